@@ -1,0 +1,205 @@
+#include "console/text_console.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "console/line_editor.h"
+#include "console/program_end.h"
+#include "console/reply_parser.h"
+#include "console/value_of_text.h"
+
+namespace kelvanor {
+namespace {
+
+constexpr std::uint8_t kBlank = ' ';
+constexpr std::uint8_t kGraphicsBlankColour = 0;
+
+// The last row of the scrolling area: 24 on the text screen, 29 on the
+// graphics screen; the row below it never scrolls.
+int LastScrollingRow(const ScreenModel& screen) { return screen.rows() - 1; }
+
+}  // namespace
+
+TextConsole::TextConsole() { Reset(nullptr); }
+
+void TextConsole::Reset(FrontEnd* frontEnd) {
+  frontEnd_ = frontEnd;
+  screen_ = ScreenModel();
+  foreground_ = 7;
+  background_ = 0;
+}
+
+void TextConsole::SetTextColours(int foreground, int background) {
+  foreground_ = static_cast<std::uint8_t>(foreground & 15);
+  background_ = static_cast<std::uint8_t>(background & 15);
+}
+
+void TextConsole::ClearText() {
+  screen_.FillText(1, kTextRows - 1, {kBlank, foreground_, background_});
+  screen_.SetCursor(1, 1);
+}
+
+void TextConsole::PrintAt(int row, int column, std::string_view text) {
+  screen_.SetCursor(row, column);
+  WriteAtCursor(text);
+  LineEnd();
+}
+
+void TextConsole::LineEnd() {
+  const int last = LastScrollingRow(screen_);
+  if (screen_.cursorRow() < last) {
+    screen_.SetCursor(screen_.cursorRow() + 1, 1);
+    return;
+  }
+  if (screen_.mode() == ScreenMode::kText) {
+    screen_.ScrollTextUp(1, last, {kBlank, foreground_, background_});
+  } else {
+    screen_.ScrollGraphicsUp(1, last, kGraphicsBlankColour);
+  }
+  screen_.SetCursor(last, 1);
+}
+
+void TextConsole::EnterTextMode() {
+  if (screen_.mode() == ScreenMode::kText) return;
+  screen_.SetMode(ScreenMode::kText);
+  screen_.FillText(1, kTextRows, TextCell{kBlank, 7, 0});
+  screen_.SetCursor(1, 1);
+}
+
+void TextConsole::EnterGraphicsScreen() {
+  screen_.SetMode(ScreenMode::kGraphics);
+  screen_.ClearGraphics(0);
+  screen_.SetCursor(1, 1);
+  SetTextColours(15, 0);
+}
+
+void TextConsole::Beep() {
+  if (frontEnd_ != nullptr) frontEnd_->Beep();
+}
+
+void TextConsole::WriteAtCursor(std::string_view text) {
+  int column = screen_.cursorColumn();
+  for (char c : text) {
+    if (column > kTextColumns) break;
+    PutCell(screen_.cursorRow(), column++, static_cast<std::uint8_t>(c));
+  }
+  screen_.SetCursor(screen_.cursorRow(), std::min(column, kTextColumns + 1));
+}
+
+void TextConsole::PutCell(int row, int column, std::uint8_t character) {
+  if (screen_.mode() == ScreenMode::kText) {
+    screen_.SetText(row, column, {character, foreground_, background_});
+    return;
+  }
+  // A character on the graphics screen fills its whole cell: the glyph in
+  // the current colour, every other pixel black.
+  std::uint8_t* pixels = screen_.MutablePixels();
+  const int left = (column - 1) * kCellWidth;
+  const int top = (row - 1) * kCellHeight;
+  for (int y = 0; y < kCellHeight; ++y) {
+    const std::uint8_t bits = font_ ? font_->glyphs[character][y] : 0;
+    std::uint8_t* line = pixels + (top + y) * kGraphicsWidth + left;
+    for (int x = 0; x < kCellWidth; ++x) {
+      line[x] = (bits & (0x80 >> x)) ? foreground_ : kGraphicsBlankColour;
+    }
+  }
+  screen_.SetGraphicsText(row, column, {true, character, foreground_});
+}
+
+Key TextConsole::WaitForKey() {
+  if (frontEnd_ == nullptr) throw std::logic_error("console has no front end");
+  frontEnd_->Present(screen_);
+  const Key key = frontEnd_->NextKey(screen_);
+  switch (key.kind) {
+    case KeyKind::kEndOfInput:
+      EndProgram(kExitEndOfInput, "kelvanor: the keyboard input has ended");
+    case KeyKind::kStop:
+      EndProgram(kExitSignalBase + key.signal);
+    case KeyKind::kCloseWindow:
+      EndProgram(kExitQuit);
+    default:
+      return key;
+  }
+}
+
+void TextConsole::EchoLine(int row, int startColumn, const std::string& text,
+                           std::size_t previousLength) {
+  const std::size_t shown = std::max(text.size(), previousLength);
+  for (std::size_t i = 0; i < shown; ++i) {
+    const int column = startColumn + static_cast<int>(i);
+    if (column > kTextColumns) break;
+    PutCell(row, column,
+            i < text.size() ? static_cast<std::uint8_t>(text[i]) : kBlank);
+  }
+}
+
+std::string TextConsole::EditLine() {
+  const int row = screen_.cursorRow();
+  const int startColumn = screen_.cursorColumn();
+  LineEditor editor;
+  screen_.SetCursorVisible(true);
+  for (;;) {
+    const int cursorColumn = startColumn + static_cast<int>(editor.cursor());
+    screen_.SetCursor(row, std::min(cursorColumn, kTextColumns));
+    const std::size_t previousLength = editor.text().size();
+    const bool done = editor.Apply(WaitForKey());
+    EchoLine(row, startColumn, editor.text(), previousLength);
+    if (done) break;
+  }
+  screen_.SetCursorVisible(false);
+  // The line end that follows the reply starts from the end of the echo.
+  const int endColumn = startColumn + static_cast<int>(editor.text().size());
+  screen_.SetCursor(row, std::min(endColumn, kTextColumns + 1));
+  return editor.text();
+}
+
+std::string TextConsole::ReadAcceptedReply(int row, int column,
+                                           std::string_view prompt,
+                                           bool numberOnly) {
+  screen_.SetCursor(row, column);
+  WriteAtCursor(prompt);
+  for (;;) {
+    const std::string line = EditLine();
+    LineEnd();
+    auto reply = FormReply(line);
+    if (reply && (!numberOnly || IsNumberReply(*reply))) return *reply;
+    LineEnd();
+    WriteAtCursor("Redo from start");
+    LineEnd();
+    WriteAtCursor(prompt);
+  }
+}
+
+std::string TextConsole::ReadReply(int row, int column,
+                                   std::string_view prompt) {
+  return ReadAcceptedReply(row, column, prompt, false);
+}
+
+double TextConsole::ReadNumberReply(int row, int column,
+                                    std::string_view prompt) {
+  return ValueOfText(ReadAcceptedReply(row, column, prompt, true));
+}
+
+void TextConsole::ReportFatalError(std::string_view message,
+                                   std::string_view place) {
+  if (screen_.cursorColumn() != 1) LineEnd();
+  const std::string report =
+      std::string(message) + " in module KELVANOR at address " +
+      std::string(place);
+  WriteAtCursor(report);
+  LineEnd();
+  WriteAtCursor("Hit any key to return to system");
+  if (frontEnd_ != nullptr) {
+    frontEnd_->Present(screen_);
+    frontEnd_->NextKey(screen_);
+  }
+  EndProgram(kExitFatalError, "kelvanor: " + report);
+}
+
+TextConsole& Console() {
+  static TextConsole console;
+  return console;
+}
+
+}  // namespace kelvanor

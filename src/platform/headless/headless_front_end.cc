@@ -1,0 +1,38 @@
+#include "platform/headless/headless_front_end.h"
+
+namespace kelvanor {
+
+void HeadlessFrontEnd::Type(std::string_view text) {
+  for (char c : text) {
+    Press(c == '\n' ? Key::Of(KeyKind::kEnter)
+                    : Key::Character(static_cast<std::uint8_t>(c)));
+  }
+}
+
+void HeadlessFrontEnd::Press(Key key) { script_.emplace_back(key); }
+
+void HeadlessFrontEnd::Press(const std::vector<Key>& keys) {
+  for (const Key& key : keys) Press(key);
+}
+
+void HeadlessFrontEnd::Check(Checkpoint check) {
+  script_.emplace_back(std::move(check));
+}
+
+void HeadlessFrontEnd::Present(const ScreenModel&) {}
+
+Key HeadlessFrontEnd::NextKey(const ScreenModel& screen) {
+  while (!script_.empty()) {
+    auto step = std::move(script_.front());
+    script_.pop_front();
+    if (auto* check = std::get_if<Checkpoint>(&step)) {
+      (*check)(screen);
+      continue;
+    }
+    ++keysRead_;
+    return std::get<Key>(step);
+  }
+  return Key::Of(KeyKind::kEndOfInput);
+}
+
+}  // namespace kelvanor

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "console/front_end.h"
+
+namespace kelvanor {
+
+// A front end for tests and tools: it types a scripted list of keys and
+// keeps the screen model for inspection. When the script runs out it reports
+// the end of input, as a closed keyboard would.
+class HeadlessFrontEnd : public FrontEnd {
+ public:
+  using Checkpoint = std::function<void(const ScreenModel&)>;
+
+  // Queues the keys of `text`: '\n' is Enter, every other byte is typed.
+  void Type(std::string_view text);
+  void Press(Key key);
+  void Press(const std::vector<Key>& keys);
+  // Runs `check` on the screen as it stands when the console next waits for
+  // a key after those queued so far.
+  void Check(Checkpoint check);
+
+  void Present(const ScreenModel& screen) override;
+  Key NextKey(const ScreenModel& screen) override;
+  void Beep() override { ++beeps_; }
+
+  int beeps() const { return beeps_; }
+  int keysRead() const { return keysRead_; }
+  bool scriptFinished() const { return script_.empty(); }
+
+ private:
+  std::deque<std::variant<Key, Checkpoint>> script_;
+  int beeps_ = 0;
+  int keysRead_ = 0;
+};
+
+}  // namespace kelvanor

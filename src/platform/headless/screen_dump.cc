@@ -1,0 +1,76 @@
+#include "platform/headless/screen_dump.h"
+
+#include "console/cp437.h"
+
+namespace kelvanor {
+
+std::string ToUtf8(char32_t c) {
+  std::string out;
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return out;
+}
+
+std::string TextOf(const ScreenModel& screen, int row, int column,
+                   int length) {
+  std::string out;
+  for (int c = column; c < column + length; ++c) {
+    out += ToUtf8(Cp437ToUnicode(screen.TextAt(row, c).character));
+  }
+  return out;
+}
+
+std::string ColoursOf(const ScreenModel& screen, int row, int column,
+                      int length) {
+  std::string out;
+  int runStart = column;
+  for (int c = column; c <= column + length; ++c) {
+    const bool runEnds =
+        c == column + length ||
+        screen.TextAt(row, c).foreground !=
+            screen.TextAt(row, runStart).foreground ||
+        screen.TextAt(row, c).background !=
+            screen.TextAt(row, runStart).background;
+    if (!runEnds) continue;
+    const TextCell& cell = screen.TextAt(row, runStart);
+    if (!out.empty()) out += ' ';
+    out += std::to_string(cell.foreground) + "/" +
+           std::to_string(cell.background) + "*" +
+           std::to_string(c - runStart);
+    runStart = c;
+  }
+  return out;
+}
+
+std::string TextScreen(const ScreenModel& screen) {
+  std::string out;
+  for (int row = 1; row <= kTextRows; ++row) {
+    out += TextOf(screen, row, 1, kTextColumns) + "\n";
+  }
+  return out;
+}
+
+std::string GraphicsTextOf(const ScreenModel& screen, int row, int column,
+                           int length) {
+  std::string out;
+  for (int c = column; c < column + length; ++c) {
+    const GraphicsTextCell& cell = screen.GraphicsTextAt(row, c);
+    out += cell.holdsText ? ToUtf8(Cp437ToUnicode(cell.character)) : " ";
+  }
+  return out;
+}
+
+}  // namespace kelvanor

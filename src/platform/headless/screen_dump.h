@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "console/screen_model.h"
+
+namespace kelvanor {
+
+// Readable dumps of the text screen for tests and tools.
+
+// The characters of `length` cells of a row from `column`, in UTF-8.
+std::string TextOf(const ScreenModel& screen, int row, int column, int length);
+
+// The colours of the same cells in a compact form: runs of equal colours as
+// "foreground/background*count", separated by blanks, e.g. "15/1*80".
+std::string ColoursOf(const ScreenModel& screen, int row, int column,
+                      int length);
+
+// The whole text screen, one UTF-8 line per row.
+std::string TextScreen(const ScreenModel& screen);
+
+// Characters written on the graphics screen's text grid; cells without text
+// show as blanks.
+std::string GraphicsTextOf(const ScreenModel& screen, int row, int column,
+                           int length);
+
+std::string ToUtf8(char32_t codePoint);
+
+}  // namespace kelvanor

@@ -1,0 +1,87 @@
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string_view>
+#include <vector>
+
+#include "console/program_end.h"
+#include "console/text_console.h"
+#include "platform/headless/headless_front_end.h"
+#include "platform/headless/key_script.h"
+#include "platform/options.h"
+#include "platform/stop_signal.h"
+#include "platform/terminal/terminal_front_end.h"
+#include "shell/main_loop.h"
+
+namespace kelvanor {
+namespace {
+
+std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const Options& options) {
+  std::ifstream file(options.keyScriptPath, std::ios::binary);
+  if (!file) {
+    EndProgram(kExitUsage,
+               "kelvanor: cannot read key script " + options.keyScriptPath);
+  }
+  std::stringstream contents;
+  contents << file.rdbuf();
+  auto keys = ParseKeyScript(contents.str());
+  if (!keys) {
+    EndProgram(kExitUsage, "kelvanor: unknown key name in " +
+                               options.keyScriptPath);
+  }
+  auto frontEnd = std::make_unique<HeadlessFrontEnd>();
+  frontEnd->Press(*keys);
+  return frontEnd;
+}
+
+std::unique_ptr<FrontEnd> MakeFrontEnd(const Options& options) {
+  switch (options.frontEnd) {
+    case FrontEndChoice::kHeadless:
+      return MakeHeadlessFrontEnd(options);
+    case FrontEndChoice::kWindow:
+      EndProgram(kExitUsage, "kelvanor: this build has no window front end");
+    case FrontEndChoice::kAutomatic:
+    case FrontEndChoice::kTerminal:
+      break;
+  }
+  return MakeTerminalFrontEnd();
+}
+
+int Run(const Options& options) {
+  std::unique_ptr<FrontEnd> frontEnd;
+  try {
+    InstallStopSignalHandlers();
+    frontEnd = MakeFrontEnd(options);
+    Console().Reset(frontEnd.get());
+    RunProgram();
+  } catch (const ProgramEnd& end) {
+    frontEnd.reset();  // restores the terminal before anything is printed
+    if (!end.message.empty()) std::cerr << end.message << '\n';
+    return end.exitStatus;
+  }
+}
+
+}  // namespace
+}  // namespace kelvanor
+
+int main(int argc, char** argv) {
+  using namespace kelvanor;
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const auto parsed = ParseOptions(arguments);
+  if (const auto* error = std::get_if<OptionError>(&parsed)) {
+    std::cerr << "kelvanor: " << error->message << "\n\n" << UsageText();
+    return kExitUsage;
+  }
+  const Options& options = std::get<Options>(parsed);
+  if (options.showHelp) {
+    std::cout << UsageText();
+    return 0;
+  }
+  if (options.showVersion) {
+    std::cout << "kelvanor " KELVANOR_VERSION "\n";
+    return 0;
+  }
+  return Run(options);
+}

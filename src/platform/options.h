@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace kelvanor {
+
+enum class FrontEndChoice { kAutomatic, kWindow, kTerminal, kHeadless };
+
+// How the program reaches the screen; the system itself reads no command
+// line, so these choose nothing but the front end.
+struct Options {
+  FrontEndChoice frontEnd = FrontEndChoice::kAutomatic;
+  int scale = 0;  // 0: the largest whole multiple that fits the desktop
+  bool fullscreen = false;
+  std::string keyScriptPath;  // headless: the keys to type
+  std::string snapshotDirectory;  // headless: where to write PNG pictures
+  bool showHelp = false;
+  bool showVersion = false;
+};
+
+struct OptionError {
+  std::string message;
+};
+
+std::variant<Options, OptionError> ParseOptions(
+    const std::vector<std::string_view>& arguments);
+
+std::string UsageText();
+
+}  // namespace kelvanor

@@ -1,0 +1,7 @@
+#include "results/results_panels.h"
+
+namespace kelvanor {
+
+void ShowResults(FilterOrder) {}
+
+}  // namespace kelvanor

@@ -1,0 +1,9 @@
+#include "schematic/schematics.h"
+
+namespace kelvanor {
+
+void DrawFirstOrderSchematic() {}
+void DrawSecondOrderSchematic() {}
+void DrawThirdOrderSchematic() {}
+
+}  // namespace kelvanor

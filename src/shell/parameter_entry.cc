@@ -1,0 +1,127 @@
+#include "shell/parameter_entry.h"
+
+#include <limits>
+#include <string>
+
+#include "console/text_console.h"
+#include "console/value_of_text.h"
+#include "shell/design_record.h"
+#include "shell/screen_text.h"
+
+namespace kelvanor {
+namespace {
+
+const std::string kBlankLine = Blanks(46);
+const std::string kCutoffPrompt =
+    Padded(1, "The cutoff frequency (in hertz)=", 13);
+const std::string kCutoffNote =
+    Padded(1, "Unity gain begin's decreasing after 1MHz.", 4);
+const std::string kNegativeMessage =
+    Padded(1, "Cutoff frequency must be a positive value.", 2);
+const std::string kZeroMessage =
+    Padded(1, "Cutoff frequency must be greater then 0.", 4);
+const std::string kTooHighMessage =
+    Padded(1, "Cutoff frequency is beyond design range.", 4);
+const std::string kRetryPrompt = Padded(1, "Press <ENTER> to try again.", 17);
+const std::string kTolerancePrompt =
+    Padded(1, "Resistor tolerance (1, 5, or 10)=", 12);
+const std::string kToleranceNote =
+    Padded(1, "On <ENTER> computer defualts to 1%.", 10);
+
+struct OrderHeading {
+  double selection;
+  std::string text;
+};
+
+const OrderHeading kHeadings[] = {
+    {1, Padded(15, "FIRST ORDER HPF", 16)},
+    {2, Padded(15, "SECOND ORDER HPF", 15)},
+    {3, Padded(15, "THIRD ORDER HPF", 16)},
+};
+
+void DrawParameterScreen() {
+  Paint({
+      {0, 3, true, {}},
+      {15, 1, false,
+       {{2, 1, Padded(22, "VORN - HIGH-PASS ACTIVE OP-AMP FILTER", 21)},
+        {25, 1,
+         Padded(7,
+                "Provide the required parameters then <ENTER>;     <M> for "
+                "MAIN MENU",
+                6)}}},
+  });
+  const double selection = ValueOfText(Design().menuSelection);
+  for (const OrderHeading& heading : kHeadings) {
+    if (heading.selection == selection) {
+      Console().PrintAt(5, 18, heading.text);
+    }
+  }
+}
+
+bool AsksForMainMenu(const std::string& reply) {
+  return !reply.empty() && (reply[0] == 'M' || reply[0] == 'm');
+}
+
+// The message that refuses a cutoff, or null when it is accepted.
+const std::string* CutoffRefusal(float cutoffHz) {
+  if (cutoffHz < 0) return &kNegativeMessage;
+  if (cutoffHz == 0) return &kZeroMessage;
+  if (cutoffHz > kHighestCutoffHz) return &kTooHighMessage;
+  return nullptr;
+}
+
+// Returns false when the user abandoned the pass.
+bool EnterCutoff() {
+  TextConsole& console = Console();
+  for (;;) {
+    Paint({{0, 7, false,
+            {{6, 18, kBlankLine},
+             {7, 18, kCutoffPrompt},
+             {8, 18, kCutoffNote},
+             {9, 18, kBlankLine}}},
+           {15, 1, false, {{7, 52, Blanks(11)}}}});
+    const std::string reply = console.ReadReply(7, 53, "");
+    console.SetTextColours(0, 7);
+    if (AsksForMainMenu(reply)) {
+      Design().abandonFlag = kAbandoned;
+      return false;
+    }
+    Design().cutoffHz = NarrowToSingle(ValueOfText(reply));
+    const std::string* refusal = CutoffRefusal(Design().cutoffHz);
+    if (refusal == nullptr) return true;
+    console.Beep();
+    console.PrintAt(7, 18, *refusal);
+    console.ReadReply(8, 18, kRetryPrompt);
+  }
+}
+
+void EnterTolerance() {
+  TextConsole& console = Console();
+  Paint({{0, 7, false,
+          {{10, 18, kTolerancePrompt},
+           {11, 18, kToleranceNote},
+           {12, 18, kBlankLine}}},
+         {15, 1, false, {{10, 53, Blanks(4)}}}});
+  const std::string reply = console.ReadReply(10, 54, "");
+  if (AsksForMainMenu(reply)) {
+    Design().abandonFlag = kAbandoned;
+  } else {
+    Design().tolerancePercent = NarrowToSingle(ValueOfText(reply));
+  }
+}
+
+}  // namespace
+
+float NarrowToSingle(double value) {
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  if (value > kLargest) return kLargest;
+  if (value < -kLargest) return -kLargest;
+  return static_cast<float>(value);
+}
+
+void EnterParameters() {
+  DrawParameterScreen();
+  if (EnterCutoff()) EnterTolerance();
+}
+
+}  // namespace kelvanor
