@@ -29,7 +29,9 @@ struct Key {
     return {KeyKind::kCharacter, byte, 0};
   }
   static Key Of(KeyKind kind) { return {kind, 0, 0}; }
-  static Key Stop(int signalNumber) { return {KeyKind::kStop, 0, signalNumber}; }
+  static Key Stop(int signalNumber) {
+    return {KeyKind::kStop, 0, signalNumber};
+  }
   bool operator==(const Key&) const = default;
 };
 

@@ -72,8 +72,7 @@ std::uint8_t* ScreenModel::MutablePixels() {
   return pixels_.data();
 }
 
-const GraphicsTextCell& ScreenModel::GraphicsTextAt(int row,
-                                                    int column) const {
+const GraphicsTextCell& ScreenModel::GraphicsTextAt(int row, int column) const {
   return graphicsText_[GraphicsTextIndex(row, column)];
 }
 

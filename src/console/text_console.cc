@@ -184,9 +184,9 @@ double TextConsole::ReadNumberReply(int row, int column,
 void TextConsole::ReportFatalError(std::string_view message,
                                    std::string_view place) {
   if (screen_.cursorColumn() != 1) LineEnd();
-  const std::string report =
-      std::string(message) + " in module KELVANOR at address " +
-      std::string(place);
+  const std::string report = std::string(message) +
+                             " in module KELVANOR at address " +
+                             std::string(place);
   WriteAtCursor(report);
   LineEnd();
   WriteAtCursor("Hit any key to return to system");

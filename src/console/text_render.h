@@ -8,8 +8,8 @@
 
 namespace kelvanor {
 
-inline constexpr int kTextScreenWidth = kTextColumns * kCellWidth;    // 640
-inline constexpr int kTextScreenHeight = kTextRows * kCellHeight;     // 400
+inline constexpr int kTextScreenWidth = kTextColumns * kCellWidth;  // 640
+inline constexpr int kTextScreenHeight = kTextRows * kCellHeight;   // 400
 
 // The text screen as a VGA adapter draws it: 640 x 400 palette indices, row
 // major, each cell's glyph in its foreground on its shown background.

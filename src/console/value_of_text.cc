@@ -93,9 +93,9 @@ double ConvertDecimal(bool negative, const std::string& mantissa,
   std::string number = mantissa;
   if (!exponent.empty()) number += "e" + exponent;
   double magnitude = 0;
-  auto [ptr, error] = std::from_chars(number.data(),
-                                      number.data() + number.size(),
-                                      magnitude, std::chars_format::general);
+  auto [ptr, error] =
+      std::from_chars(number.data(), number.data() + number.size(), magnitude,
+                      std::chars_format::general);
   if (error == std::errc::result_out_of_range) {
     const bool overflow = !exponent.empty() && exponent[0] != '-' &&
                           mantissa.find_first_not_of("0.") != std::string::npos;

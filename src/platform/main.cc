@@ -28,8 +28,8 @@ std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const Options& options) {
   contents << file.rdbuf();
   auto keys = ParseKeyScript(contents.str());
   if (!keys) {
-    EndProgram(kExitUsage, "kelvanor: unknown key name in " +
-                               options.keyScriptPath);
+    EndProgram(kExitUsage,
+               "kelvanor: unknown key name in " + options.keyScriptPath);
   }
   auto frontEnd = std::make_unique<HeadlessFrontEnd>();
   frontEnd->Press(*keys);

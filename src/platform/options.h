@@ -15,7 +15,7 @@ struct Options {
   FrontEndChoice frontEnd = FrontEndChoice::kAutomatic;
   int scale = 0;  // 0: the largest whole multiple that fits the desktop
   bool fullscreen = false;
-  std::string keyScriptPath;  // headless: the keys to type
+  std::string keyScriptPath;      // headless: the keys to type
   std::string snapshotDirectory;  // headless: where to write PNG pictures
   bool showHelp = false;
   bool showVersion = false;

@@ -37,14 +37,18 @@ std::vector<TextPlacement> Shadow() {
 std::vector<PaintStep> MenuSteps() {
   return {
       {0, 3, true, {}},
-      {15, 1, false,
+      {15,
+       1,
+       false,
        {{2, 1, Padded(21, "VORN - HIGH-PASS ACTIVE OP-AMP FILTER", 22)},
         {25, 1,
          Padded(17, "Make a selection from the MAIN MENU then <ENTER>.", 14)}}},
       {14, 9, false, TitleBox()},
       {0, 7, false, PanelBars()},
       {0, 0, false, Shadow()},
-      {0, 7, false,
+      {0,
+       7,
+       false,
        {{9, 27, Padded(1, "(1) First order filter.", 3)},
         {11, 27, Padded(1, "(2) Second order filter.", 2)},
         {13, 27, Padded(1, "(3) Third order filter.", 3)},
@@ -67,7 +71,10 @@ void ShowSelectionError() {
   TextConsole& console = Console();
   Paint({{15, 1, true, {}}});
   console.Beep();
-  Paint({{15, 1, false, {{12, 18, "You must select 1 to 4 from the MAIN MENU."}}}});
+  Paint({{15,
+          1,
+          false,
+          {{12, 18, "You must select 1 to 4 from the MAIN MENU."}}}});
   console.ReadNumberReply(14, 18, "Press <ENTER> to return to the MAIN MENU.");
 }
 

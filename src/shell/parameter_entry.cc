@@ -42,7 +42,9 @@ const OrderHeading kHeadings[] = {
 void DrawParameterScreen() {
   Paint({
       {0, 3, true, {}},
-      {15, 1, false,
+      {15,
+       1,
+       false,
        {{2, 1, Padded(22, "VORN - HIGH-PASS ACTIVE OP-AMP FILTER", 21)},
         {25, 1,
          Padded(7,
@@ -74,7 +76,9 @@ const std::string* CutoffRefusal(float cutoffHz) {
 bool EnterCutoff() {
   TextConsole& console = Console();
   for (;;) {
-    Paint({{0, 7, false,
+    Paint({{0,
+            7,
+            false,
             {{6, 18, kBlankLine},
              {7, 18, kCutoffPrompt},
              {8, 18, kCutoffNote},
@@ -97,7 +101,9 @@ bool EnterCutoff() {
 
 void EnterTolerance() {
   TextConsole& console = Console();
-  Paint({{0, 7, false,
+  Paint({{0,
+          7,
+          false,
           {{10, 18, kTolerancePrompt},
            {11, 18, kToleranceNote},
            {12, 18, kBlankLine}}},

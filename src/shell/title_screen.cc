@@ -58,9 +58,10 @@ std::vector<TextPlacement> Description() {
 
 std::vector<PaintStep> TitleSteps() {
   return {
-      {1, 3, true,
-       {}},
-      {15, 1, false,
+      {1, 3, true, {}},
+      {15,
+       1,
+       false,
        {{2, 1, Padded(35, "QUORBIXWARE", 34)},
         {6, 21, Padded(6, "HIGH-PASS ACTIVE OP-AMP FILTER", 5)},
         {7, 21, Blanks(41)}}},

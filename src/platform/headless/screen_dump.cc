@@ -24,8 +24,7 @@ std::string ToUtf8(char32_t c) {
   return out;
 }
 
-std::string TextOf(const ScreenModel& screen, int row, int column,
-                   int length) {
+std::string TextOf(const ScreenModel& screen, int row, int column, int length) {
   std::string out;
   for (int c = column; c < column + length; ++c) {
     out += ToUtf8(Cp437ToUnicode(screen.TextAt(row, c).character));
@@ -38,18 +37,16 @@ std::string ColoursOf(const ScreenModel& screen, int row, int column,
   std::string out;
   int runStart = column;
   for (int c = column; c <= column + length; ++c) {
-    const bool runEnds =
-        c == column + length ||
-        screen.TextAt(row, c).foreground !=
-            screen.TextAt(row, runStart).foreground ||
-        screen.TextAt(row, c).background !=
-            screen.TextAt(row, runStart).background;
+    const bool runEnds = c == column + length ||
+                         screen.TextAt(row, c).foreground !=
+                             screen.TextAt(row, runStart).foreground ||
+                         screen.TextAt(row, c).background !=
+                             screen.TextAt(row, runStart).background;
     if (!runEnds) continue;
     const TextCell& cell = screen.TextAt(row, runStart);
     if (!out.empty()) out += ' ';
     out += std::to_string(cell.foreground) + "/" +
-           std::to_string(cell.background) + "*" +
-           std::to_string(c - runStart);
+           std::to_string(cell.background) + "*" + std::to_string(c - runStart);
     runStart = c;
   }
   return out;

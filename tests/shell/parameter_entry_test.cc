@@ -1,0 +1,189 @@
+#include "shell/parameter_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <ostream>
+#include <string>
+
+#include "dialogue.h"
+
+namespace kelvanor {
+namespace {
+
+using testing::Dialogue;
+
+constexpr const char* kNegative = "Cutoff frequency must be a positive value.";
+constexpr const char* kZero = "Cutoff frequency must be greater then 0.";
+constexpr const char* kTooHigh = "Cutoff frequency is beyond design range.";
+
+class ParameterEntryTest : public ::testing::Test {
+ protected:
+  ParameterEntryTest() { Design().menuSelection = "1"; }
+  int Enter() { return dialogue.Run(EnterParameters); }
+  Dialogue dialogue;
+};
+
+TEST_F(ParameterEntryTest, DrawsTheScreenForTheOrderChosen) {
+  Design().menuSelection = "2";
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(dialogue.Text(1, 1, 80),
+              std::string(22, ' ') + "VORN - HIGH-PASS ACTIVE OP-AMP FILTER" +
+                  std::string(21, ' '));
+    EXPECT_EQ(dialogue.Text(5, 18, 46),
+              std::string(15, ' ') + "SECOND ORDER HPF" + std::string(15, ' '));
+    EXPECT_EQ(dialogue.Colours(5, 17, 48), "0/3*1 15/1*46 0/3*1");
+    EXPECT_EQ(dialogue.Text(7, 18, 46),
+              " The cutoff frequency (in hertz)=             ");
+    EXPECT_EQ(dialogue.Colours(7, 18, 46), "0/7*34 15/1*11 0/7*1");
+    EXPECT_EQ(dialogue.Text(8, 18, 46),
+              " Unity gain begin's decreasing after 1MHz.    ");
+    EXPECT_EQ(dialogue.Colours(6, 18, 46), "0/7*46");
+    EXPECT_EQ(dialogue.Colours(9, 18, 46), "0/7*46");
+    EXPECT_EQ(dialogue.Colours(10, 18, 46), "0/3*46");
+    EXPECT_EQ(dialogue.Colours(24, 1, 80), "15/1*80");
+    EXPECT_EQ(dialogue.Text(25, 1, 80),
+              std::string(7, ' ') +
+                  "Provide the required parameters then <ENTER>;     <M> for "
+                  "MAIN MENU" +
+                  std::string(6, ' '));
+    EXPECT_EQ(screen.cursorRow(), 7);
+    EXPECT_EQ(screen.cursorColumn(), 53);
+  });
+  dialogue.keys.Type("1000\n");
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(dialogue.Text(10, 18, 46),
+              " Resistor tolerance (1, 5, or 10)=            ");
+    EXPECT_EQ(dialogue.Colours(10, 18, 46), "0/7*35 15/1*4 0/7*7");
+    EXPECT_EQ(dialogue.Text(11, 18, 46),
+              " On <ENTER> computer defualts to 1%.          ");
+    EXPECT_EQ(dialogue.Colours(12, 18, 46), "0/7*46");
+    EXPECT_EQ(screen.cursorRow(), 10);
+    EXPECT_EQ(screen.cursorColumn(), 54);
+  });
+  dialogue.keys.Type("5\n");
+  EXPECT_EQ(Enter(), -1);
+  EXPECT_EQ(Design().cutoffHz, 1000.0f);
+  EXPECT_EQ(Design().tolerancePercent, 5.0f);
+  EXPECT_EQ(Design().abandonFlag, "");
+  EXPECT_EQ(Console().foreground(), 15);
+  EXPECT_EQ(Console().background(), 1);
+}
+
+struct RefusalCase {
+  std::string reply;
+  std::string message;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+  *out << "'" << c.reply << "'";
+}
+
+class CutoffRefusalTest : public ParameterEntryTest,
+                          public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(CutoffRefusalTest, BeepsShowsTheMessageAndAsksAgain) {
+  dialogue.keys.Type(GetParam().reply + "\n");
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(dialogue.keys.beeps(), 1);
+    EXPECT_EQ(dialogue.Text(7, 18, 46),
+              " " + GetParam().message +
+                  std::string(44 - GetParam().message.size(), ' ') + " ");
+    EXPECT_EQ(dialogue.Colours(7, 18, 46), "0/7*46");
+    EXPECT_EQ(dialogue.Text(8, 18, 45),
+              " Press <ENTER> to try again." + std::string(17, ' '));
+    EXPECT_EQ(screen.cursorRow(), 8);
+    EXPECT_EQ(screen.cursorColumn(), 63);
+  });
+  dialogue.keys.Type("M\n");  // not an abandon at the retry prompt
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(dialogue.Text(7, 18, 33), " The cutoff frequency (in hertz)=");
+    EXPECT_EQ(dialogue.Text(7, 52, 11), std::string(11, ' '));
+    EXPECT_EQ(screen.cursorRow(), 7);
+    EXPECT_EQ(screen.cursorColumn(), 53);
+    EXPECT_EQ(Design().abandonFlag, "");
+  });
+  dialogue.keys.Type("1000\n\n");
+  EXPECT_EQ(Enter(), -1);
+  EXPECT_EQ(Design().cutoffHz, 1000.0f);
+  EXPECT_EQ(Design().tolerancePercent, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, CutoffRefusalTest,
+    ::testing::Values(RefusalCase{"-5", kNegative}, RefusalCase{"0", kZero},
+                      RefusalCase{"", kZero}, RefusalCase{"abc", kZero},
+                      RefusalCase{"1E-50", kZero}, RefusalCase{"4e7", kTooHigh},
+                      RefusalCase{"36000003", kTooHigh},
+                      RefusalCase{"1E39", kTooHigh},
+                      RefusalCase{"-1E39", kNegative},
+                      RefusalCase{"1E400", kTooHigh}));
+
+TEST_F(ParameterEntryTest, NothingInfiniteIsStored) {
+  dialogue.keys.Type("1E39\n");
+  dialogue.keys.Check(
+      [](const ScreenModel&) { EXPECT_EQ(Design().cutoffHz, FLT_MAX); });
+  dialogue.keys.Type("\n-1E39\n");
+  dialogue.keys.Check(
+      [](const ScreenModel&) { EXPECT_EQ(Design().cutoffHz, -FLT_MAX); });
+  dialogue.keys.Type("\n10\n1E39\n");
+  EXPECT_EQ(Enter(), -1);
+  EXPECT_EQ(Design().tolerancePercent, FLT_MAX);
+}
+
+TEST_F(ParameterEntryTest, AcceptsUpToTheSinglePrecisionLimit) {
+  for (const auto& [reply, stored] :
+       {std::pair{"36000000", 36000000.0f}, std::pair{"36000002", 36000000.0f},
+        std::pair{"0.001", 0.001f}, std::pair{"5m", 5.0f}}) {
+    Dialogue run;
+    Design().menuSelection = "1";
+    run.keys.Type(std::string(reply) + "\n1\n");
+    EXPECT_EQ(run.Run(EnterParameters), -1);
+    EXPECT_EQ(run.keys.beeps(), 0) << reply;
+    EXPECT_EQ(Design().cutoffHz, stored) << reply;
+  }
+}
+
+TEST_F(ParameterEntryTest, MAbandonsAtEitherPrompt) {
+  for (const char* reply : {"M", "m", "Main", "m5"}) {
+    Dialogue atCutoff;
+    Design().menuSelection = "1";
+    atCutoff.keys.Type(std::string(reply) + "\n");
+    EXPECT_EQ(atCutoff.Run(EnterParameters), -1);
+    EXPECT_EQ(Design().abandonFlag, "TRUE") << reply;
+    EXPECT_EQ(Design().cutoffHz, 0.0f);
+    EXPECT_TRUE(atCutoff.keys.scriptFinished());
+
+    Dialogue atTolerance;
+    Design().menuSelection = "1";
+    atTolerance.keys.Type(std::string("250\n") + reply + "\n");
+    EXPECT_EQ(atTolerance.Run(EnterParameters), -1);
+    EXPECT_EQ(Design().abandonFlag, "TRUE") << reply;
+    EXPECT_EQ(Design().cutoffHz, 250.0f);
+    EXPECT_EQ(Design().tolerancePercent, 0.0f);
+  }
+}
+
+TEST_F(ParameterEntryTest, StoresAnyToleranceWithoutARangeTest) {
+  for (const auto& [reply, stored] :
+       {std::pair{"1", 1.0f}, std::pair{"5", 5.0f}, std::pair{"10", 10.0f},
+        std::pair{"", 0.0f}, std::pair{"7", 7.0f}, std::pair{"x", 0.0f},
+        std::pair{"-5", -5.0f}}) {
+    Dialogue run;
+    Design().menuSelection = "3";
+    run.keys.Type(std::string("100\n") + reply + "\n");
+    EXPECT_EQ(run.Run(EnterParameters), -1);
+    EXPECT_EQ(Design().tolerancePercent, stored) << reply;
+    EXPECT_EQ(Design().abandonFlag, "");
+  }
+}
+
+TEST(NarrowToSingleTest, HoldsValuesBeyondSinglePrecisionAtTheLargest) {
+  EXPECT_EQ(NarrowToSingle(1e39), FLT_MAX);
+  EXPECT_EQ(NarrowToSingle(-1e39), -FLT_MAX);
+  EXPECT_EQ(NarrowToSingle(36000001), 36000000.0f);
+  EXPECT_EQ(NarrowToSingle(36000003), 36000004.0f);
+}
+
+}  // namespace
+}  // namespace kelvanor
