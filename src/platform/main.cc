@@ -4,6 +4,7 @@
 #include <memory>
 #include <sstream>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "console/program_end.h"
@@ -11,9 +12,14 @@
 #include "platform/headless/headless_front_end.h"
 #include "platform/headless/key_script.h"
 #include "platform/options.h"
+#include "platform/program_font.h"
 #include "platform/stop_signal.h"
 #include "platform/terminal/terminal_front_end.h"
 #include "shell/main_loop.h"
+
+#ifdef KELVANOR_HAVE_WINDOW
+#include "platform/window/window_front_end.h"
+#endif
 
 namespace kelvanor {
 namespace {
@@ -36,17 +42,53 @@ std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const Options& options) {
   return frontEnd;
 }
 
+#ifdef KELVANOR_HAVE_WINDOW
+std::variant<std::unique_ptr<FrontEnd>, WindowError> OpenWindow(
+    const Options& options) {
+  return OpenWindowFrontEnd({options.scale, options.fullscreen}, ProgramFont());
+}
+
+std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Options& options) {
+  auto opened = OpenWindow(options);
+  if (auto* error = std::get_if<WindowError>(&opened)) {
+    EndProgram(kExitFatalError,
+               "kelvanor: cannot open a window: " + error->message);
+  }
+  return std::move(std::get<std::unique_ptr<FrontEnd>>(opened));
+}
+
+// A window when a display can be reached, the terminal otherwise.
+std::unique_ptr<FrontEnd> MakeAutomaticFrontEnd(const Options& options) {
+  if (DisplayNamed()) {
+    auto opened = OpenWindow(options);
+    if (auto* window = std::get_if<std::unique_ptr<FrontEnd>>(&opened)) {
+      return std::move(*window);
+    }
+  }
+  return MakeTerminalFrontEnd();
+}
+#else
+std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Options&) {
+  EndProgram(kExitUsage, "kelvanor: this build has no window front end");
+}
+
+std::unique_ptr<FrontEnd> MakeAutomaticFrontEnd(const Options&) {
+  return MakeTerminalFrontEnd();
+}
+#endif
+
 std::unique_ptr<FrontEnd> MakeFrontEnd(const Options& options) {
   switch (options.frontEnd) {
     case FrontEndChoice::kHeadless:
       return MakeHeadlessFrontEnd(options);
     case FrontEndChoice::kWindow:
-      EndProgram(kExitUsage, "kelvanor: this build has no window front end");
-    case FrontEndChoice::kAutomatic:
+      return MakeWindowFrontEnd(options);
     case FrontEndChoice::kTerminal:
+      return MakeTerminalFrontEnd();
+    case FrontEndChoice::kAutomatic:
       break;
   }
-  return MakeTerminalFrontEnd();
+  return MakeAutomaticFrontEnd(options);
 }
 
 int Run(const Options& options) {
@@ -55,6 +97,7 @@ int Run(const Options& options) {
     InstallStopSignalHandlers();
     frontEnd = MakeFrontEnd(options);
     Console().Reset(frontEnd.get());
+    Console().SetFont(&ProgramFont());
     RunProgram();
   } catch (const ProgramEnd& end) {
     frontEnd.reset();  // restores the terminal before anything is printed

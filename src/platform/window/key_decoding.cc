@@ -1,0 +1,128 @@
+#include "platform/window/key_decoding.h"
+
+#include <SDL2/SDL_keyboard.h>
+
+#include <array>
+#include <optional>
+
+#include "console/cp437.h"
+
+namespace kelvanor {
+namespace {
+
+struct KeyOfKeycode {
+  SDL_Keycode keycode;
+  KeyKind kind;
+};
+
+constexpr std::array<KeyOfKeycode, 9> kEditingKeys = {{
+    {SDLK_RETURN, KeyKind::kEnter},
+    {SDLK_KP_ENTER, KeyKind::kEnter},
+    {SDLK_BACKSPACE, KeyKind::kBackspace},
+    {SDLK_DELETE, KeyKind::kDelete},
+    {SDLK_LEFT, KeyKind::kLeft},
+    {SDLK_RIGHT, KeyKind::kRight},
+    {SDLK_HOME, KeyKind::kHome},
+    {SDLK_END, KeyKind::kEnd},
+    {SDLK_ESCAPE, KeyKind::kEscape},
+}};
+
+// With Num Lock off the keypad edits, as its second labels say; with it on
+// its digits arrive as text input.
+constexpr std::array<KeyOfKeycode, 5> kKeypadEditingKeys = {{
+    {SDLK_KP_4, KeyKind::kLeft},
+    {SDLK_KP_6, KeyKind::kRight},
+    {SDLK_KP_7, KeyKind::kHome},
+    {SDLK_KP_1, KeyKind::kEnd},
+    {SDLK_KP_PERIOD, KeyKind::kDelete},
+}};
+
+template <std::size_t N>
+std::optional<KeyKind> Lookup(const std::array<KeyOfKeycode, N>& table,
+                              SDL_Keycode keycode) {
+  for (const auto& entry : table) {
+    if (entry.keycode == keycode) return entry.kind;
+  }
+  return std::nullopt;
+}
+
+bool IsEnterKey(SDL_Keycode keycode) {
+  return keycode == SDLK_RETURN || keycode == SDLK_KP_ENTER;
+}
+
+DecodedInput DecodeKeyDown(const WindowInputEvent& event) {
+  const auto keycode = static_cast<SDL_Keycode>(event.keycode);
+  if (IsEnterKey(keycode) && (event.modifiers & KMOD_ALT) != 0) {
+    return {{}, true};
+  }
+  auto kind = Lookup(kEditingKeys, keycode);
+  if (!kind && (event.modifiers & KMOD_NUM) == 0) {
+    kind = Lookup(kKeypadEditingKeys, keycode);
+  }
+  if (!kind) return {};
+  return {{Key::Of(*kind)}, false};
+}
+
+// Decodes one UTF-8 sequence from `text` at `position` and moves past it; a
+// malformed sequence yields nothing and is skipped byte by byte.
+std::optional<char32_t> NextCodePoint(const std::string& text,
+                                      std::size_t& position) {
+  const auto lead = static_cast<unsigned char>(text[position++]);
+  if (lead < 0x80) return lead;
+  int continuation = 0;
+  char32_t codePoint = 0;
+  if ((lead & 0xE0) == 0xC0) {
+    continuation = 1;
+    codePoint = lead & 0x1F;
+  } else if ((lead & 0xF0) == 0xE0) {
+    continuation = 2;
+    codePoint = lead & 0x0F;
+  } else if ((lead & 0xF8) == 0xF0) {
+    continuation = 3;
+    codePoint = lead & 0x07;
+  } else {
+    return std::nullopt;
+  }
+  for (int i = 0; i < continuation; ++i) {
+    if (position >= text.size()) return std::nullopt;
+    const auto byte = static_cast<unsigned char>(text[position]);
+    if ((byte & 0xC0) != 0x80) return std::nullopt;
+    codePoint = (codePoint << 6) | (byte & 0x3F);
+    ++position;
+  }
+  return codePoint;
+}
+
+bool IsControl(char32_t codePoint) {
+  return codePoint < 0x20 || codePoint == 0x7F;
+}
+
+DecodedInput DecodeText(const std::string& text) {
+  DecodedInput decoded;
+  for (std::size_t position = 0; position < text.size();) {
+    const auto codePoint = NextCodePoint(text, position);
+    if (!codePoint || IsControl(*codePoint)) continue;
+    if (const auto byte = UnicodeToCp437(*codePoint)) {
+      decoded.keys.push_back(Key::Character(*byte));
+    }
+  }
+  return decoded;
+}
+
+}  // namespace
+
+DecodedInput DecodeWindowInput(const WindowInputEvent& event) {
+  switch (event.kind) {
+    case WindowInputEvent::Kind::kKeyDown:
+      return DecodeKeyDown(event);
+    case WindowInputEvent::Kind::kTextInput:
+      return DecodeText(event.text);
+    case WindowInputEvent::Kind::kQuit:
+      return {{Key::Of(KeyKind::kCloseWindow)}, false};
+    case WindowInputEvent::Kind::kOther:
+      break;
+  }
+  return {};
+}
+
+}  // namespace kelvanor

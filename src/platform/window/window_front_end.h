@@ -1,0 +1,29 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "console/font.h"
+#include "console/front_end.h"
+
+namespace kelvanor {
+
+struct WindowOptions {
+  int scale = 0;  // 0: the largest whole multiple of 640 x 480 that fits
+  bool fullscreen = false;
+};
+
+struct WindowError {
+  std::string message;
+};
+
+// True when the environment names an X11 or a Wayland display.
+bool DisplayNamed();
+
+// The SDL2 window front end. `font` draws the text screen and must outlive
+// the front end; the window closes when the front end is destroyed.
+std::variant<std::unique_ptr<FrontEnd>, WindowError> OpenWindowFrontEnd(
+    const WindowOptions& options, const Font8x16& font);
+
+}  // namespace kelvanor
