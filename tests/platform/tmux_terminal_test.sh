@@ -47,7 +47,7 @@ row_has() { tmux_ capture-pane -p -t "$session" | sed -n "$1p" | grep -qF -- "$2
 screen_has() {
   tmux_ capture-pane -p -t "$session" | tr '\n' ' ' | tr -s ' ' | grep -qF -- "$1"
 }
-colour_row() { tmux_ capture-pane -p -e -t "$session" | sed -n "$1p"; }
+colour_row() { tmux_ capture-pane -p -e -N -t "$session" | sed -n "$1p"; }
 pane_is() { [ "$(tmux_ display -p -t "$session" "$1")" = "$2" ]; }
 status_written() { [ -s "$work/$session.status" ]; }
 
@@ -101,14 +101,25 @@ title_and_quit() {
   screen_has "║ or third order design. ║" || fail "boxed title text"
   colour_row 1 | grep -qF $'\e[97m\e[44m' ||
     fail "header is not bright white on blue"
+  # An escape sequence after the last blank would mean the bottom-right cell
+  # kept the terminal's own colours.
+  colour_row 25 | grep -qE 'continue\. {26}$' ||
+    fail "bottom-right cell not written"
   pane_is '#{cursor_x},#{cursor_y},#{cursor_flag}' 54,24,1 ||
     fail "cursor not after the footer"
   tmux_ send-keys -t quit Enter
   wait_for_menu || return
-  # Editing keys: Backspace takes back the 9, Esc clears the x.
+  pane_is '#{window_bell_flag}' 0 || fail "bell before the selection error"
+  tmux_ send-keys -t quit 5 Enter
+  wait_until "selection error" row_has 12 "You must select 1 to 4" || return
+  pane_is '#{window_bell_flag}' 1 || fail "no bell on the selection error"
+  tmux_ send-keys -t quit Enter
+  wait_for_menu || return
+  # Backspace takes back the 9, Esc clears the x; Home and Delete remove the
+  # y, End and Left and Delete the z.
   tmux_ send-keys -t quit 9 BSpace x
   tmux_ send-keys -t quit Escape
-  tmux_ send-keys -t quit 4 Enter
+  tmux_ send-keys -t quit y4z Home DC End Left DC Enter
   expect_status 0
   expect_terminal_restored
 }
@@ -119,6 +130,12 @@ stop_signal() {
   wait_for_menu || return
   kill -TERM "$(cat "$work/stop.pid")"
   expect_status 143
+  expect_terminal_restored
+
+  start interrupt
+  wait_until "title screen" row_has 25 "Press <ENTER> to continue." || return
+  tmux_ send-keys -t interrupt C-c
+  expect_status 130
   expect_terminal_restored
 }
 
@@ -137,7 +154,8 @@ resize() {
 }
 
 # A keyboard that hangs up without a SIGHUP for the program: its input is
-# the terminal of another pane, which is then closed.
+# the terminal of another pane, which is then closed. And one that is no
+# terminal at all.
 closed_input() {
   tmux_ new-session -d -s keyboard -x 80 -y 25 "sleep 600"
   keyboard=$(tmux_ display -p -t keyboard '#{pane_tty}')
@@ -145,6 +163,11 @@ closed_input() {
   keyboard=
   wait_until "title screen" row_has 25 "Press <ENTER> to continue." || return
   tmux_ kill-session -t keyboard
+  expect_status 3
+
+  keyboard=/dev/null
+  start no_terminal
+  keyboard=
   expect_status 3
 }
 
