@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -60,6 +61,10 @@ int Run(const Options& options) {
     frontEnd.reset();  // restores the terminal before anything is printed
     if (!end.message.empty()) std::cerr << end.message << '\n';
     return end.exitStatus;
+  } catch (const std::exception& error) {
+    frontEnd.reset();
+    std::cerr << "kelvanor: internal error: " << error.what() << '\n';
+    return kExitFatalError;
   }
 }
 

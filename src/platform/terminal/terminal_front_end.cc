@@ -2,6 +2,7 @@
 
 #define NCURSES_NOMACROS
 #include <curses.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <map>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "console/program_end.h"
@@ -82,8 +84,12 @@ TerminalFrontEnd::~TerminalFrontEnd() {
 
 void TerminalFrontEnd::StartCurses() {
   // Only the character type: numbers are formatted and read the same
-  // whatever the user's locale.
+  // whatever the user's locale. The PC characters reach the terminal as
+  // Unicode, so a locale without UTF-8 falls back to C.UTF-8.
   std::setlocale(LC_CTYPE, "");
+  if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
   terminal_ = newterm(nullptr, stdout, stdin);
   if (terminal_ == nullptr) {
     EndProgram(kExitFatalError,
