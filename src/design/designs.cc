@@ -13,9 +13,10 @@ namespace {
 // Every constant is the single-precision value nearest its decimal form; each
 // formula runs in double precision from single-precision operands and is
 // narrowed where it is stored.
-constexpr float kSupplyFactor = 0.07f;
-constexpr float kHundred = 100;
-constexpr float kQuiescentFactor = 4e-7f;
+// The base resistance, 0.07 / (100 x 4e-7).
+constexpr float kBaseNumerator = 0.07f;
+constexpr float kBaseScale = 100;
+constexpr float kBaseFactor = 4e-7f;
 constexpr float kCapacitanceFloorFarads = 5e-12f;
 // 1/(2 pi) to three places, used as it stands.
 constexpr float kOneOverTwoPi = 0.159f;
@@ -29,8 +30,8 @@ float Narrow(double value) { return static_cast<float>(value); }
 // Evaluated as written: the product narrowed first, then the quotient; the
 // result is exactly 1750 ohms.
 float BaseResistanceOhms() {
-  const float denominator = Narrow(double{kHundred} * kQuiescentFactor);
-  return Narrow(double{kSupplyFactor} / denominator);
+  const float denominator = Narrow(double{kBaseScale} * kBaseFactor);
+  return Narrow(double{kBaseNumerator} / denominator);
 }
 
 // Two to the power one half, kept in double precision.
