@@ -9,12 +9,14 @@
 
 #include "console/program_end.h"
 #include "console/text_console.h"
+#include "platform/data_directory.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/headless/key_script.h"
 #include "platform/options.h"
 #include "platform/stop_signal.h"
 #include "platform/terminal/terminal_front_end.h"
 #include "shell/main_loop.h"
+#include "values/value_files.h"
 
 namespace kelvanor {
 namespace {
@@ -56,6 +58,7 @@ int Run(const Options& options) {
     InstallStopSignalHandlers();
     frontEnd = MakeFrontEnd(options);
     Console().Reset(frontEnd.get());
+    SetDataDirectory(ProgramDataDirectory());
     RunProgram();
   } catch (const ProgramEnd& end) {
     frontEnd.reset();  // restores the terminal before anything is printed
