@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <exception>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -9,6 +10,7 @@
 
 #include "console/program_end.h"
 #include "console/text_console.h"
+#include "platform/data_directory.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/headless/key_script.h"
 #include "platform/options.h"
@@ -16,6 +18,7 @@
 #include "platform/stop_signal.h"
 #include "platform/terminal/terminal_front_end.h"
 #include "shell/main_loop.h"
+#include "values/value_files.h"
 
 #ifdef KELVANOR_HAVE_WINDOW
 #include "platform/window/window_front_end.h"
@@ -98,11 +101,16 @@ int Run(const Options& options) {
     frontEnd = MakeFrontEnd(options);
     Console().Reset(frontEnd.get());
     Console().SetFont(&ProgramFont());
+    SetDataDirectory(ProgramDataDirectory());
     RunProgram();
   } catch (const ProgramEnd& end) {
     frontEnd.reset();  // restores the terminal before anything is printed
     if (!end.message.empty()) std::cerr << end.message << '\n';
     return end.exitStatus;
+  } catch (const std::exception& error) {
+    frontEnd.reset();
+    std::cerr << "kelvanor: internal error: " << error.what() << '\n';
+    return kExitFatalError;
   }
 }
 

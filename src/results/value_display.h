@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kelvanor {
+
+enum class ValueKind { kResistance, kCapacitance, kFrequency };
+
+// What one value row of a results panel shows.
+struct DisplayValue {
+  float shownNumber = 0;
+  // "K", "M", "pf", "uf", "farads", "Hz", "KHz", "MHz" or empty.
+  std::string_view unitText;
+  bool ohmSign = false;
+  bool operator==(const DisplayValue&) const = default;
+};
+
+// Scales a value in ohms, farads or hertz to the engineering unit it is
+// shown in.
+DisplayValue ScaleForDisplay(ValueKind kind, float value);
+
+// The number, one blank, the unit text and the ohm sign (code page 437).
+std::string ValueRowText(const DisplayValue& value);
+
+// Prints the label at column 3 and the value text at column 12 of `row`, in
+// the current colour.
+void ShowValueRow(int row, std::string_view label, const DisplayValue& value);
+
+}  // namespace kelvanor
