@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <deque>
 #include <optional>
+#include <string>
 
 #include "platform/stop_signal.h"
 #include "platform/window/cursor_blink.h"
@@ -26,6 +27,20 @@ struct SdlDeleter {
 };
 using WindowPointer = std::unique_ptr<SDL_Window, SdlDeleter>;
 
+bool Named(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// SDL's drivers for the displays that the environment names: a window on a
+// desktop, never the whole console through KMS/DRM.
+std::string DesktopVideoDrivers() {
+  std::string drivers = Named("DISPLAY") ? "x11" : "";
+  if (Named("WAYLAND_DISPLAY"))
+    drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
+}
+
 // Keeps SDL's video subsystem up for as long as the window lives.
 class SdlVideo {
  public:
@@ -34,6 +49,7 @@ class SdlVideo {
     // them into a quit event, which means a closed window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, DesktopVideoDrivers().c_str());
     // The display's own framebuffer where there is one (X11 shared
     // memory): it updates a blinking cursor's cell alone, where a texture
     // framebuffer redraws the whole window, on the CPU without a GPU.
@@ -235,16 +251,13 @@ void WindowFrontEnd::DrawCursorCell(const ScreenModel& screen,
 
 }  // namespace
 
-bool DisplayNamed() {
-  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(variable);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
-}
+bool DisplayNamed() { return !DesktopVideoDrivers().empty(); }
 
 std::variant<std::unique_ptr<FrontEnd>, WindowError> OpenWindowFrontEnd(
     const WindowOptions& options, const Font8x16& font) {
+  if (!DisplayNamed() && !Named("SDL_VIDEODRIVER")) {
+    return WindowError{"neither DISPLAY nor WAYLAND_DISPLAY names a display"};
+  }
   auto video = std::make_unique<SdlVideo>();
   if (!video->started()) return WindowError{SDL_GetError()};
   const int scale = WindowScale(options);

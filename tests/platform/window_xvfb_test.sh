@@ -1,0 +1,164 @@
+#!/bin/bash
+# Runs the real program in a window on a virtual X display (Xvfb), types at
+# it with xdotool as a user would, and compares screenshots (xwd) with the
+# picture that the screen model calls for after the same keys.
+# Usage: window_xvfb_test.sh KELVANOR PICTURE_CHECK SEND_WINDOW_CLOSE
+set -u
+
+readonly binary=$1 check=$2 close_window=$3
+for tool in Xvfb xdotool xwd; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "$tool is not installed"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+readonly work
+xvfb_pid=
+program_pid=
+cleanup() {
+  [ -z "$program_pid" ] || kill "$program_pid" 2>/dev/null
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null
+  if ((failures == 0)); then rm -rf "$work"; else echo "pictures kept in $work"; fi
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# Xvfb picks a free display number and writes it to fd 3.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+  >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+  echo "Xvfb did not start"
+  cat "$work/xvfb.log"
+  exit 77
+fi
+export DISPLAY=":$(cat "$work/display")"
+unset WAYLAND_DISPLAY
+
+# Starts the program with the given options; sets program_pid and window.
+start() {
+  "$binary" "$@" >"$work/stdout" 2>"$work/stderr" &
+  program_pid=$!
+  window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$program_pid" \
+    2>/dev/null | head -n 1)
+  if [ -z "$window" ]; then
+    fail "no window appeared for: kelvanor $*"
+    return 1
+  fi
+  xdotool windowfocus --sync "$window"
+}
+
+# Types a key script as a user would, through the X server's keyboard into
+# the focused window: each line's characters, then Enter.
+type_keys() {
+  local line
+  while IFS= read -r line || [ -n "$line" ]; do
+    [ -z "$line" ] || xdotool type --delay 20 -- "$line"
+    xdotool key Return
+  done <"$1"
+}
+
+# Polls for up to 10 s until a screenshot of the window matches the model.
+expect_picture() {
+  local name=$1 script=$2
+  for _ in $(seq 50); do
+    xwd -silent -id "$window" >"$work/$name.xwd" 2>/dev/null &&
+      "$check" "$work/$name.xwd" "$script" 2>"$work/$name.check" && return 0
+    sleep 0.2
+  done
+  fail "$name: the window does not show the model's picture"
+  sed 's/^/  | /' "$work/$name.check"
+}
+
+geometry_is() {
+  xdotool getwindowgeometry "$window" | grep -q "Geometry: $1"
+}
+
+# Waits for up to 10 s for the program to end; checks its exit status.
+expect_exit() {
+  local what=$1 expected=$2
+  for _ in $(seq 100); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$program_pid" 2>/dev/null; then
+    fail "$what: the program is still running"
+    kill "$program_pid"
+    wait "$program_pid" 2>/dev/null
+  else
+    wait "$program_pid"
+    local status=$?
+    [ "$status" = "$expected" ] || fail "$what: exit status $status, expected $expected"
+  fi
+  program_pid=
+}
+
+printf '\n' >"$work/main-menu.keys"
+printf '\n1\n1000\n5\n' >"$work/first-order.keys"
+printf '\n12' >"$work/typing.keys"
+: >"$work/title.keys"
+
+echo "== the main menu at scale 1, then 4 quits with status 0"
+if start --window --scale 1; then
+  geometry_is 640x480 || fail "main menu: window is not 640 x 480"
+  type_keys "$work/main-menu.keys"
+  expect_picture main-menu "$work/main-menu.keys"
+  xdotool type 4
+  xdotool key KP_Enter
+  expect_exit "quit" 0
+fi
+
+echo "== a first-order pass, then closing the window ends with status 0"
+if start --window --scale 1; then
+  type_keys "$work/first-order.keys"
+  expect_picture first-order "$work/first-order.keys"
+  "$close_window" "$window"
+  expect_exit "closing the window" 0
+fi
+
+echo "== typed characters echo; the picture follows a resize (letterbox)"
+if start --window --scale 1; then
+  xdotool key Return
+  xdotool type 12
+  expect_picture typing "$work/typing.keys"
+  # xwd sees only what lies on the screen.
+  xdotool windowmove --sync "$window" 0 0
+  xdotool windowsize --sync "$window" 1000 500
+  expect_picture resized "$work/typing.keys"
+  geometry_is 1000x500 || fail "resize: window is not 1000 x 500"
+  kill -TERM "$program_pid"
+  expect_exit "SIGTERM" 143
+fi
+
+echo "== without options: a window of the largest whole scale that fits"
+if start; then
+  geometry_is 1280x960 || fail "default scale: window is not 1280 x 960"
+  expect_picture title "$work/title.keys"
+  kill -INT "$program_pid"
+  expect_exit "SIGINT" 130
+fi
+
+echo "== --window without a display fails with a message"
+DISPLAY= timeout 10 "$binary" --window >"$work/stdout" 2>"$work/stderr" </dev/null
+status=$?
+[ "$status" = 1 ] || fail "--window without display: exit status $status, expected 1"
+grep -q "cannot open a window" "$work/stderr" ||
+  fail "--window without display: no message on stderr"
+
+if ((failures == 0)); then
+  echo "window tests passed"
+  exit 0
+fi
+echo "$failures window test(s) failed"
+exit 1
