@@ -149,6 +149,29 @@ if start; then
   expect_exit "SIGINT" 130
 fi
 
+echo "== a refused cutoff beeps: 0.25 s of 800 Hz through SDL audio"
+# SDL's disk driver stands in for a sound card and writes what it plays.
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/beep.raw"
+if start --window --scale 1; then
+  printf '\n1\n-5\n' >"$work/beep.keys"
+  type_keys "$work/beep.keys"
+  for _ in $(seq 50); do
+    [ "$(stat -c %s "$work/beep.raw" 2>/dev/null || echo 0)" -ge 22050 ] && break
+    sleep 0.1
+  done
+  # Signed 16-bit mono at 44100 Hz: the samples of the tone and the number
+  # of times the square wave changes sign.
+  read -r tone changes < <(od -An -v -td2 -w2 "$work/beep.raw" | awk '
+    $1 != 0 { n++; if (last != 0 && ($1 > 0) != (last > 0)) c++; last = $1 }
+    END { print n + 0, c + 0 }')
+  [ "$tone" = 11025 ] || fail "beep: $tone samples of tone, expected 11025"
+  [ "$changes" = 399 ] || fail "beep: $changes sign changes, expected 399"
+  expect_picture beep "$work/beep.keys"
+  kill -TERM "$program_pid"
+  expect_exit "SIGTERM after the beep" 143
+fi
+unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
+
 echo "== --window without a display fails with a message"
 DISPLAY= timeout 10 "$binary" --window >"$work/stdout" 2>"$work/stderr" </dev/null
 status=$?

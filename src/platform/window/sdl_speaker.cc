@@ -1,6 +1,7 @@
 #include "platform/window/sdl_speaker.h"
 
 #include <SDL2/SDL.h>
+#include <alsa/asoundlib.h>
 
 #include <vector>
 
@@ -15,6 +16,11 @@ constexpr int kBufferSamples = 1024;
 // does not cut off what the sound system still holds.
 constexpr int kTrailingSilenceMs = 100;
 
+// ALSA reports a missing sound card on standard error; here that only
+// means a silent bell.
+extern "C" void IgnoreAlsaError(const char*, int, const char*, int, const char*,
+                                ...) {}
+
 }  // namespace
 
 SdlSpeaker::~SdlSpeaker() {
@@ -26,6 +32,7 @@ bool SdlSpeaker::OpenDevice() {
   if (device_ != 0) return true;
   if (unavailable_) return false;
   if (!subsystemStarted_) {
+    snd_lib_error_set_handler(IgnoreAlsaError);
     subsystemStarted_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!subsystemStarted_) {
       unavailable_ = true;
