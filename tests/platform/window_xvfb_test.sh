@@ -15,6 +15,8 @@ done
 
 work=$(mktemp -d)
 readonly work
+# In sanitizer builds: what SDL's libraries keep until exit is no leak of ours.
+export LSAN_OPTIONS="suppressions=$(dirname "$0")/window.lsan-suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 xvfb_pid=
 program_pid=
 cleanup() {

@@ -1,0 +1,89 @@
+#!/bin/bash
+# Installs the build into a scratch prefix as `cmake --install` does for a
+# user and checks what a Linux desktop expects to find there; then builds
+# the Debian package with CPack and reads its control data.
+# Usage: install_test.sh BUILD_DIRECTORY
+set -u
+
+readonly build=$1
+work=$(mktemp -d)
+readonly work prefix="$work/usr"
+trap 'rm -rf "$work"' EXIT
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+echo "== cmake --install"
+cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
+  { cat "$work/install.log"; exit 1; }
+for file in bin/kelvanor share/kelvanor/1RESARY.DAT share/kelvanor/5RESARY.DAT \
+  share/kelvanor/10RESARY.DAT share/kelvanor/CAPTRARY.DAT \
+  share/man/man1/kelvanor.1.gz share/applications/kelvanor.desktop \
+  share/icons/hicolor/scalable/apps/kelvanor.svg; do
+  [ -s "$prefix/$file" ] || fail "not installed: $file"
+done
+
+echo "== the installed program finds its data"
+# A first-order pass reads the 5 % resistor and the capacitor files; 4 quits.
+printf '\n1\n1000\n5\n\n4\n' >"$work/pass.keys"
+"$prefix/bin/kelvanor" --keys "$work/pass.keys" >"$work/out" 2>&1
+status=$?
+[ "$status" = 0 ] || fail "installed program: exit status $status: $(cat "$work/out")"
+version=$("$prefix/bin/kelvanor" --version)
+[[ "$version" =~ ^kelvanor\ [0-9]+\.[0-9]+\.[0-9]+$ ]] ||
+  fail "--version prints '$version'"
+
+echo "== the manual page"
+if command -v man >/dev/null; then
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l \
+    "$prefix/share/man/man1/kelvanor.1.gz" 2>&1 >"$work/man.txt")
+  [ -z "$warnings" ] || fail "man page warnings: $warnings"
+  for section in NAME SYNOPSIS OPTIONS KEYS FILES "EXIT STATUS"; do
+    grep -q "^$section" "$work/man.txt" || fail "man page has no $section"
+  done
+  for option in --window --terminal --scale --fullscreen --help --version; do
+    grep -q -- "$option" "$work/man.txt" || fail "man page lacks $option"
+  done
+  grep -q "Alt+Enter" "$work/man.txt" || fail "man page lacks Alt+Enter"
+else
+  echo "man is not installed: page not rendered"
+fi
+
+echo "== the desktop entry"
+entry="$prefix/share/applications/kelvanor.desktop"
+if command -v desktop-file-validate >/dev/null; then
+  desktop-file-validate "$entry" || fail "desktop entry does not validate"
+fi
+grep -qx "Exec=kelvanor --window" "$entry" || fail "desktop entry: Exec"
+grep -qx "Icon=kelvanor" "$entry" || fail "desktop entry: Icon"
+
+echo "== cpack -G DEB"
+if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
+  if cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" \
+    >"$work/cpack.log" 2>&1; then
+    deb=$(find "$work/package" -maxdepth 1 -name 'kelvanor_*.deb' | head -n 1)
+    depends=$(dpkg-deb -f "$deb" Depends)
+    for package in libsdl2-2.0-0 libncursesw6 libc6 console-setup-linux; do
+      [[ "$depends" == *"$package"* ]] || fail "package does not depend on $package: $depends"
+    done
+    dpkg-deb -c "$deb" >"$work/contents"
+    for file in bin/kelvanor share/kelvanor/CAPTRARY.DAT \
+      share/man/man1/kelvanor.1.gz share/applications/kelvanor.desktop; do
+      grep -q "\./usr/$file\$" "$work/contents" || fail "package lacks /usr/$file"
+    done
+  else
+    fail "cpack failed: $(tail -5 "$work/cpack.log")"
+  fi
+else
+  echo "dpkg-deb or dpkg-shlibdeps is missing: no package built"
+fi
+
+if ((failures == 0)); then
+  echo "install tests passed"
+  exit 0
+fi
+echo "$failures install test(s) failed"
+exit 1
