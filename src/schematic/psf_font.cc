@@ -170,19 +170,19 @@ std::variant<GlyphOfCharacter, FontError> ReadUnicodeTable(
   GlyphOfCharacter glyphOf;
   std::size_t at = *layout.tableOffset;
   const std::size_t entryBytes = layout.tableInUtf8 ? 1 : 2;
-  const std::uint32_t kEnd = layout.tableInUtf8 ? 0xFF : 0xFFFF;
-  const std::uint32_t kSequences = layout.tableInUtf8 ? 0xFE : 0xFFFE;
+  const std::uint32_t endMarker = layout.tableInUtf8 ? 0xFF : 0xFFFF;
+  const std::uint32_t sequencesMarker = layout.tableInUtf8 ? 0xFE : 0xFFFE;
   for (std::size_t glyph = 0; glyph < layout.glyphCount; ++glyph) {
     bool inSequences = false;
     for (;;) {
       if (bytes.size() - at < entryBytes) return cutShort;
       const std::uint32_t entry =
           layout.tableInUtf8 ? bytes[at] : ReadLe16(bytes, at);
-      if (entry == kEnd) {
+      if (entry == endMarker) {
         at += entryBytes;
         break;
       }
-      if (entry == kSequences) {
+      if (entry == sequencesMarker) {
         inSequences = true;
         at += entryBytes;
         continue;
