@@ -12,16 +12,19 @@
 #include "platform/data_directory.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/headless/key_script.h"
+#include "platform/headless/png_snapshot.h"
 #include "platform/options.h"
 #include "platform/stop_signal.h"
 #include "platform/terminal/terminal_front_end.h"
+#include "schematic/psf_font.h"
 #include "shell/main_loop.h"
 #include "values/value_files.h"
 
 namespace kelvanor {
 namespace {
 
-std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const Options& options) {
+std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const Options& options,
+                                               const Font8x16& font) {
   std::ifstream file(options.keyScriptPath, std::ios::binary);
   if (!file) {
     EndProgram(kExitUsage,
@@ -36,13 +39,20 @@ std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const Options& options) {
   }
   auto frontEnd = std::make_unique<HeadlessFrontEnd>();
   frontEnd->Press(*keys);
+  if (!options.snapshotDirectory.empty()) {
+    auto recorder =
+        std::make_shared<SnapshotRecorder>(options.snapshotDirectory, font);
+    frontEnd->ObserveWaits(
+        [recorder](const ScreenModel& screen) { recorder->Record(screen); });
+  }
   return frontEnd;
 }
 
-std::unique_ptr<FrontEnd> MakeFrontEnd(const Options& options) {
+std::unique_ptr<FrontEnd> MakeFrontEnd(const Options& options,
+                                       const Font8x16& font) {
   switch (options.frontEnd) {
     case FrontEndChoice::kHeadless:
-      return MakeHeadlessFrontEnd(options);
+      return MakeHeadlessFrontEnd(options, font);
     case FrontEndChoice::kWindow:
       EndProgram(kExitUsage, "kelvanor: this build has no window front end");
     case FrontEndChoice::kAutomatic:
@@ -53,11 +63,21 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const Options& options) {
 }
 
 int Run(const Options& options) {
+  // Declared first, so the front end that draws with it is gone first.
+  Font8x16 font;
   std::unique_ptr<FrontEnd> frontEnd;
   try {
     InstallStopSignalHandlers();
-    frontEnd = MakeFrontEnd(options);
+    if (!options.snapshotDirectory.empty() &&
+        options.frontEnd != FrontEndChoice::kHeadless) {
+      EndProgram(kExitUsage, "kelvanor: --snapshots needs --keys");
+    }
+    // Read before any front end takes over the terminal, so a missing font
+    // is reported on a plain screen.
+    font = LoadConsoleFontOrEnd();
+    frontEnd = MakeFrontEnd(options, font);
     Console().Reset(frontEnd.get());
+    Console().SetFont(&font);
     SetDataDirectory(ProgramDataDirectory());
     RunProgram();
   } catch (const ProgramEnd& end) {
