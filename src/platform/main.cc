@@ -74,7 +74,8 @@ int Run(const Options& options) {
     }
     // Read before any front end takes over the terminal, so a missing font
     // is reported on a plain screen.
-    font = LoadConsoleFontOrEnd();
+    font = LoadConsoleFontOrEnd(options.fontPath.empty() ? kConsoleFontPath
+                                                         : options.fontPath);
     frontEnd = MakeFrontEnd(options, font);
     Console().Reset(frontEnd.get());
     Console().SetFont(&font);
