@@ -13,10 +13,11 @@
 #include "platform/data_directory.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/headless/key_script.h"
+#include "platform/headless/png_snapshot.h"
 #include "platform/options.h"
-#include "platform/program_font.h"
 #include "platform/stop_signal.h"
 #include "platform/terminal/terminal_front_end.h"
+#include "schematic/psf_font.h"
 #include "shell/main_loop.h"
 #include "values/value_files.h"
 
@@ -27,7 +28,8 @@
 namespace kelvanor {
 namespace {
 
-std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const Options& options) {
+std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const Options& options,
+                                               const Font8x16& font) {
   std::ifstream file(options.keyScriptPath, std::ios::binary);
   if (!file) {
     EndProgram(kExitUsage,
@@ -42,17 +44,24 @@ std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const Options& options) {
   }
   auto frontEnd = std::make_unique<HeadlessFrontEnd>();
   frontEnd->Press(*keys);
+  if (!options.snapshotDirectory.empty()) {
+    auto recorder =
+        std::make_shared<SnapshotRecorder>(options.snapshotDirectory, font);
+    frontEnd->ObserveWaits(
+        [recorder](const ScreenModel& screen) { recorder->Record(screen); });
+  }
   return frontEnd;
 }
 
 #ifdef KELVANOR_HAVE_WINDOW
 std::variant<std::unique_ptr<FrontEnd>, WindowError> OpenWindow(
-    const Options& options) {
-  return OpenWindowFrontEnd({options.scale, options.fullscreen}, ProgramFont());
+    const Options& options, const Font8x16& font) {
+  return OpenWindowFrontEnd({options.scale, options.fullscreen}, font);
 }
 
-std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Options& options) {
-  auto opened = OpenWindow(options);
+std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Options& options,
+                                             const Font8x16& font) {
+  auto opened = OpenWindow(options, font);
   if (auto* error = std::get_if<WindowError>(&opened)) {
     EndProgram(kExitFatalError,
                "kelvanor: cannot open a window: " + error->message);
@@ -61,9 +70,10 @@ std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Options& options) {
 }
 
 // A window when a display can be reached, the terminal otherwise.
-std::unique_ptr<FrontEnd> MakeAutomaticFrontEnd(const Options& options) {
+std::unique_ptr<FrontEnd> MakeAutomaticFrontEnd(const Options& options,
+                                                const Font8x16& font) {
   if (DisplayNamed()) {
-    auto opened = OpenWindow(options);
+    auto opened = OpenWindow(options, font);
     if (auto* window = std::get_if<std::unique_ptr<FrontEnd>>(&opened)) {
       return std::move(*window);
     }
@@ -71,36 +81,48 @@ std::unique_ptr<FrontEnd> MakeAutomaticFrontEnd(const Options& options) {
   return MakeTerminalFrontEnd();
 }
 #else
-std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Options&) {
+std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Options&, const Font8x16&) {
   EndProgram(kExitUsage, "kelvanor: this build has no window front end");
 }
 
-std::unique_ptr<FrontEnd> MakeAutomaticFrontEnd(const Options&) {
+std::unique_ptr<FrontEnd> MakeAutomaticFrontEnd(const Options&,
+                                                const Font8x16&) {
   return MakeTerminalFrontEnd();
 }
 #endif
 
-std::unique_ptr<FrontEnd> MakeFrontEnd(const Options& options) {
+std::unique_ptr<FrontEnd> MakeFrontEnd(const Options& options,
+                                       const Font8x16& font) {
   switch (options.frontEnd) {
     case FrontEndChoice::kHeadless:
-      return MakeHeadlessFrontEnd(options);
+      return MakeHeadlessFrontEnd(options, font);
     case FrontEndChoice::kWindow:
-      return MakeWindowFrontEnd(options);
+      return MakeWindowFrontEnd(options, font);
     case FrontEndChoice::kTerminal:
       return MakeTerminalFrontEnd();
     case FrontEndChoice::kAutomatic:
       break;
   }
-  return MakeAutomaticFrontEnd(options);
+  return MakeAutomaticFrontEnd(options, font);
 }
 
 int Run(const Options& options) {
+  // Declared first, so the front end that draws with it is gone first.
+  Font8x16 font;
   std::unique_ptr<FrontEnd> frontEnd;
   try {
     InstallStopSignalHandlers();
-    frontEnd = MakeFrontEnd(options);
+    if (!options.snapshotDirectory.empty() &&
+        options.frontEnd != FrontEndChoice::kHeadless) {
+      EndProgram(kExitUsage, "kelvanor: --snapshots needs --keys");
+    }
+    // Read before any front end takes over the terminal, so a missing font
+    // is reported on a plain screen.
+    font = LoadConsoleFontOrEnd(options.fontPath.empty() ? kConsoleFontPath
+                                                         : options.fontPath);
+    frontEnd = MakeFrontEnd(options, font);
     Console().Reset(frontEnd.get());
-    Console().SetFont(&ProgramFont());
+    Console().SetFont(&font);
     SetDataDirectory(ProgramDataDirectory());
     RunProgram();
   } catch (const ProgramEnd& end) {

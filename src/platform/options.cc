@@ -42,6 +42,11 @@ std::variant<Options, OptionError> ParseOptions(
       if (options.keyScriptPath.empty()) {
         return OptionError{"--keys needs a file name"};
       }
+    } else if (argument == "--font") {
+      options.fontPath = value();
+      if (options.fontPath.empty()) {
+        return OptionError{"--font needs a file name"};
+      }
     } else if (argument == "--snapshots") {
       options.snapshotDirectory = value();
       if (options.snapshotDirectory.empty()) {
@@ -66,6 +71,7 @@ std::string UsageText() {
          "  --keys FILE      run without a screen, typing the keys in FILE\n"
          "  --snapshots DIR  with --keys: write pictures of each screen to "
          "DIR\n"
+         "  --font FILE      draw the text with this 8 x 16 PSF font\n"
          "  --help           show this help and exit\n"
          "  --version        show the version and exit\n"
          "\n"

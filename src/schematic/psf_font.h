@@ -28,4 +28,9 @@ std::variant<Font8x16, FontError> ParsePsfFont(
 std::variant<Font8x16, FontError> LoadPsfFont(
     const std::filesystem::path& path);
 
+// The font the program cannot start without: when it cannot be read, the
+// program ends with a message that names the file and the package.
+Font8x16 LoadConsoleFontOrEnd(
+    const std::filesystem::path& path = kConsoleFontPath);
+
 }  // namespace kelvanor

@@ -22,6 +22,7 @@ TEST(OptionsTest, ChooseTheFrontEnd) {
   const Options window = Parsed({"--window", "--scale", "2", "--fullscreen"});
   EXPECT_EQ(window.scale, 2);
   EXPECT_TRUE(window.fullscreen);
+  EXPECT_EQ(Parsed({"--font", "f.psf"}).fontPath, "f.psf");
   EXPECT_TRUE(Parsed({"--help"}).showHelp);
   EXPECT_TRUE(Parsed({"--version"}).showVersion);
 }

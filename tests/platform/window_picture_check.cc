@@ -1,9 +1,14 @@
 // Compares a screenshot of the program's window with the picture that the
 // screen model calls for after the same keys, typed through the headless
-// front end: exact pixels, with the cursor shown or hidden.
-// Usage: window_picture_check SCREENSHOT.xwd KEY_SCRIPT
+// front end: exact pixels, with the cursor shown or hidden. Given the
+// pictures that `kelvanor --keys KEY_SCRIPT --snapshots DIR` wrote, it also
+// checks that the last of them is that same screen, so that the window
+// agrees with the program's own headless run.
+// Usage: window_picture_check SCREENSHOT.xwd KEY_SCRIPT [SNAPSHOT_DIR]
 // Exit status 0 when they match, 1 when not, 2 on a usage or file error.
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -15,9 +20,10 @@
 #include "platform/data_directory.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/headless/key_script.h"
-#include "platform/program_font.h"
 #include "platform/window/frame_pixels.h"
 #include "platform/window/sharp_scaler.h"
+#include "png_picture.h"
+#include "schematic/psf_font.h"
 #include "shell/design_record.h"
 #include "shell/main_loop.h"
 #include "values/value_files.h"
@@ -36,13 +42,14 @@ std::optional<std::string> ReadFile(const std::string& path) {
 
 // The screen model as it stands when the program, set up as the executable
 // sets it up, waits for the key after the script.
-std::optional<ScreenModel> ScreenAfter(const std::vector<Key>& keys) {
+std::optional<ScreenModel> ScreenAfter(const std::vector<Key>& keys,
+                                       const Font8x16& font) {
   HeadlessFrontEnd frontEnd;
   frontEnd.Press(keys);
   std::optional<ScreenModel> screen;
   frontEnd.Check([&](const ScreenModel& model) { screen = model; });
   Console().Reset(&frontEnd);
-  Console().SetFont(&ProgramFont());
+  Console().SetFont(&font);
   SetDataDirectory(ProgramDataDirectory());
   ResetDesignRecord();
   try {
@@ -53,9 +60,9 @@ std::optional<ScreenModel> ScreenAfter(const std::vector<Key>& keys) {
   return screen;
 }
 
-Frame WindowPicture(const ScreenModel& screen, bool cursorShown, int width,
-                    int height) {
-  Frame shown = ComposeFrame(screen, ProgramFont());
+Frame WindowPicture(const ScreenModel& screen, const Font8x16& font,
+                    bool cursorShown, int width, int height) {
+  Frame shown = ComposeFrame(screen, font);
   const auto mark = CursorMarkOf(screen);
   if (cursorShown && mark) Fill(shown, mark->underline, mark->colour);
   const SharpScaler scaler(shown.width, shown.height, width, height);
@@ -92,7 +99,43 @@ void Report(const char* name, const Frame& expected, const Frame& actual,
             << ", the window shows " << actual.pixels[i] << std::dec << '\n';
 }
 
-int Check(const std::string& screenshotPath, const std::string& scriptPath) {
+// The last picture, in name order, that the headless run wrote.
+std::optional<std::filesystem::path> LastSnapshot(
+    const std::filesystem::path& directory) {
+  std::vector<std::filesystem::path> pictures;
+  std::error_code error;
+  for (const auto& entry :
+       std::filesystem::directory_iterator(directory, error)) {
+    if (entry.path().extension() == ".png") pictures.push_back(entry.path());
+  }
+  if (pictures.empty()) return std::nullopt;
+  return *std::max_element(pictures.begin(), pictures.end());
+}
+
+// 0 when the headless run's last picture is the model's screen.
+int CheckSnapshot(const std::filesystem::path& directory,
+                  const ScreenModel& screen, const Font8x16& font) {
+  const auto path = LastSnapshot(directory);
+  std::string error;
+  const auto picture =
+      path ? testing::ReadPngPicture(*path, error) : std::optional<Frame>();
+  if (!picture) {
+    std::cerr << "no headless picture in " << directory << ": " << error
+              << '\n';
+    return 2;
+  }
+  const Frame expected = ComposeFrame(screen, font);
+  if (picture->width == expected.width && picture->height == expected.height &&
+      picture->pixels == expected.pixels) {
+    return 0;
+  }
+  std::cerr << "the headless run's picture " << *path
+            << " is not the screen after the keys\n";
+  return 1;
+}
+
+int Check(const std::string& screenshotPath, const std::string& scriptPath,
+          const char* snapshotDirectory) {
   std::string error;
   const auto shot = testing::ReadXwdImage(screenshotPath, error);
   if (!shot) {
@@ -105,13 +148,26 @@ int Check(const std::string& screenshotPath, const std::string& scriptPath) {
     std::cerr << "cannot read the key script " << scriptPath << '\n';
     return 2;
   }
-  const auto screen = ScreenAfter(*keys);
+  auto loaded = LoadPsfFont(kConsoleFontPath);
+  if (const auto* fontError = std::get_if<FontError>(&loaded)) {
+    std::cerr << fontError->message << '\n';
+    return 2;
+  }
+  const Font8x16& font = std::get<Font8x16>(loaded);
+  const auto screen = ScreenAfter(*keys, font);
   if (!screen) {
     std::cerr << "the program ended before it waited after the keys\n";
     return 2;
   }
-  const Frame hidden = WindowPicture(*screen, false, shot->width, shot->height);
-  const Frame shown = WindowPicture(*screen, true, shot->width, shot->height);
+  if (snapshotDirectory != nullptr) {
+    if (const int status = CheckSnapshot(snapshotDirectory, *screen, font)) {
+      return status;
+    }
+  }
+  const Frame hidden =
+      WindowPicture(*screen, font, false, shot->width, shot->height);
+  const Frame shown =
+      WindowPicture(*screen, font, true, shot->width, shot->height);
   const Difference fromHidden = Compare(hidden, *shot);
   const Difference fromShown = Compare(shown, *shot);
   if (fromHidden.count == 0 || fromShown.count == 0) return 0;
@@ -124,9 +180,10 @@ int Check(const std::string& screenshotPath, const std::string& scriptPath) {
 }  // namespace kelvanor
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: window_picture_check SCREENSHOT.xwd KEY_SCRIPT\n";
+  if (argc != 3 && argc != 4) {
+    std::cerr << "usage: window_picture_check SCREENSHOT.xwd KEY_SCRIPT "
+                 "[SNAPSHOT_DIR]\n";
     return 2;
   }
-  return kelvanor::Check(argv[1], argv[2]);
+  return kelvanor::Check(argv[1], argv[2], argc == 4 ? argv[3] : nullptr);
 }

@@ -71,12 +71,18 @@ type_keys() {
   done <"$1"
 }
 
-# Polls for up to 10 s until a screenshot of the window matches the model.
+# Polls for up to 10 s until a screenshot of the window matches the model
+# after the same keys, and the program's own headless run of those keys
+# (--keys --snapshots) shows that screen too.
 expect_picture() {
   local name=$1 script=$2
+  rm -rf "$work/$name.headless"
+  "$binary" --keys "$script" --snapshots "$work/$name.headless" \
+    >/dev/null 2>&1 </dev/null
   for _ in $(seq 50); do
     xwd -silent -id "$window" >"$work/$name.xwd" 2>/dev/null &&
-      "$check" "$work/$name.xwd" "$script" 2>"$work/$name.check" && return 0
+      "$check" "$work/$name.xwd" "$script" "$work/$name.headless" \
+        2>"$work/$name.check" && return 0
     sleep 0.2
   done
   fail "$name: the window does not show the model's picture"

@@ -22,6 +22,7 @@ void HeadlessFrontEnd::Check(Checkpoint check) {
 void HeadlessFrontEnd::Present(const ScreenModel&) {}
 
 Key HeadlessFrontEnd::NextKey(const ScreenModel& screen) {
+  if (waitObserver_) waitObserver_(screen);
   while (!script_.empty()) {
     auto step = std::move(script_.front());
     script_.pop_front();

@@ -24,6 +24,11 @@ class HeadlessFrontEnd : public FrontEnd {
   // Runs `check` on the screen as it stands when the console next waits for
   // a key after those queued so far.
   void Check(Checkpoint check);
+  // Runs `observer` on the screen every time the console waits for a key,
+  // the last time included, when the script has run out.
+  void ObserveWaits(Checkpoint observer) {
+    waitObserver_ = std::move(observer);
+  }
 
   void Present(const ScreenModel& screen) override;
   Key NextKey(const ScreenModel& screen) override;
@@ -35,6 +40,7 @@ class HeadlessFrontEnd : public FrontEnd {
 
  private:
   std::deque<std::variant<Key, Checkpoint>> script_;
+  Checkpoint waitObserver_;
   int beeps_ = 0;
   int keysRead_ = 0;
 };

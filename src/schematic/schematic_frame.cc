@@ -1,0 +1,43 @@
+#include "schematic/schematic_frame.h"
+
+#include <array>
+
+#include "schematic/graphics.h"
+#include "schematic/turtle.h"
+
+namespace kelvanor {
+namespace {
+
+constexpr int kBlack = 0;
+constexpr int kBlue = 1;
+constexpr int kWhite = 15;
+
+constexpr int kBorderLeft = 1, kBorderTop = 18;
+constexpr int kBorderRight = 638, kBorderBottom = 463;
+constexpr int kPanelLeft = 8, kPanelRight = 195;
+constexpr int kDividerX = 75;
+
+constexpr std::array<PanelGeometry, 3> kPanels = {{
+    {280, 385, "D105"},
+    {280, 420, "D140"},
+    {250, 435, "D185"},
+}};
+
+}  // namespace
+
+const PanelGeometry& PanelGeometryFor(FilterOrder order) {
+  return kPanels[static_cast<int>(order) - 1];
+}
+
+void DrawSchematicFrame(const PanelGeometry& panel) {
+  // The fills stop at white, so the outlines they stop at must be white.
+  SetColour(kWhite);
+  DrawBoxOutline(kBorderLeft, kBorderTop, kBorderRight, kBorderBottom);
+  FloodFill(kBorderLeft + 1, kBorderTop + 1, kBlue, kWhite);
+  DrawBoxOutline(kPanelLeft, panel.topY, kPanelRight, panel.bottomY);
+  FloodFill(kPanelLeft + 1, panel.topY + 1, kBlack, kWhite);
+  PlotPoint(kDividerX, panel.topY);
+  RunTurtle(panel.dividerString);
+}
+
+}  // namespace kelvanor

@@ -1,9 +1,0 @@
-#include "schematic/schematics.h"
-
-namespace kelvanor {
-
-void DrawFirstOrderSchematic() {}
-void DrawSecondOrderSchematic() {}
-void DrawThirdOrderSchematic() {}
-
-}  // namespace kelvanor

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Rewrites the golden pictures of the schematic tests from the drawings as
+# they stand now; look at the changed pictures before committing them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build_dir=${BUILD_DIR:-build}
+cmake --build "$build_dir" -j 8 --target schematic_tests >/dev/null
+KELVANOR_BLESS_GOLDEN=1 "$build_dir/bin/schematic_tests" \
+  --gtest_filter='*GoldenImageTest*' --gtest_brief=1
+git status --short tests/schematic/golden
