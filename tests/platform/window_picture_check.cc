@@ -5,7 +5,8 @@
 // checks that the last of them is that same screen, so that the window
 // agrees with the program's own headless run.
 // Usage: window_picture_check SCREENSHOT.xwd KEY_SCRIPT [SNAPSHOT_DIR]
-// Exit status 0 when they match, 1 when not, 2 on a usage or file error.
+// Exit status 0 when they match, 1 when not, 2 on a usage or file error; on
+// a match it prints "cursor shown" or "cursor hidden" where that shows.
 
 #include <algorithm>
 #include <filesystem>
@@ -170,7 +171,14 @@ int Check(const std::string& screenshotPath, const std::string& scriptPath,
       WindowPicture(*screen, font, true, shot->width, shot->height);
   const Difference fromHidden = Compare(hidden, *shot);
   const Difference fromShown = Compare(shown, *shot);
-  if (fromHidden.count == 0 || fromShown.count == 0) return 0;
+  if (fromHidden.count == 0 || fromShown.count == 0) {
+    // Says which phase of the blink the window showed, when they differ.
+    if (fromHidden.count != fromShown.count) {
+      std::cout << (fromShown.count == 0 ? "cursor shown\n"
+                                         : "cursor hidden\n");
+    }
+    return 0;
+  }
   Report("hidden", hidden, *shot, fromHidden);
   Report("shown", shown, *shot, fromShown);
   return 1;

@@ -81,7 +81,7 @@ expect_picture() {
     >/dev/null 2>&1 </dev/null
   for _ in $(seq 50); do
     xwd -silent -id "$window" >"$work/$name.xwd" 2>/dev/null &&
-      "$check" "$work/$name.xwd" "$script" "$work/$name.headless" \
+      "$check" "$work/$name.xwd" "$script" "$work/$name.headless" >/dev/null \
         2>"$work/$name.check" && return 0
     sleep 0.2
   done
@@ -91,6 +91,15 @@ expect_picture() {
 
 geometry_is() {
   xdotool getwindowgeometry "$window" | grep -q "Geometry: $1"
+}
+
+# Waits for up to 5 s for the window to take a size.
+wait_for_geometry() {
+  for _ in $(seq 50); do
+    geometry_is "$2" && return 0
+    sleep 0.1
+  done
+  fail "$1: the window is not $2"
 }
 
 # Waits for up to 10 s for the program to end; checks its exit status.
@@ -122,6 +131,14 @@ if start --window --scale 1; then
   geometry_is 640x480 || fail "main menu: window is not 640 x 480"
   type_keys "$work/main-menu.keys"
   expect_picture main-menu "$work/main-menu.keys"
+  # The cursor at "Selection is" blinks: over 1.5 s both phases show.
+  for _ in $(seq 15); do
+    xwd -silent -id "$window" >"$work/blink.xwd" &&
+      "$check" "$work/blink.xwd" "$work/main-menu.keys" 2>/dev/null
+    sleep 0.1
+  done | sort -u >"$work/blink.phases"
+  [ "$(cat "$work/blink.phases" | tr '\n' ' ')" = "cursor hidden cursor shown " ] ||
+    fail "cursor: blink phases seen: $(cat "$work/blink.phases" | tr '\n' ' ')"
   xdotool type 4
   xdotool key KP_Enter
   expect_exit "quit" 0
@@ -179,6 +196,30 @@ if start --window --scale 1; then
   expect_exit "SIGTERM after the beep" 143
 fi
 unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
+
+echo "== full screen: --fullscreen, and Alt+Enter toggles (needs a window manager)"
+if command -v openbox >/dev/null; then
+  openbox >"$work/openbox.log" 2>&1 &
+  wm_pid=$!
+  sleep 0.5
+  if start --window --scale 1 --fullscreen; then
+    wait_for_geometry "--fullscreen" 1280x1024
+    xdotool windowactivate --sync "$window"
+    xdotool key Return
+    expect_picture fullscreen-menu "$work/main-menu.keys"
+    xdotool key alt+Return
+    wait_for_geometry "Alt+Enter back to the window" 640x480
+    expect_picture windowed-menu "$work/main-menu.keys"
+    xdotool key alt+Return
+    wait_for_geometry "Alt+Enter to full screen" 1280x1024
+    expect_picture fullscreen-again "$work/main-menu.keys"
+    kill -TERM "$program_pid"
+    expect_exit "SIGTERM in full screen" 143
+  fi
+  kill "$wm_pid"
+else
+  echo "openbox is not installed: full screen not tested"
+fi
 
 echo "== --window without a display fails with a message"
 DISPLAY= timeout 10 "$binary" --window >"$work/stdout" 2>"$work/stderr" </dev/null
