@@ -24,6 +24,7 @@ struct Box {
 };
 constexpr Box kBorder = {1, 18, 638, 463};
 constexpr int kPanelLeft = 8, kPanelRight = 195;
+constexpr const char* kFrameLabel = "third-order frame";
 
 Box ThirdOrderPanel() {
   const PanelGeometry& panel = PanelGeometryFor(FilterOrder::kThird);
@@ -99,6 +100,7 @@ void BM_FrameFloodFills(benchmark::State& state) {
     FloodFillFrame(panel);
     benchmark::ClobberMemory();
   }
+  state.SetLabel(kFrameLabel);
   Console().Reset(nullptr);
 }
 BENCHMARK(BM_FrameFloodFills)->Unit(benchmark::kMicrosecond);
@@ -113,6 +115,7 @@ void BM_FrameStdFill(benchmark::State& state) {
     StdFillFrame(panel);
     benchmark::ClobberMemory();
   }
+  state.SetLabel(kFrameLabel);
   Console().Reset(nullptr);
 }
 BENCHMARK(BM_FrameStdFill)->Unit(benchmark::kMicrosecond);

@@ -7,7 +7,6 @@ Exit status 1 when a benchmark is over its limit or failed to run.
 """
 
 import json
-import os
 import sys
 
 SECONDS_PER_UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
@@ -33,11 +32,13 @@ def shown_time(seconds):
 
 
 def measured_times(benchmarks):
-    """Real time in seconds per benchmark: the median of the repetitions when
-    the run repeated them, else the single run. Failed runs are None."""
-    times = {}
+    """Real time in seconds per benchmark, and its label: the median of the
+    repetitions when the run repeated them, else the single run. Failed runs
+    have no time."""
+    times, labels = {}, {}
     for run in benchmarks:
         name = run["run_name"]
+        labels[name] = run.get("label", "").strip()
         if run.get("error_occurred"):
             times[name] = None
             continue
@@ -47,7 +48,7 @@ def measured_times(benchmarks):
         if run["run_type"] == "aggregate" and not is_median:
             continue
         times[name] = run["real_time"] * SECONDS_PER_UNIT[run["time_unit"]]
-    return times
+    return times, labels
 
 
 def limit_row(name, times):
@@ -86,7 +87,7 @@ def main():
     results_path, build_type, compiler = sys.argv[1:4]
     with open(results_path, encoding="utf-8") as results:
         run = json.load(results)
-    times = measured_times(run["benchmarks"])
+    times, labels = measured_times(run["benchmarks"])
 
     print("| Benchmark | Time | Limit | Ratio | Result |")
     print("| --- | --- | --- | --- | --- |")
@@ -95,13 +96,14 @@ def main():
         limit, ratio, verdict = limit_row(name, times)
         failed |= verdict in ("OVER", "ERROR")
         shown = shown_time(seconds) if seconds is not None else "-"
-        print(f"| {name} | {shown} | {limit or '-'} | {ratio or '-'} "
+        what = f"{name} ({labels[name]})" if labels[name] else name
+        print(f"| {what} | {shown} | {limit or '-'} | {ratio or '-'} "
               f"| {verdict or '-'} |")
 
     context = run["context"]
     print()
-    print(f"Machine: {cpu_model()}, {context['num_cpus']} cores "
-          f"({os.cpu_count()} online), {compiler}, {build_type} build; "
+    print(f"Machine: {cpu_model()} at {context['mhz_per_cpu']} MHz, "
+          f"{context['num_cpus']} cores, {compiler}, {build_type} build; "
           "times are the median real time of the repetitions.")
     if context.get("library_build_type") == "debug":
         print("Debian's Google Benchmark library reports itself built as "

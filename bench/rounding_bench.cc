@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 
 #include "console/text_console.h"
 #include "design/designs.h"
@@ -25,6 +26,12 @@ void PrepareThirdOrderDesign(const benchmark::State& state) {
   DesignThirdOrder();
 }
 
+// The two files, as the batch opens them.
+std::string FilesLabel() {
+  return SelectResistorFile(Design().tolerancePercent).filename().string() +
+         " + " + std::string(kCapacitorFile);
+}
+
 // One rounding batch as a third-order design runs it: the resistor file of
 // the tolerance opened, five resistors rounded, closed; then the capacitor
 // file opened, the capacitor rounded, closed.
@@ -36,6 +43,7 @@ void BM_RoundingBatch(benchmark::State& state) {
     benchmark::DoNotOptimize(Design().chosenC);
     benchmark::ClobberMemory();
   }
+  state.SetLabel(FilesLabel());
 }
 BENCHMARK(BM_RoundingBatch)->Arg(1)->Arg(5)->Arg(10);
 
@@ -56,6 +64,7 @@ void BM_ReadTwoFiles(benchmark::State& state) {
     benchmark::DoNotOptimize(capacitors.recordCount());
     capacitors.Close();
   }
+  state.SetLabel(FilesLabel());
 }
 BENCHMARK(BM_ReadTwoFiles)->Arg(1)->Arg(5)->Arg(10);
 

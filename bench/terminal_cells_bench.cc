@@ -33,6 +33,7 @@ void BM_TerminalScreenCells(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations() * screen.rows() * kTextColumns);
+  state.SetLabel("80 x 30 cells");
 }
 BENCHMARK(BM_TerminalScreenCells)->Unit(benchmark::kMicrosecond);
 

@@ -21,6 +21,7 @@ void BM_ThirdOrderPass(benchmark::State& state) {
     benchmark::DoNotOptimize(Console().screen().pixels().data());
     benchmark::ClobberMemory();
   }
+  state.SetLabel("1000 Hz, 1 %");
   Console().Reset(nullptr);
 }
 BENCHMARK(BM_ThirdOrderPass)->Unit(benchmark::kMicrosecond);
