@@ -11,7 +11,7 @@ build_type=Release
 
 bash scripts/setup.sh
 # At -O3 GCC 12 reports false -Wrestrict overlaps inside std::string
-# concatenation (GCC bug 105329), which the normal build never sees.
+# concatenation, a known false positive the normal build never sees.
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=$build_type \
   -DCMAKE_CXX_FLAGS=-Wno-restrict -DKELVANOR_WERROR=ON \
   -DBUILD_TESTING=OFF -DKELVANOR_WINDOW=OFF \
