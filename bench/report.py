@@ -34,13 +34,14 @@ def shown_time(seconds):
 def measured_times(benchmarks):
     """Real time in seconds per benchmark, and its label: the median of the
     repetitions when the run repeated them, else the single run. Failed runs
-    have no time."""
+    have no time but their error message as label."""
     times, labels = {}, {}
     for run in benchmarks:
         name = run["run_name"]
         labels[name] = run.get("label", "").strip()
         if run.get("error_occurred"):
             times[name] = None
+            labels[name] = run.get("error_message", "failed")
             continue
         is_median = run.get("aggregate_name") == "median"
         if run["run_type"] == "iteration" and name in times:
@@ -58,9 +59,11 @@ def limit_row(name, times):
         return "", "", "ERROR"
     if name in RELATIVE_LIMITS:
         baseline, factor = RELATIVE_LIMITS[name]
-        baseline_seconds = times.get(baseline)
+        if baseline not in times:
+            return f"{factor:g} x {baseline} (not run)", "", ""
+        baseline_seconds = times[baseline]
         if baseline_seconds is None:
-            return f"{factor:g} x {baseline} (missing)", "", "ERROR"
+            return f"{factor:g} x {baseline} (failed)", "", "ERROR"
         ratio = seconds / baseline_seconds
         limit = f"{factor:g} x {baseline} ({shown_time(baseline_seconds)})"
         return limit, f"{ratio:.2f}", "PASS" if ratio <= factor else "OVER"

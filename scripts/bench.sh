@@ -2,7 +2,7 @@
 # Builds the benchmarks in Release into ${BENCH_BUILD_DIR:-build-bench}, runs
 # each five times and prints their median times against their limits as a
 # Markdown table. Extra arguments go to the benchmark program (for example
-# --benchmark_filter=Rounding). Exit status 1 when a benchmark is over its
+# --benchmark_filter=Frame). Exit status 1 when a benchmark is over its
 # limit; no test run depends on it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,10 +20,13 @@ cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target kelvanor_benchmarks \
   >/dev/null
 
 results=$build_dir/benchmarks.json
-"$build_dir"/bench/kelvanor_benchmarks --benchmark_repetitions=5 \
+log=$build_dir/benchmarks.txt
+if ! "$build_dir"/bench/kelvanor_benchmarks --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true \
-  --benchmark_out="$results" --benchmark_out_format=json "$@" \
-  >"$build_dir"/benchmarks.txt 2>&1
+  --benchmark_out="$results" --benchmark_out_format=json "$@" >"$log" 2>&1; then
+  tail -20 "$log" >&2
+  exit 1
+fi
 
 compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build_dir"/CMakeCache.txt)
 python3 bench/report.py "$results" "$build_type" \
