@@ -18,6 +18,7 @@ void BM_FormatNumber(benchmark::State& state) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(FormatNumber(value));
   }
+  state.SetLabel(FormatNumber(value));
 }
 BENCHMARK(BM_FormatNumber)->DenseRange(0, kPanelValues.size() - 1);
 

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "console/text_console.h"
@@ -7,81 +9,88 @@
 namespace kelvanor {
 namespace {
 
-// A run of pixels x1..x2 on row y whose neighbours on row y + dy are still
-// to be scanned.
-struct Span {
-  int x1;
-  int x2;
-  int y;
-  int dy;
-};
-
-// The region as the fill grows: a pixel is inside while it lies on the
-// screen, is not of the border colour and has not been filled yet. Filled
-// pixels are marked apart from their colour, so a pixel that already has the
-// fill colour is filled through like any other.
-class FillRegion {
+// The fill works on whole segments: maximal runs of a row that hold no
+// pixel of the border colour. Every pixel of a segment is reachable from
+// every other, so a segment is filled at once, and its ends are found with
+// memchr/memrchr rather than pixel by pixel. Filled segments are remembered
+// by their first pixel, not by colour, so pixels that already have the fill
+// colour are filled through like any other.
+class SegmentFill {
  public:
-  FillRegion(std::uint8_t* pixels, std::uint8_t fillColour,
-             std::uint8_t borderColour)
+  SegmentFill(std::uint8_t* pixels, std::uint8_t fillColour,
+              std::uint8_t borderColour)
       : pixels_(pixels),
         fillColour_(fillColour),
         borderColour_(borderColour),
-        filled_(kGraphicsWidth * kGraphicsHeight, false) {}
+        filledStarts_(kGraphicsHeight) {}
 
-  bool Inside(int x, int y) const {
-    if (x < 0 || x >= kGraphicsWidth || y < 0 || y >= kGraphicsHeight) {
-      return false;
+  void FillFrom(int seedX, int seedY) {
+    FillSegmentAt(seedX, seedY);
+    while (!pending_.empty()) {
+      const Span span = pending_.back();
+      pending_.pop_back();
+      FillSegmentsOver(span);
     }
-    const int index = y * kGraphicsWidth + x;
-    return pixels_[index] != borderColour_ && !filled_[index];
-  }
-
-  void Fill(int x, int y) {
-    const int index = y * kGraphicsWidth + x;
-    pixels_[index] = fillColour_;
-    filled_[index] = true;
   }
 
  private:
+  // A filled segment x1..x2 of row y whose neighbouring rows are still to
+  // be searched.
+  struct Span {
+    int x1;
+    int x2;
+    int y;
+  };
+
+  std::uint8_t* Row(int y) const { return pixels_ + y * kGraphicsWidth; }
+
+  // Fills the segment through (x, y), which is not of the border colour,
+  // unless it was filled before. Returns the segment's last x.
+  int FillSegmentAt(int x, int y) {
+    std::uint8_t* row = Row(y);
+    const void* leftBorder = memrchr(row, borderColour_, x);
+    const int x1 =
+        leftBorder ? static_cast<const std::uint8_t*>(leftBorder) - row + 1 : 0;
+    const void* rightBorder =
+        std::memchr(row + x, borderColour_, kGraphicsWidth - x);
+    const int x2 = rightBorder
+                       ? static_cast<const std::uint8_t*>(rightBorder) - row - 1
+                       : kGraphicsWidth - 1;
+    std::vector<std::int16_t>& starts = filledStarts_[y];
+    if (std::find(starts.begin(), starts.end(), x1) != starts.end()) return x2;
+    starts.push_back(static_cast<std::int16_t>(x1));
+    std::memset(row + x1, fillColour_, static_cast<std::size_t>(x2 - x1 + 1));
+    if (y > 0) pending_.push_back({x1, x2, y - 1});
+    if (y + 1 < kGraphicsHeight) pending_.push_back({x1, x2, y + 1});
+    return x2;
+  }
+
+  // Fills every segment of row span.y that touches x1..x2.
+  void FillSegmentsOver(const Span& span) {
+    const std::uint8_t* row = Row(span.y);
+    for (int x = span.x1; x <= span.x2; ++x) {
+      if (row[x] != borderColour_) x = FillSegmentAt(x, span.y) + 1;
+    }
+  }
+
   std::uint8_t* pixels_;
   std::uint8_t fillColour_;
   std::uint8_t borderColour_;
-  std::vector<bool> filled_;
+  std::vector<std::vector<std::int16_t>> filledStarts_;  // per row
+  std::vector<Span> pending_;
 };
-
-// The span fill: each row run is filled left and right as far as it goes,
-// and only the runs next to it are remembered, so the stack holds spans,
-// never single pixels.
-void FillFrom(FillRegion& region, int seedX, int seedY) {
-  std::vector<Span> pending = {{seedX, seedX, seedY, 1},
-                               {seedX, seedX, seedY - 1, -1}};
-  while (!pending.empty()) {
-    auto [x1, x2, y, dy] = pending.back();
-    pending.pop_back();
-    int x = x1;
-    if (region.Inside(x, y)) {
-      while (region.Inside(x - 1, y)) region.Fill(--x, y);
-      if (x < x1) pending.push_back({x, x1 - 1, y - dy, -dy});
-    }
-    while (x1 <= x2) {
-      while (region.Inside(x1, y)) region.Fill(x1++, y);
-      if (x1 > x) pending.push_back({x, x1 - 1, y + dy, dy});
-      if (x1 - 1 > x2) pending.push_back({x2 + 1, x1 - 1, y - dy, -dy});
-      ++x1;
-      while (x1 < x2 && !region.Inside(x1, y)) ++x1;
-      x = x1;
-    }
-  }
-}
 
 }  // namespace
 
 void FloodFill(int x, int y, int fillColour, int borderColour) {
-  FillRegion region(Console().screen().MutablePixels(),
-                    static_cast<std::uint8_t>(fillColour & 15),
-                    static_cast<std::uint8_t>(borderColour & 15));
-  if (region.Inside(x, y)) FillFrom(region, x, y);
+  std::uint8_t* pixels = Console().screen().MutablePixels();
+  const auto border = static_cast<std::uint8_t>(borderColour & 15);
+  const bool onScreen =
+      x >= 0 && x < kGraphicsWidth && y >= 0 && y < kGraphicsHeight;
+  if (onScreen && pixels[y * kGraphicsWidth + x] != border) {
+    SegmentFill(pixels, static_cast<std::uint8_t>(fillColour & 15), border)
+        .FillFrom(x, y);
+  }
   Graphics().penX = static_cast<std::int16_t>(x);
   Graphics().penY = static_cast<std::int16_t>(y);
 }

@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Prints the benchmark results of one run as a Markdown table, each
+benchmark with its limit, and the machine it ran on.
+
+Usage: report.py RESULTS_JSON BUILD_TYPE COMPILER
+Exit status 1 when a benchmark is over its limit or failed to run.
+"""
+
+import json
+import sys
+
+SECONDS_PER_UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+# Each limit: the benchmark, then either another benchmark of the same run
+# that it may take at most `factor` times as long as, or an absolute time.
+RELATIVE_LIMITS = {
+    "BM_FrameFloodFills": ("BM_FrameStdFill", 4.0),
+    "BM_RoundingBatch/1": ("BM_ReadTwoFiles/1", 2.0),
+    "BM_RoundingBatch/5": ("BM_ReadTwoFiles/5", 2.0),
+    "BM_RoundingBatch/10": ("BM_ReadTwoFiles/10", 2.0),
+}
+ABSOLUTE_LIMITS_SECONDS = {
+    "BM_ThirdOrderPass": 1e-3,
+}
+
+
+def shown_time(seconds):
+    for unit in ("s", "ms", "us", "ns"):
+        if seconds >= SECONDS_PER_UNIT[unit] or unit == "ns":
+            return f"{seconds / SECONDS_PER_UNIT[unit]:.3g} {unit}"
+    raise AssertionError("unreachable")
+
+
+def measured_times(benchmarks):
+    """Real time in seconds per benchmark, and its label: the median of the
+    repetitions when the run repeated them, else the single run. Failed runs
+    have no time but their error message as label."""
+    times, labels = {}, {}
+    for run in benchmarks:
+        name = run["run_name"]
+        labels[name] = run.get("label", "").strip()
+        if run.get("error_occurred"):
+            times[name] = None
+            labels[name] = run.get("error_message", "failed")
+            continue
+        is_median = run.get("aggregate_name") == "median"
+        if run["run_type"] == "iteration" and name in times:
+            continue
+        if run["run_type"] == "aggregate" and not is_median:
+            continue
+        times[name] = run["real_time"] * SECONDS_PER_UNIT[run["time_unit"]]
+    return times, labels
+
+
+def limit_row(name, times):
+    """The limit column, the ratio and the verdict of one benchmark."""
+    seconds = times[name]
+    if seconds is None:
+        return "", "", "ERROR"
+    if name in RELATIVE_LIMITS:
+        baseline, factor = RELATIVE_LIMITS[name]
+        if baseline not in times:
+            return f"{factor:g} x {baseline} (not run)", "", ""
+        baseline_seconds = times[baseline]
+        if baseline_seconds is None:
+            return f"{factor:g} x {baseline} (failed)", "", "ERROR"
+        ratio = seconds / baseline_seconds
+        limit = f"{factor:g} x {baseline} ({shown_time(baseline_seconds)})"
+        return limit, f"{ratio:.2f}", "PASS" if ratio <= factor else "OVER"
+    if name in ABSOLUTE_LIMITS_SECONDS:
+        limit_seconds = ABSOLUTE_LIMITS_SECONDS[name]
+        ratio = seconds / limit_seconds
+        verdict = "PASS" if ratio <= 1 else "OVER"
+        return shown_time(limit_seconds), f"{ratio:.2f}", verdict
+    return "", "", ""
+
+
+def cpu_model():
+    try:
+        with open("/proc/cpuinfo", encoding="utf-8") as cpuinfo:
+            for line in cpuinfo:
+                if line.startswith("model name"):
+                    return line.split(":", 1)[1].strip()
+    except OSError:
+        pass
+    return "unknown"
+
+
+def main():
+    results_path, build_type, compiler = sys.argv[1:4]
+    with open(results_path, encoding="utf-8") as results:
+        run = json.load(results)
+    times, labels = measured_times(run["benchmarks"])
+
+    print("| Benchmark | Time | Limit | Ratio | Result |")
+    print("| --- | --- | --- | --- | --- |")
+    failed = False
+    for name, seconds in times.items():
+        limit, ratio, verdict = limit_row(name, times)
+        failed |= verdict in ("OVER", "ERROR")
+        shown = shown_time(seconds) if seconds is not None else "-"
+        what = f"{name} ({labels[name]})" if labels[name] else name
+        print(f"| {what} | {shown} | {limit or '-'} | {ratio or '-'} "
+              f"| {verdict or '-'} |")
+
+    context = run["context"]
+    print()
+    print(f"Machine: {cpu_model()} at {context['mhz_per_cpu']} MHz, "
+          f"{context['num_cpus']} cores, {compiler}, {build_type} build; "
+          "times are the median real time of the repetitions.")
+    if context.get("library_build_type") == "debug":
+        print("Debian's Google Benchmark library reports itself built as "
+              "debug; that concerns the measuring library, not the code "
+              "measured.")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include "platform/headless/headless_front_end.h"
+
+namespace kelvanor::bench {
+
+// Points the program at the console font and the standard-value files of the
+// build tree, as the program does at start. Marks `state` skipped and
+// returns false when the font cannot be read.
+bool PrepareProgram(benchmark::State& state);
+
+// A fresh console reading from `keys`, a fresh design record with 3 chosen at
+// the main menu, and the replies of one pass queued: cutoff, tolerance and
+// the Enter that leaves the results panel.
+void StartThirdOrderPass(HeadlessFrontEnd& keys);
+
+// The four stages of a third-order pass, parameter entry to the results
+// panel. Returns false, and marks `state` failed, when the program ended
+// instead or the pass did not use every key it was given.
+bool RunThirdOrderPass(benchmark::State& state, const HeadlessFrontEnd& keys);
+
+}  // namespace kelvanor::bench
