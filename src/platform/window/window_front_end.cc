@@ -36,8 +36,9 @@ bool Named(const char* variable) {
 // desktop, never the whole console through KMS/DRM.
 std::string DesktopVideoDrivers() {
   std::string drivers = Named("DISPLAY") ? "x11" : "";
-  if (Named("WAYLAND_DISPLAY"))
+  if (Named("WAYLAND_DISPLAY")) {
     drivers += drivers.empty() ? "wayland" : ",wayland";
+  }
   return drivers;
 }
 
