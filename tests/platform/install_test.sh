@@ -2,10 +2,10 @@
 # Installs the build into a scratch prefix as `cmake --install` does for a
 # user and checks what a Linux desktop expects to find there; then builds
 # the Debian package with CPack and reads its control data.
-# Usage: install_test.sh BUILD_DIRECTORY
+# Usage: install_test.sh BUILD_DIRECTORY WINDOW_BUILT (ON or OFF)
 set -u
 
-readonly build=$1
+readonly build=$1 window_built=$2
 work=$(mktemp -d)
 readonly work prefix="$work/usr"
 trap 'rm -rf "$work"' EXIT
@@ -66,7 +66,9 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
     >"$work/cpack.log" 2>&1; then
     deb=$(find "$work/package" -maxdepth 1 -name 'kelvanor_*.deb' | head -n 1)
     depends=$(dpkg-deb -f "$deb" Depends)
-    for package in libsdl2-2.0-0 libncursesw6 libc6 console-setup-linux; do
+    expected=(libncursesw6 libc6 console-setup-linux)
+    [ "$window_built" = OFF ] || expected+=(libsdl2-2.0-0 libasound2)
+    for package in "${expected[@]}"; do
       [[ "$depends" == *"$package"* ]] || fail "package does not depend on $package: $depends"
     done
     dpkg-deb -c "$deb" >"$work/contents"
