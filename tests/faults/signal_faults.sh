@@ -45,25 +45,17 @@ readonly screens=(
 )
 readonly signals=(TERM:143 HUP:129 INT:130)
 
-run_case() {
-  local name=$1 size=$2 tree=$3 way=$4 errors=$5 signal=$6 status=$7
+signal_case() {
+  local name size tree way errors signal status
+  IFS='|' read -r name size tree way errors signal status <<<"$1"
   # shellcheck disable=SC2086 # the size is two words
-  start "${signal,,}-${name// /-}" $size "$tree"
+  start "c$case_id" $size "$tree"
   $way || return
   kill "-$signal" "$(cat "$work/$session.pid")"
   expect_end "exit $status" || return
   expect_stderr "$errors"
   expect_terminal_restored
-  kill_session
 }
-
-for entry in "${screens[@]}"; do
-  IFS='|' read -r name size tree way errors <<<"$entry"
-  for signal_status in "${signals[@]}"; do
-    run_case "$name" "$size" "$tree" "$way" "$errors" \
-      "${signal_status%:*}" "${signal_status#*:}"
-  done
-done
 
 # The terminal itself goes away: closing the pane hangs up the program's
 # terminal. The kernel sends SIGHUP to the pane's shell, and to the program
@@ -71,13 +63,14 @@ done
 # either finds its input gone (the end of input, or the fatal report's own
 # status when the report was waiting for its key) or ends by the SIGHUP.
 readonly input_ended="kelvanor: the keyboard input has ended"
-for entry in "${screens[@]}"; do
-  IFS='|' read -r name size tree way errors <<<"$entry"
+hang_up_case() {
+  local name size tree way errors input_end
+  IFS='|' read -r name size tree way errors <<<"$1"
   # shellcheck disable=SC2086
-  start "hangup-${name// /-}" $size "$tree"
-  $way || continue
+  start "c$case_id" $size "$tree"
+  $way || return
   kill_session
-  wait_until "the program ends" ended || continue
+  wait_until "the program ends" ended || return
   # The status that the lost input gives on this screen.
   if [ -n "$errors" ]; then input_end="exit 1"; else input_end="exit 3"; fi
   case "$(cat "$work/$session.end")" in
@@ -85,6 +78,15 @@ for entry in "${screens[@]}"; do
     "$input_end") expect_stderr "${errors:-$input_ended}" ;;
     *) fail "ended with '$(cat "$work/$session.end")'" ;;
   esac
+}
+
+signal_cases=()
+for entry in "${screens[@]}"; do
+  for signal_status in "${signals[@]}"; do
+    signal_cases+=("$entry|${signal_status%:*}|${signal_status#*:}")
+  done
 done
+run_parallel signal_case "${signal_cases[@]}"
+run_parallel hang_up_case "${screens[@]}"
 
 finish "stop signals"

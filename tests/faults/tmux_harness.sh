@@ -111,10 +111,11 @@ on() {
     pane | sed -n "$1p" | grep -qF -- "$2"
   fi
 }
-# at ROW COLUMN TEXT: TEXT stands exactly from that cell.
+# at ROW COLUMN TEXT: TEXT stands exactly from that cell (capture-pane
+# drops the blanks at the end of a row, so they are put back).
 at() {
   local line
-  line=$(pane | sed -n "$1p")
+  line="$(pane | sed -n "$1p")$(printf '%*s' 80 '')"
   [ "${line:$(($2 - 1)):${#3}}" = "$3" ]
 }
 
@@ -137,7 +138,7 @@ step() {
       fail "'$text' at $where before the keys $*"
       return 1
     fi
-    tmux_ send-keys -t "$session" "$@"
+    tmux_ send-keys -t "$session" -- "$@"
   fi
   wait_until "'$text' at $where after the keys $*" shows "$where" "$text"
 }
@@ -169,4 +170,37 @@ expect_terminal_restored() {
   blank_pane || fail "the program's screen is still shown"
 }
 
-kill_session() { tmux_ kill-session -t "$session" 2>/dev/null; }
+kill_session() {
+  [ -z "$session" ] || tmux_ kill-session -t "=$session" 2>/dev/null
+}
+
+# run_parallel CASE ROW...: runs the function CASE once per ROW, with the
+# row as its one argument, up to eight at a time, each in a subshell that
+# names its sessions by `case_id`. The report of each case that failed is
+# printed whole once all have run, and counts as one failure.
+case_count=0
+run_parallel() {
+  local case_function=$1 first=$((case_count + 1)) row id
+  shift
+  for row in "$@"; do
+    case_count=$((case_count + 1))
+    while [ "$(jobs -rp | wc -l)" -ge 8 ]; do wait -n; done
+    {
+      (
+        failures=0 session= case_id=$case_count
+        echo "case $case_id: $row"
+        "$case_function" "$row"
+        kill_session
+        [ "$failures" -eq 0 ]
+      ) >"$work/case-$case_count.log" 2>&1 ||
+        touch "$work/case-$case_count.failed"
+    } &
+  done
+  wait
+  for id in $(seq "$first" "$case_count"); do
+    if [ -e "$work/case-$id.failed" ]; then
+      cat "$work/case-$id.log"
+      failures=$((failures + 1))
+    fi
+  done
+}
