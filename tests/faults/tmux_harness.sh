@@ -49,7 +49,7 @@ finish() {
     echo "$failures check(s) failed"
     exit 1
   fi
-  echo "$1: all checks passed"
+  echo "$1: all checks of $case_count cases passed"
   exit 0
 }
 
@@ -77,15 +77,20 @@ wait_until() {
 make_tree() {
   local tree="$work/tree-$1"
   mkdir -p "$tree/bin" "$tree/share"
-  cp "$binary" "$tree/bin/kelvanor"
+  # A hard link where it can be: the program finds its data from the path
+  # it was started by, and many trees need not cost many copies.
+  ln "$binary" "$tree/bin/kelvanor" 2>/dev/null ||
+    cp "$binary" "$tree/bin/kelvanor"
   cp -r "$shipped_data" "$tree/share/kelvanor"
   echo "$tree"
 }
 
 # start SESSION COLUMNS ROWS TREE [OPTION]...: the program of TREE on the
 # terminal front end in a new session of that size; its standard error goes
-# to a file. The shell around it stays, so that what the program left of the
-# terminal can be read after it has ended.
+# to a file, and its standard input comes from `keyboard` when that is set.
+# The shell around it stays, so that what the program left of the terminal
+# can be read after it has ended.
+keyboard=
 start() {
   session=$1
   local columns=$2 rows=$3 tree=$4
@@ -94,6 +99,7 @@ start() {
   local command
   command=$(printf '%q ' "$recorder" "$work/$session.pid" "$work/$session.end" \
     "$tree/bin/kelvanor" --terminal "$@")
+  [ -z "$keyboard" ] || command+=$(printf '<%q' "$keyboard")
   tmux_ new-session -d -s "$session" -x "$columns" -y "$rows" \
     "$command 2>'$work/$session.err'; exec sleep 600"
   wait_until "the program starts" test -s "$work/$session.pid"
