@@ -108,7 +108,7 @@ for entry in "${files[@]}"; do
     infinite_value <<<"$entry"
   upper=$(first_above "$shipped_data/$name" "$length" "$target")
   records=$(record_count "$shipped_data/$name" "$length")
-  [ -n "$upper" ] && [ "$upper" -gt 2 ] || fail "$name: no usable neighbours"
+  if ! [ "${upper:-0}" -gt 2 ]; then fail "$name: no usable neighbours"; fi
   while IFS='|' read -r fault expected; do
     cases+=("$fault|$name|$tolerance|$expected|$length|$upper")
   done < <(fault_cases "$name" "$length" "$row" "$shipped_value" \
@@ -140,7 +140,7 @@ data_case() {
   else
     local panel=${expected#panel:}
     step "${panel%%:*}:${panel#*:}" "$tolerance" Enter || return
-    ! on "*" NaN && ! on "*" Inf || fail "NaN or Inf on the results panel"
+    if on "*" NaN || on "*" Inf; then fail "NaN or Inf on the results panel"; fi
     step "17:Selection is" Enter || return
     tmux_ send-keys -t "$session" 4 Enter
     expect_end "exit 0" || return

@@ -32,9 +32,10 @@ run_headless() {
 zcat "$font" >"$work/font.psf"
 # The PSF1 font holds a 4-byte header, 512 glyphs of 16 bytes, then its
 # Unicode table.
-[ "$(head -c 2 "$work/font.psf" | od -An -tx1 | tr -d ' ')" = 3604 ] &&
-  [ "$(stat -c %s "$work/font.psf")" -gt 8196 ] ||
+if [ "$(head -c 3 "$work/font.psf" | od -An -tx1 | tr -d ' ')" != 360403 ] ||
+  [ "$(stat -c %s "$work/font.psf")" -le 8196 ]; then
   fail "$font is not the PSF1 font of 512 glyphs these cuts assume"
+fi
 cut_copy() { head -c "$2" "$1" >"$work/$3"; }
 cut_copy "$font" 0 empty.gz
 cut_copy "$font" 10 gzip-header.gz
@@ -66,8 +67,8 @@ font_message() {
 font_case() {
   local path reason
   IFS='|' read -r path reason <<<"$1"
-  : >"$work/c$case_id.keys"
-  run_headless "c$case_id-headless" "$shipped" --keys "$work/c$case_id.keys" \
+  : >"$work/keys-c$case_id"
+  run_headless "c$case_id-headless" "$shipped" --keys "$work/keys-c$case_id" \
     --font "$path"
   expect_end "exit 1" && expect_stderr "$(font_message "$path" "$reason")"
   start "c$case_id" 80 25 "$shipped" --font "$path"
@@ -95,9 +96,9 @@ readonly script_cases=(
 )
 
 script_case() {
-  local place keys tree status errors
-  IFS='|' read -r place keys tree status errors <<<"$1"
-  local script="$work/c$case_id.keys"
+  local keys tree status errors
+  IFS='|' read -r _ keys tree status errors <<<"$1"
+  local script="$work/keys-c$case_id"
   printf '%b' "$keys" >"$script"
   run_headless "c$case_id" "$tree" --keys "$script"
   expect_end "exit $status" && expect_stderr "${errors//KEYS/$script}"
@@ -162,10 +163,10 @@ keyboard_case() {
 # in the pipe is never taken, the end of input comes at once, and the
 # terminal of the screen is never taken over.
 pipe_case() {
-  mkfifo "$work/c$case_id.fifo"
+  mkfifo "$work/keys-c$case_id.fifo"
   # Bounded, should the program never open its end.
-  timeout 10 sh -c 'printf "\n1\n10" >"$1"' - "$work/c$case_id.fifo" &
-  keyboard="$work/c$case_id.fifo"
+  timeout 10 sh -c 'printf "\n1\n10" >"$1"' - "$work/keys-c$case_id.fifo" &
+  keyboard="$work/keys-c$case_id.fifo"
   start "c$case_id" 80 25 "$shipped"
   keyboard=
   expect_end "exit 3" || return

@@ -124,8 +124,8 @@ readonly cases=(
 )
 
 reply_case() {
-  local prompt keys reaction then next check
-  IFS='|' read -r prompt keys reaction then next check <<<"$1"
+  local prompt keys reaction then_keys next check
+  IFS='|' read -r prompt keys reaction then_keys next check <<<"$1"
   start "c$case_id" 80 30 "$shipped"
   "to_$prompt" || return
   # shellcheck disable=SC2086 # keys are words
@@ -142,11 +142,11 @@ reply_case() {
   next=${next%%@*}
   # shellcheck disable=SC2086
   if [ "$next" != end ]; then
-    [ -z "$then" ] || step "$next_marker" $then || return
+    [ -z "$then_keys" ] || step "$next_marker" $then_keys || return
     "home_from_$next" || return
     tmux_ send-keys -t "$session" 4 Enter
-  elif [ -n "$then" ]; then
-    tmux_ send-keys -t "$session" -- $then
+  elif [ -n "$then_keys" ]; then
+    tmux_ send-keys -t "$session" -- $then_keys
   fi
   expect_end "exit 0" || return
   expect_stderr ""

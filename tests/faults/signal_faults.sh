@@ -46,8 +46,8 @@ readonly screens=(
 readonly signals=(TERM:143 HUP:129 INT:130)
 
 signal_case() {
-  local name size tree way errors signal status
-  IFS='|' read -r name size tree way errors signal status <<<"$1"
+  local size tree way errors signal status
+  IFS='|' read -r _ size tree way errors signal status <<<"$1"
   # shellcheck disable=SC2086 # the size is two words
   start "c$case_id" $size "$tree"
   $way || return
@@ -64,8 +64,8 @@ signal_case() {
 # status when the report was waiting for its key) or ends by the SIGHUP.
 readonly input_ended="kelvanor: the keyboard input has ended"
 hang_up_case() {
-  local name size tree way errors input_end
-  IFS='|' read -r name size tree way errors <<<"$1"
+  local size tree way errors input_end
+  IFS='|' read -r _ size tree way errors <<<"$1"
   # shellcheck disable=SC2086
   start "c$case_id" $size "$tree"
   $way || return

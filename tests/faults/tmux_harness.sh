@@ -3,6 +3,7 @@
 # polling of the screen, and a record of how each run ended.
 # The sourcing script sets `binary` (the built program) and `recorder` (the
 # exit recorder) first.
+# shellcheck disable=SC2154 # binary and recorder
 set -u
 
 if ! command -v tmux >/dev/null; then
@@ -13,7 +14,8 @@ fi
 work=$(mktemp -d)
 readonly work
 readonly socket="kelvanor-faults-$$-$RANDOM"
-readonly shipped_data="$(dirname "$binary")/../share/kelvanor"
+shipped_data="$(dirname "$binary")/../share/kelvanor"
+readonly shipped_data
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
@@ -193,7 +195,7 @@ run_parallel() {
     while [ "$(jobs -rp | wc -l)" -ge 8 ]; do wait -n; done
     {
       (
-        failures=0 session= case_id=$case_count
+        failures=0 session='' case_id=$case_count
         echo "case $case_id: $row"
         "$case_function" "$row"
         kill_session
