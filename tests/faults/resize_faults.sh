@@ -32,7 +32,7 @@ quit() {
 quit_from_title() { step "17:Selection is" Enter && quit; }
 
 # The text screens need 80 x 25: too narrow, too short, both; at the title,
-# the menu, the parameter screen with a reply half typed, and the retry.
+# the menu, and the parameter screen with a reply half typed.
 text_screens() {
   start text 80 25 "$shipped"
   step "25:Press <ENTER> to continue." || return
@@ -106,9 +106,7 @@ small_at_start() {
   kill_session
 }
 
-text_screens
-resize_storm
-graphics_screen
-small_at_start
+scenario() { "$1"; }
+run_parallel scenario text_screens resize_storm graphics_screen small_at_start
 
 finish "resizes"

@@ -2,7 +2,7 @@
 # A stop signal at every screen of the program on the terminal front end:
 # the program ends with 128 + the signal's number, having restored the
 # terminal, and is never killed by a signal itself. Closing the terminal
-# (a real hang-up) ends it the same way.
+# (a real hang-up) ends it by that SIGHUP or by the end of its input.
 # Usage: signal_faults.sh PATH_TO_KELVANOR PATH_TO_EXIT_RECORDER
 readonly binary=$1 recorder=$2
 source "$(dirname "$0")/tmux_harness.sh"

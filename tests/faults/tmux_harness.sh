@@ -21,12 +21,13 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
 
 # Every program this test started is ended, even one that ignored the
-# hang-up that closing its pane sends.
+# hang-up that closing its pane sends: those whose end was never recorded.
 cleanup() {
   tmux_ kill-server 2>/dev/null
   local pid_file
   for pid_file in "$work"/*.pid; do
-    [ -s "$pid_file" ] && kill -KILL "$(cat "$pid_file")" 2>/dev/null
+    [ -s "$pid_file" ] && [ ! -e "${pid_file%.pid}.end" ] &&
+      kill -KILL "$(cat "$pid_file")" 2>/dev/null
   done
   rm -rf "$work"
 }
