@@ -18,11 +18,17 @@ readonly files=(
 )
 
 # Record edits, on little-endian doubles at the start of each record.
-# set_record FILE LENGTH N VALUE (Perl's numbers: NaN, Inf, -Inf, 1e300).
+# set_record FILE LENGTH N VALUE (Perl's numbers: NaN, Inf, -Inf, 1e300);
+# set_every_record FILE LENGTH VALUE.
 set_record() {
   perl -e 'open(my $f, "+<:raw", $ARGV[0]) or die "$ARGV[0]: $!";
     seek($f, ($ARGV[2] - 1) * $ARGV[1], 0); print $f pack("d<", $ARGV[3]);' \
     "$@"
+}
+set_every_record() {
+  perl -e 'open(my $f, "+<:raw", $ARGV[0]) or die "$ARGV[0]: $!";
+    for (my $at = 0; $at + $ARGV[1] <= -s $f; $at += $ARGV[1]) {
+      seek($f, $at, 0); print $f pack("d<", $ARGV[2]); }' "$@"
 }
 append_record() {
   perl -e 'open(my $f, ">>:raw", $ARGV[0]) or die "$ARGV[0]: $!";
@@ -69,7 +75,7 @@ fault_cases() {
 
 # apply FAULT PATH LENGTH UPPER
 apply() {
-  local fault=$1 path=$2 length=$3 upper=$4 n
+  local fault=$1 path=$2 length=$3 upper=$4
   case $fault in
     missing) rm "$path" ;;
     empty) : >"$path" ;;
@@ -78,11 +84,7 @@ apply() {
     descending) reverse_records "$path" "$length" ;;
     "NaN below the target") set_record "$path" "$length" $((upper - 1)) NaN ;;
     "NaN first") set_record "$path" "$length" 1 NaN ;;
-    "all NaN")
-      for n in $(seq "$(record_count "$path" "$length")"); do
-        set_record "$path" "$length" "$n" NaN
-      done
-      ;;
+    "all NaN") set_every_record "$path" "$length" NaN ;;
     "infinity above the target") set_record "$path" "$length" "$upper" Inf ;;
     "beyond single precision above the target")
       set_record "$path" "$length" "$upper" 1e300

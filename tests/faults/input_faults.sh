@@ -63,7 +63,7 @@ font_message() {
 }
 
 # Without a screen, and on the terminal, where the message comes before the
-# terminal is taken over: the pane never leaves its normal screen.
+# terminal is taken over: the terminal is left as it was.
 font_case() {
   local path reason
   IFS='|' read -r path reason <<<"$1"
