@@ -190,11 +190,15 @@ void TextConsole::ReportFatalError(std::string_view message,
   WriteAtCursor(report);
   LineEnd();
   WriteAtCursor("Hit any key to return to system");
+  int exitStatus = kExitFatalError;
   if (frontEnd_ != nullptr) {
     frontEnd_->Present(screen_);
-    frontEnd_->NextKey(screen_);
+    // A stop signal ends the wait like a key, but the exit status still
+    // says that the program was stopped; the report is kept all the same.
+    const Key key = frontEnd_->NextKey(screen_);
+    if (key.kind == KeyKind::kStop) exitStatus = kExitSignalBase + key.signal;
   }
-  EndProgram(kExitFatalError, "kelvanor: " + report);
+  EndProgram(exitStatus, "kelvanor: " + report);
 }
 
 TextConsole& Console() {

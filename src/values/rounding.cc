@@ -1,6 +1,7 @@
 #include "values/rounding.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 
@@ -66,10 +67,16 @@ float RoundToStandard(const StandardValueFile& file, float target) {
   const Neighbour upper = UpperNeighbour(file, target);
   const auto upperDifference =
       static_cast<float>(double{upper.value} - double{target});
-  const auto lower = static_cast<float>(file.Read(upper.recordNumber - 1));
+  const std::int64_t lowerRecord = upper.recordNumber - 1;
+  const auto lower = static_cast<float>(file.Read(lowerRecord));
   const auto lowerDifference =
       static_cast<float>(double{target} - double{lower});
-  return upperDifference < lowerDifference ? upper.value : lower;
+  if (upperDifference < lowerDifference) return upper.value;
+  // A damaged file can hold NaN or an infinity at the lower neighbour; when
+  // the comparison falls to it, it must not become a part value. (The upper
+  // neighbour is finite whenever it wins.)
+  if (!std::isfinite(lower)) file.ReportRecordError("Overflow", lowerRecord);
+  return lower;
 }
 
 void RoundResistors(const std::filesystem::path& path, std::size_t count) {

@@ -28,12 +28,14 @@ class StandardValueFile {
 
   std::int64_t recordCount() const;
 
+  // Ends the program with the fatal report `message` for record
+  // `recordNumber` of this file.
+  [[noreturn]] void ReportRecordError(const char* message,
+                                      std::int64_t recordNumber) const;
+
  private:
   StandardValueFile(std::string name, std::vector<unsigned char> bytes,
                     std::size_t recordBytes);
-
-  [[noreturn]] void ReportRecordError(const char* message,
-                                      std::int64_t recordNumber) const;
 
   std::string name_;
   std::vector<unsigned char> bytes_;

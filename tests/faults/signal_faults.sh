@@ -1,0 +1,92 @@
+#!/bin/bash
+# A stop signal at every screen of the program on the terminal front end:
+# the program ends with 128 + the signal's number, having restored the
+# terminal, and is never killed by a signal itself. Closing the terminal
+# (a real hang-up) ends it by that SIGHUP or by the end of its input.
+# Usage: signal_faults.sh PATH_TO_KELVANOR PATH_TO_EXIT_RECORDER
+readonly binary=$1 recorder=$2
+source "$(dirname "$0")/tmux_harness.sh"
+
+shipped=$(make_tree shipped)
+no_data=$(make_tree no-data)
+rm -rf "$no_data/share/kelvanor"
+
+# The way to each screen, from the start of the program; each step waits
+# for the screen that its keys bring.
+to_title() { step "25:Press <ENTER> to continue."; }
+to_menu() { to_title && step "17:Selection is" Enter; }
+to_selection_error() { to_menu && step "12:You must select 1 to 4" 5 Enter; }
+to_cutoff() { to_menu && step "5:FIRST ORDER HPF" 1 Enter; }
+to_typed_cutoff() { to_cutoff && step "7,53:12" 1 2; }
+to_retry() { to_cutoff && step "8:Press <ENTER> to try again." 0 Enter; }
+to_tolerance() { to_cutoff && step "10:Resistor tolerance" 1000 Enter; }
+to_results() {
+  to_tolerance && step "*:Press <ENTER> to return to the MAIN MENU" 5 Enter
+}
+to_fatal_report() {
+  to_tolerance && step "*:Hit any key to return to system" 5 Enter
+}
+to_size_notice() { step "*:kelvanor needs a terminal of at least 80 x 25"; }
+
+readonly fatal_report="kelvanor: Path not found in module KELVANOR at address 5RESARY.DAT"
+
+# Screen | terminal size | installation | the way there | standard error
+readonly screens=(
+  "title|80 30|$shipped|to_title|"
+  "main menu|80 30|$shipped|to_menu|"
+  "selection error|80 30|$shipped|to_selection_error|"
+  "cutoff prompt|80 30|$shipped|to_cutoff|"
+  "cutoff half typed|80 30|$shipped|to_typed_cutoff|"
+  "retry prompt|80 30|$shipped|to_retry|"
+  "tolerance prompt|80 30|$shipped|to_tolerance|"
+  "schematic and results|80 30|$shipped|to_results|"
+  "fatal report wait|80 30|$no_data|to_fatal_report|$fatal_report"
+  "size notice|60 20|$shipped|to_size_notice|"
+)
+readonly signals=(TERM:143 HUP:129 INT:130)
+
+signal_case() {
+  local size tree way errors signal status
+  IFS='|' read -r _ size tree way errors signal status <<<"$1"
+  # shellcheck disable=SC2086 # the size is two words
+  start "c$case_id" $size "$tree"
+  $way || return
+  kill "-$signal" "$(cat "$work/$session.pid")"
+  expect_end "exit $status" || return
+  expect_stderr "$errors"
+  expect_terminal_restored
+}
+
+# The terminal itself goes away: closing the pane hangs up the program's
+# terminal. The kernel sends SIGHUP to the pane's shell, and to the program
+# only when that shell ends before the hang-up is through, so the program
+# either finds its input gone (the end of input, or the fatal report's own
+# status when the report was waiting for its key) or ends by the SIGHUP.
+readonly input_ended="kelvanor: the keyboard input has ended"
+hang_up_case() {
+  local size tree way errors input_end
+  IFS='|' read -r _ size tree way errors <<<"$1"
+  # shellcheck disable=SC2086
+  start "c$case_id" $size "$tree"
+  $way || return
+  kill_session
+  wait_until "the program ends" ended || return
+  # The status that the lost input gives on this screen.
+  if [ -n "$errors" ]; then input_end="exit 1"; else input_end="exit 3"; fi
+  case "$(cat "$work/$session.end")" in
+    "exit 129") expect_stderr "$errors" ;;
+    "$input_end") expect_stderr "${errors:-$input_ended}" ;;
+    *) fail "ended with '$(cat "$work/$session.end")'" ;;
+  esac
+}
+
+signal_cases=()
+for entry in "${screens[@]}"; do
+  for signal_status in "${signals[@]}"; do
+    signal_cases+=("$entry|${signal_status%:*}|${signal_status#*:}")
+  done
+done
+run_parallel signal_case "${signal_cases[@]}"
+run_parallel hang_up_case "${screens[@]}"
+
+finish "stop signals"
