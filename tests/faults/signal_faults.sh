@@ -43,7 +43,7 @@ readonly screens=(
   "fatal report wait|80 30|$no_data|to_fatal_report|$fatal_report"
   "size notice|60 20|$shipped|to_size_notice|"
 )
-readonly signals=(TERM:143 HUP:129 INT:130)
+readonly signals=(TERM:143 HUP:129 INT:130 QUIT:131)
 
 signal_case() {
   local size tree way errors signal status
