@@ -18,6 +18,9 @@ if [ ! -x "$binary" ]; then
   exit 1
 fi
 
+# shellcheck source-path=SCRIPTDIR source=xvfb_display.sh
+source "$(dirname "$0")/xvfb_display.sh"
+
 work=$(mktemp -d)
 xvfb_pid=
 program_pid=
@@ -28,19 +31,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-  >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
+if ! start_xvfb "$work"; then
   echo "measure-idle: Xvfb did not start" >&2
+  cat "$work/xvfb.log" >&2
   exit 1
 fi
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY
 
 "$binary" --window --scale "$scale" >/dev/null 2>&1 &
 program_pid=$!
@@ -56,7 +51,8 @@ sleep 1
 
 # Fields 14 and 15 of /proc/PID/stat: user and system time in clock ticks.
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$program_pid/stat"; }
-readonly ticks_per_second=$(getconf CLK_TCK)
+ticks_per_second=$(getconf CLK_TCK)
+readonly ticks_per_second
 before=$(cpu_ticks)
 sleep "$seconds"
 after=$(cpu_ticks)

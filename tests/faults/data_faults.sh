@@ -5,7 +5,8 @@
 # with status 1, or in a results panel of real numbers, never NaN or Inf.
 # Usage: data_faults.sh PATH_TO_KELVANOR PATH_TO_EXIT_RECORDER
 readonly binary=$1 recorder=$2
-source "$(dirname "$0")/tmux_harness.sh"
+# shellcheck source-path=SCRIPTDIR source=fault_harness.sh
+source "$(dirname "$0")/fault_harness.sh"
 
 # File | record length | tolerance that selects it | target | panel row of
 # the part it gives | that part as shipped | that part when the upper
@@ -152,4 +153,4 @@ data_case() {
 }
 
 run_parallel data_case "${cases[@]}"
-finish "data files"
+finish_cases "data files"

@@ -7,7 +7,8 @@
 # was.
 # Usage: input_faults.sh PATH_TO_KELVANOR PATH_TO_EXIT_RECORDER
 readonly binary=$1 recorder=$2
-source "$(dirname "$0")/tmux_harness.sh"
+# shellcheck source-path=SCRIPTDIR source=fault_harness.sh
+source "$(dirname "$0")/fault_harness.sh"
 
 shipped=$(make_tree shipped)
 no_data=$(make_tree no-data)
@@ -178,4 +179,4 @@ run_parallel font_case "${font_cases[@]}"
 run_parallel script_case "${script_cases[@]}"
 run_parallel keyboard_case "${keyboard_cases[@]}"
 run_parallel pipe_case "a pipe that ends in the middle of a reply"
-finish "input faults"
+finish_cases "input faults"

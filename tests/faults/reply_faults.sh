@@ -5,7 +5,8 @@
 # program goes on from there, back to the main menu and out with status 0.
 # Usage: reply_faults.sh PATH_TO_KELVANOR PATH_TO_EXIT_RECORDER
 readonly binary=$1 recorder=$2
-source "$(dirname "$0")/tmux_harness.sh"
+# shellcheck source-path=SCRIPTDIR source=fault_harness.sh
+source "$(dirname "$0")/fault_harness.sh"
 
 shipped=$(make_tree shipped)
 
@@ -154,4 +155,4 @@ reply_case() {
 }
 
 run_parallel reply_case "${cases[@]}"
-finish "wrong replies"
+finish_cases "wrong replies"

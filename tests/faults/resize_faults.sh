@@ -4,7 +4,8 @@
 # the whole screen back afterwards, and a reply typed across the resize kept.
 # Usage: resize_faults.sh PATH_TO_KELVANOR PATH_TO_EXIT_RECORDER
 readonly binary=$1 recorder=$2
-source "$(dirname "$0")/tmux_harness.sh"
+# shellcheck source-path=SCRIPTDIR source=fault_harness.sh
+source "$(dirname "$0")/fault_harness.sh"
 
 shipped=$(make_tree shipped)
 
@@ -109,4 +110,4 @@ small_at_start() {
 scenario() { "$1"; }
 run_parallel scenario text_screens resize_storm graphics_screen small_at_start
 
-finish "resizes"
+finish_cases "resizes"

@@ -5,7 +5,8 @@
 # (a real hang-up) ends it by that SIGHUP or by the end of its input.
 # Usage: signal_faults.sh PATH_TO_KELVANOR PATH_TO_EXIT_RECORDER
 readonly binary=$1 recorder=$2
-source "$(dirname "$0")/tmux_harness.sh"
+# shellcheck source-path=SCRIPTDIR source=fault_harness.sh
+source "$(dirname "$0")/fault_harness.sh"
 
 shipped=$(make_tree shipped)
 no_data=$(make_tree no-data)
@@ -89,4 +90,4 @@ done
 run_parallel signal_case "${signal_cases[@]}"
 run_parallel hang_up_case "${screens[@]}"
 
-finish "stop signals"
+finish_cases "stop signals"

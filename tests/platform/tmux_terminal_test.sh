@@ -2,54 +2,11 @@
 # Runs the real program on the terminal front end inside tmux, as a user
 # would, and reads the screen back with capture-pane.
 # Usage: tmux_terminal_test.sh PATH_TO_KELVANOR PATH_TO_GRAPHICS_PROBE
-set -u
-
 readonly binary=$1 probe=$2
-if ! command -v tmux >/dev/null; then
-  echo "tmux is not installed"
-  exit 77
-fi
+# shellcheck source-path=SCRIPTDIR source=../tmux_harness.sh
+source "$(dirname "$0")/../tmux_harness.sh"
 
-work=$(mktemp -d)
-readonly work
-readonly socket="kelvanor-test-$$-$RANDOM"
-export LANG=C.UTF-8 LC_ALL=C.UTF-8
-
-tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
-cleanup() {
-  tmux_ kill-server 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  tmux_ capture-pane -p -t "$session" 2>/dev/null | sed 's/^/  | /'
-  failures=$((failures + 1))
-}
-
-# Polls a condition for up to 10 seconds.
-wait_until() {
-  local what=$1
-  shift
-  for _ in $(seq 100); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  fail "$what"
-  return 1
-}
-
-row_has() { tmux_ capture-pane -p -t "$session" | sed -n "$1p" | grep -qF -- "$2"; }
-# The screen as one line, runs of blanks squeezed, so that a notice broken
-# over lines reads as one text.
-screen_has() {
-  tmux_ capture-pane -p -t "$session" | tr '\n' ' ' | tr -s ' ' | grep -qF -- "$1"
-}
 colour_row() { tmux_ capture-pane -p -e -N -t "$session" | sed -n "$1p"; }
-pane_is() { [ "$(tmux_ display -p -t "$session" "$1")" = "$2" ]; }
-status_written() { [ -s "$work/$session.status" ]; }
 
 # Starts the program in a new 80 x 25 session; the shell around it notes its
 # process id and its exit status, and then keeps the pane open, so that what
@@ -69,36 +26,22 @@ start() {
     echo
   } >"$work/$session.run"
   tmux_ new-session -d -s "$session" -x 80 -y 25 \
-    "bash '$work/$session.run'; echo \$? >'$work/$session.status'; exec sleep 600"
-}
-
-expect_status() {
-  wait_until "$session: the program ends" status_written || return 1
-  local status
-  status=$(cat "$work/$session.status")
-  [ "$status" = "$1" ] || fail "$session: exit status $status, expected $1"
-}
-
-expect_terminal_restored() {
-  pane_is '#{alternate_on}' 0 || fail "$session: alternate screen left on"
-  pane_is '#{cursor_flag}' 1 || fail "$session: cursor left hidden"
-  pane_is '#{keypad_cursor_flag}' 0 || fail "$session: keypad mode left on"
-  ! screen_has "MAIN MENU" || fail "$session: the menu is still on screen"
+    "bash '$work/$session.run'; echo \$? >'$work/$session.end'; exec sleep 600"
 }
 
 wait_for_menu() {
-  wait_until "$session: main menu" row_has 6 "MAIN MENU" &&
-    wait_until "$session: selection prompt" row_has 17 "Selection is"
+  wait_until "main menu" on 6 "MAIN MENU" &&
+    wait_until "selection prompt" on 17 "Selection is"
 }
 
 title_and_quit() {
   start quit
-  wait_until "title footer on row 25" row_has 25 "Press <ENTER> to continue." ||
+  wait_until "title footer on row 25" on 25 "Press <ENTER> to continue." ||
     return
-  row_has 1 "QUORBIXWARE" || fail "title header not on row 1"
-  screen_has "╔═════════════════════════════════════════╗" ||
+  on 1 "QUORBIXWARE" || fail "title header not on row 1"
+  on "*" "╔═════════════════════════════════════════╗" ||
     fail "box drawing characters"
-  screen_has "║ or third order design. ║" || fail "boxed title text"
+  on "*" "║ or third order design. ║" || fail "boxed title text"
   colour_row 1 | grep -qF $'\e[97m\e[44m' ||
     fail "header is not bright white on blue"
   # An escape sequence after the last blank would mean the bottom-right cell
@@ -111,7 +54,7 @@ title_and_quit() {
   wait_for_menu || return
   pane_is '#{window_bell_flag}' 0 || fail "bell before the selection error"
   tmux_ send-keys -t quit 5 Enter
-  wait_until "selection error" row_has 12 "You must select 1 to 4" || return
+  wait_until "selection error" on 12 "You must select 1 to 4" || return
   pane_is '#{window_bell_flag}' 1 || fail "no bell on the selection error"
   tmux_ send-keys -t quit Enter
   wait_for_menu || return
@@ -120,7 +63,7 @@ title_and_quit() {
   tmux_ send-keys -t quit 9 BSpace x
   tmux_ send-keys -t quit Escape
   tmux_ send-keys -t quit y4z Home DC End Left DC Enter
-  expect_status 0
+  expect_end 0
   expect_terminal_restored
 }
 
@@ -129,13 +72,13 @@ stop_signal() {
   tmux_ send-keys -t stop Enter
   wait_for_menu || return
   kill -TERM "$(cat "$work/stop.pid")"
-  expect_status 143
+  expect_end 143
   expect_terminal_restored
 
   start interrupt
-  wait_until "title screen" row_has 25 "Press <ENTER> to continue." || return
+  wait_until "title screen" on 25 "Press <ENTER> to continue." || return
   tmux_ send-keys -t interrupt C-c
-  expect_status 130
+  expect_end 130
   expect_terminal_restored
 }
 
@@ -144,13 +87,13 @@ resize() {
   tmux_ send-keys -t resize Enter
   wait_for_menu || return
   tmux_ resize-window -t resize -x 60 -y 20
-  wait_until "size notice" screen_has \
+  wait_until "size notice" on "*" \
     "kelvanor needs a terminal of at least 80 x 25; this one is 60 x 20" ||
     return
   tmux_ resize-window -t resize -x 80 -y 25
   wait_for_menu || return
   tmux_ send-keys -t resize 4 Enter
-  expect_status 0
+  expect_end 0
 }
 
 # A keyboard that hangs up without a SIGHUP for the program: its input is
@@ -161,14 +104,14 @@ closed_input() {
   keyboard=$(tmux_ display -p -t keyboard '#{pane_tty}')
   start closed
   keyboard=
-  wait_until "title screen" row_has 25 "Press <ENTER> to continue." || return
+  wait_until "title screen" on 25 "Press <ENTER> to continue." || return
   tmux_ kill-session -t keyboard
-  expect_status 3
+  expect_end 3
 
   keyboard=/dev/null
   start no_terminal
   keyboard=
-  expect_status 3
+  expect_end 3
 }
 
 # The graphics screen needs 30 rows; its line shows as braille dots, its
@@ -177,19 +120,19 @@ graphics_screen() {
   program=("$probe")
   start graphics
   program=("$binary" --terminal)
-  wait_until "graphics size notice" screen_has \
+  wait_until "graphics size notice" on "*" \
     "kelvanor needs a terminal of at least 80 x 30; this one is 80 x 25" ||
     return
   tmux_ resize-window -t graphics -x 80 -y 30
-  wait_until "graphics line" row_has 10 "$(printf '⠉%.0s' $(seq 80))" || return
-  row_has 5 "⠀⠀R1⠀⠀" || fail "graphics label"
-  row_has 11 "$(printf '⠀%.0s' $(seq 80))" || fail "blank field"
+  wait_until "graphics line" on 10 "$(printf '⠉%.0s' $(seq 80))" || return
+  on 5 "⠀⠀R1⠀⠀" || fail "graphics label"
+  on 11 "$(printf '⠀%.0s' $(seq 80))" || fail "blank field"
   # capture-pane -e writes only the colours that change from cell to cell.
   colour_row 1 | grep -qF $'\e[44m⠀' || fail "field is not blue"
   colour_row 5 | grep -qF $'\e[97m\e[40mR1' || fail "label not white on black"
   colour_row 10 | grep -qF $'\e[97m⠉' || fail "line is not white"
   tmux_ send-keys -t graphics Enter
-  expect_status 0
+  expect_end 0
 }
 
 title_and_quit
@@ -198,8 +141,4 @@ resize
 closed_input
 graphics_screen
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures check(s) failed"
-  exit 1
-fi
-echo "terminal front end: all checks passed"
+finish "terminal front end: all checks passed"

@@ -13,10 +13,14 @@ for tool in Xvfb xdotool xwd; do
   fi
 done
 
+# shellcheck source-path=SCRIPTDIR source=../../tools/xvfb_display.sh
+source "$(dirname "$0")/../../tools/xvfb_display.sh"
+
 work=$(mktemp -d)
 readonly work
 # In sanitizer builds: what SDL's libraries keep until exit is no leak of ours.
-export LSAN_OPTIONS="suppressions=$(dirname "$0")/window.lsan-suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+LSAN_OPTIONS="suppressions=$(dirname "$0")/window.lsan-suppressions${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
 xvfb_pid=
 program_pid=
 cleanup() {
@@ -32,21 +36,11 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Xvfb picks a free display number and writes it to fd 3.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
-  >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
+if ! start_xvfb "$work"; then
   echo "Xvfb did not start"
   cat "$work/xvfb.log"
   exit 77
 fi
-export DISPLAY=":$(cat "$work/display")"
-unset WAYLAND_DISPLAY
 
 # Starts the program with the given options; sets program_pid and window.
 start() {
@@ -222,7 +216,7 @@ else
 fi
 
 echo "== --window without a display fails with a message"
-DISPLAY= timeout 10 "$binary" --window >"$work/stdout" 2>"$work/stderr" </dev/null
+DISPLAY='' timeout 10 "$binary" --window >"$work/stdout" 2>"$work/stderr" </dev/null
 status=$?
 [ "$status" = 1 ] || fail "--window without display: exit status $status, expected 1"
 grep -q "cannot open a window" "$work/stderr" ||

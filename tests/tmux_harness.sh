@@ -1,9 +1,9 @@
-# Sourced by the fault tests that run the real program in tmux: a private
-# tmux server, copies of the program with their own data directory, bounded
-# polling of the screen, and a record of how each run ended.
-# The sourcing script sets `binary` (the built program) and `recorder` (the
-# exit recorder) first.
-# shellcheck disable=SC2154 # binary and recorder
+# shellcheck shell=bash
+# Sourced by the tests that run the real program in tmux as a user would: a
+# private tmux server, bounded polling of the screen, and reading it back.
+# The sourcing script's start function runs each program in the tmux session
+# named by `session`, writes the program's process id to $work/$session.pid
+# and, once it has ended, how it ended to $work/$session.end.
 set -u
 
 if ! command -v tmux >/dev/null; then
@@ -13,9 +13,8 @@ fi
 
 work=$(mktemp -d)
 readonly work
-readonly socket="kelvanor-faults-$$-$RANDOM"
-shipped_data="$(dirname "$binary")/../share/kelvanor"
-readonly shipped_data
+socket="kelvanor-$(basename "$0" .sh)-$$-$RANDOM"
+readonly socket
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 
 tmux_() { tmux -L "$socket" -f /dev/null "$@"; }
@@ -33,6 +32,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# A failure names the session and shows its screen, how its program ended
+# and what it wrote to standard error, where these are known.
 failures=0
 session=
 fail() {
@@ -47,12 +48,13 @@ fail() {
   return 0
 }
 
+# finish SUMMARY: the test's outcome, SUMMARY when every check passed.
 finish() {
   if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"
     exit 1
   fi
-  echo "$1: all checks of $case_count cases passed"
+  echo "$1"
   exit 0
 }
 
@@ -75,44 +77,12 @@ wait_until() {
   }
 }
 
-# An installation of its own: the program in bin/, a copy of the shipped
-# data in share/kelvanor/, which the case may then break.
-make_tree() {
-  local tree="$work/tree-$1"
-  mkdir -p "$tree/bin" "$tree/share"
-  # A hard link where it can be: the program finds its data from the path
-  # it was started by, and many trees need not cost many copies.
-  ln "$binary" "$tree/bin/kelvanor" 2>/dev/null ||
-    cp "$binary" "$tree/bin/kelvanor"
-  cp -r "$shipped_data" "$tree/share/kelvanor"
-  echo "$tree"
-}
-
-# start SESSION COLUMNS ROWS TREE [OPTION]...: the program of TREE on the
-# terminal front end in a new session of that size; its standard error goes
-# to a file, and its standard input comes from `keyboard` when that is set.
-# The shell around it stays, so that what the program left of the terminal
-# can be read after it has ended.
-keyboard=
-start() {
-  session=$1
-  local columns=$2 rows=$3 tree=$4
-  shift 4
-  rm -f "$work/$session".*
-  local command
-  command=$(printf '%q ' "$recorder" "$work/$session.pid" "$work/$session.end" \
-    "$tree/bin/kelvanor" --terminal "$@")
-  [ -z "$keyboard" ] || command+=$(printf '<%q' "$keyboard")
-  tmux_ new-session -d -s "$session" -x "$columns" -y "$rows" \
-    "$command 2>'$work/$session.err'; exec sleep 600"
-  wait_until "the program starts" test -s "$work/$session.pid"
-}
-
 pane() { tmux_ capture-pane -p -t "$session"; }
 pane_is() { [ "$(tmux_ display -p -t "$session" "$1")" = "$2" ]; }
 
 # on WHERE TEXT: TEXT stands on row WHERE (from 1), or anywhere on the
-# screen for "*", where runs of blanks and line breaks count as one blank.
+# screen for "*", where runs of blanks and line breaks count as one blank,
+# so that a notice broken over lines reads as one text.
 on() {
   if [ "$1" = "*" ]; then
     pane | tr '\n' ' ' | tr -s ' ' | grep -qF -- "$2"
@@ -152,7 +122,7 @@ step() {
   wait_until "'$text' at $where after the keys $*" shows "$where" "$text"
 }
 
-# How the run ended, as the recorder wrote it: "exit N" or "signal N".
+# expect_end END: the program ends, and how, as its start function wrote it.
 ended() { [ -s "$work/$session.end" ]; }
 expect_end() {
   wait_until "the program ends (expected $1)" ended || return 1
@@ -160,14 +130,9 @@ expect_end() {
   end=$(cat "$work/$session.end")
   [ "$end" = "$1" ] || fail "ended with '$end', expected '$1'"
 }
-expect_stderr() {
-  local seen
-  seen=$(cat "$work/$session.err")
-  [ "$seen" = "$1" ] || fail "standard error '$seen', expected '$1'"
-}
 
-# The terminal as it was before the program: the normal screen (blank, as
-# the program's messages went to a file), the cursor shown, no keypad mode.
+# The terminal as it was before the program: the normal screen, blank where
+# the program wrote nothing else to it, the cursor shown, no keypad mode.
 blank_pane() { ! pane | grep -q '[^ ]'; }
 expect_terminal_modes_restored() {
   pane_is '#{alternate_on}' 0 || fail "alternate screen left on"
@@ -181,35 +146,4 @@ expect_terminal_restored() {
 
 kill_session() {
   [ -z "$session" ] || tmux_ kill-session -t "=$session" 2>/dev/null
-}
-
-# run_parallel CASE ROW...: runs the function CASE once per ROW, with the
-# row as its one argument, up to eight at a time, each in a subshell that
-# names its sessions by `case_id`. The report of each case that failed is
-# printed whole once all have run, and counts as one failure.
-case_count=0
-run_parallel() {
-  local case_function=$1 first=$((case_count + 1)) row id
-  shift
-  for row in "$@"; do
-    case_count=$((case_count + 1))
-    while [ "$(jobs -rp | wc -l)" -ge 8 ]; do wait -n; done
-    {
-      (
-        failures=0 session='' case_id=$case_count
-        echo "case $case_id: $row"
-        "$case_function" "$row"
-        kill_session
-        [ "$failures" -eq 0 ]
-      ) >"$work/case-$case_count.log" 2>&1 ||
-        touch "$work/case-$case_count.failed"
-    } &
-  done
-  wait
-  for id in $(seq "$first" "$case_count"); do
-    if [ -e "$work/case-$id.failed" ]; then
-      cat "$work/case-$id.log"
-      failures=$((failures + 1))
-    fi
-  done
 }
