@@ -62,4 +62,9 @@ std::optional<std::uint8_t> UnicodeToCp437(char32_t codePoint) {
   return found->second;
 }
 
+std::optional<std::uint8_t> TypedCp437Byte(char32_t codePoint) {
+  if (codePoint < U' ' || codePoint == 0x7F) return std::nullopt;
+  return UnicodeToCp437(codePoint);
+}
+
 }  // namespace kelvanor

@@ -40,8 +40,6 @@ constexpr std::array<KeyOfCode, 5> kControlCharacters = {{
     {0x1B, KeyKind::kEscape},
 }};
 
-constexpr char32_t kFirstPrintable = U' ';
-
 template <std::size_t N>
 std::optional<Key> Lookup(const std::array<KeyOfCode, N>& table,
                           std::uint32_t code) {
@@ -54,8 +52,7 @@ std::optional<Key> Lookup(const std::array<KeyOfCode, N>& table,
 
 std::optional<Key> DecodeCharacter(char32_t character) {
   if (auto key = Lookup(kControlCharacters, character)) return key;
-  if (character < kFirstPrintable) return std::nullopt;
-  const auto byte = UnicodeToCp437(character);
+  const auto byte = TypedCp437Byte(character);
   if (!byte) return std::nullopt;
   return Key::Character(*byte);
 }

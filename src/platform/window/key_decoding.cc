@@ -93,16 +93,12 @@ std::optional<char32_t> NextCodePoint(const std::string& text,
   return codePoint;
 }
 
-bool IsControl(char32_t codePoint) {
-  return codePoint < 0x20 || codePoint == 0x7F;
-}
-
 DecodedInput DecodeText(const std::string& text) {
   DecodedInput decoded;
   for (std::size_t position = 0; position < text.size();) {
     const auto codePoint = NextCodePoint(text, position);
-    if (!codePoint || IsControl(*codePoint)) continue;
-    if (const auto byte = UnicodeToCp437(*codePoint)) {
+    if (!codePoint) continue;
+    if (const auto byte = TypedCp437Byte(*codePoint)) {
       decoded.keys.push_back(Key::Character(*byte));
     }
   }
