@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "notation/request_fields.h"
+
 namespace kelvanor {
 namespace {
 
@@ -71,6 +73,18 @@ std::string_view WithoutComment(std::string_view line) {
   return line;
 }
 
+// The value read from a field, or the fault that names it.
+template <typename Value>
+std::variant<Value, BatchLineFault> Read(
+    std::string_view fieldName, const std::string& text,
+    std::variant<Value, FieldFault> (*reader)(std::string_view)) {
+  auto read = reader(text);
+  if (auto* fault = std::get_if<FieldFault>(&read)) {
+    return BatchLineFault{DescribeFieldFault(fieldName, text, *fault)};
+  }
+  return std::get<Value>(read);
+}
+
 }  // namespace
 
 SplitBatchLineResult SplitBatchLine(std::string_view line, bool headerAllowed) {
@@ -95,6 +109,24 @@ SplitBatchLineResult SplitBatchLine(std::string_view line, bool headerAllowed) {
   }
   fields.resize(3);
   return BatchFields{fields[0], fields[1], fields[2]};
+}
+
+BatchLine ParseBatchLine(std::string_view line, bool headerAllowed) {
+  SplitBatchLineResult split = SplitBatchLine(line, headerAllowed);
+  if (auto* skipped = std::get_if<BatchLineSkipped>(&split)) return *skipped;
+  if (auto* fault = std::get_if<BatchLineFault>(&split)) return *fault;
+  const BatchFields& fields = std::get<BatchFields>(split);
+  const auto order = Read("order", fields.order, &ReadOrder);
+  if (auto* fault = std::get_if<BatchLineFault>(&order)) return *fault;
+  const auto cutoff = Read("cutoff", fields.cutoff, &ReadCutoffHz);
+  if (auto* fault = std::get_if<BatchLineFault>(&cutoff)) return *fault;
+  const auto tolerance =
+      fields.tolerance.empty()
+          ? std::variant<float, BatchLineFault>(1.0f)
+          : Read("tolerance", fields.tolerance, &ReadTolerancePercent);
+  if (auto* fault = std::get_if<BatchLineFault>(&tolerance)) return *fault;
+  return DesignRequest{std::get<FilterOrder>(order), std::get<float>(cutoff),
+                       std::get<float>(tolerance)};
 }
 
 }  // namespace kelvanor

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <variant>
 
+#include "design/filter_design.h"
+
 namespace kelvanor {
 
 // The three fields of a batch line, trimmed and unquoted; a line of two
@@ -38,5 +40,13 @@ using SplitBatchLineResult =
 // is read as LF. Fails when the line has other than two or three fields or
 // an unclosed quote.
 SplitBatchLineResult SplitBatchLine(std::string_view line, bool headerAllowed);
+
+using BatchLine = std::variant<DesignRequest, BatchLineSkipped, BatchLineFault>;
+
+// Reads one line of a batch into a request: SplitBatchLine, then each field
+// by ReadOrder, ReadCutoffHz and ReadTolerancePercent, an empty tolerance
+// being 1 %. A fault names the field, as in "cutoff '1x' has an unknown
+// suffix; give hertz as ...". The cutoff's range is left to CheckCutoff.
+BatchLine ParseBatchLine(std::string_view line, bool headerAllowed);
 
 }  // namespace kelvanor

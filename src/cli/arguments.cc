@@ -1,0 +1,344 @@
+#include "cli/arguments.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <functional>
+#include <list>
+#include <optional>
+
+#include "notation/request_fields.h"
+
+namespace kelvanor {
+namespace {
+
+constexpr std::uint64_t kMostTrials = 10'000'000;
+constexpr std::uint64_t kLargestScale = 16;
+
+// One option, its value kept as typed until every option has been seen.
+struct OptionSlot {
+  std::string name;      // "--cutoff"
+  std::string typeName;  // "FREQ"
+  std::string example;   // "4.7k"
+  std::string text;
+  CLI::Option* option = nullptr;
+  bool Given() const { return option->count() > 0; }
+};
+
+// The options of one subcommand on a CLI11 parser whose messages are our
+// own: one line naming the problem and the accepted form.
+class Subcommand {
+ public:
+  Subcommand(std::string name, std::string description, std::string footer)
+      : prefix_("kelvanor " + name + ": "),
+        app_(std::move(description), "kelvanor " + name) {
+    app_.footer(std::move(footer));
+    app_.set_help_flag("-h,--help", "show this help and exit");
+    app_.allow_extras();
+    app_.get_formatter()->column_width(24);
+  }
+
+  OptionSlot& Add(std::string name, std::string typeName, std::string example,
+                  std::string description) {
+    OptionSlot& slot =
+        slots_.emplace_back(OptionSlot{name, typeName, example, {}, nullptr});
+    // A value is optional to CLI11, so that a missing one is ours to word;
+    // given twice, the last one counts, as in most tools.
+    slot.option = app_.add_option(name, slot.text, std::move(description))
+                      ->type_name(typeName)
+                      ->expected(0, 1)
+                      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    return slot;
+  }
+
+  CLI::Option* AddPositional(std::string name, std::string& text,
+                             std::string description) {
+    return app_.add_option(std::move(name), text, std::move(description));
+  }
+
+  // The help text when asked for, the usage fault, or nothing when the
+  // command line has the right shape.
+  std::optional<std::variant<HelpRequested, UsageFault>> Parse(
+      const std::vector<std::string>& arguments) {
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+      app_.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+      return HelpRequested{app_.help()};
+    } catch (const CLI::ParseError& error) {
+      return Fault(error.what());
+    }
+    for (const std::string& extra : app_.remaining()) {
+      if (extra.size() > 1 && extra[0] == '-') {
+        return Fault("unknown option '" + extra + "'; " + HelpHint());
+      }
+      return Fault("unexpected argument '" + extra + "'; " + HelpHint());
+    }
+    for (const OptionSlot& slot : slots_) {
+      if (slot.Given() && slot.text.empty()) {
+        return Fault(slot.name + " needs a value; " + Form(slot));
+      }
+    }
+    return std::nullopt;
+  }
+
+  UsageFault Fault(const std::string& message) const {
+    return {prefix_ + message};
+  }
+
+  UsageFault Missing(const OptionSlot& slot) const {
+    return Fault(slot.name + " is missing; " + Form(slot));
+  }
+
+  UsageFault Refused(const OptionSlot& slot, const FieldFault& fault) const {
+    return Fault(DescribeFieldFault(slot.name, slot.text, fault));
+  }
+
+ private:
+  static std::string Form(const OptionSlot& slot) {
+    return "give " + slot.name + " " + slot.typeName + ", for example " +
+           slot.name + " " + slot.example;
+  }
+
+  std::string HelpHint() const {
+    return "see '" + app_.get_name() + " --help' for the options";
+  }
+
+  std::string prefix_;
+  CLI::App app_;
+  std::list<OptionSlot> slots_;  // stable addresses for CLI11
+};
+
+// Reads a given option's text into `value`; the fault when it is refused.
+template <typename Value, typename Reader>
+std::optional<UsageFault> ReadGiven(const Subcommand& command,
+                                    const OptionSlot& slot, Value& value,
+                                    Reader reader) {
+  if (!slot.Given()) return std::nullopt;
+  auto read = reader(slot.text);
+  if (const auto* fault = std::get_if<FieldFault>(&read)) {
+    return command.Refused(slot, *fault);
+  }
+  value = static_cast<Value>(std::get<0>(read));
+  return std::nullopt;
+}
+
+// A choice among fixed words ("text", "json", "csv").
+template <typename Choice>
+std::function<std::variant<Choice, FieldFault>(std::string_view)> ChoiceReader(
+    std::vector<std::pair<std::string_view, Choice>> choices,
+    std::string form) {
+  return [choices = std::move(choices), form = std::move(form)](
+             std::string_view text) -> std::variant<Choice, FieldFault> {
+    for (const auto& [word, choice] : choices) {
+      if (text == word) return choice;
+    }
+    return FieldFault{"is not a format", form};
+  };
+}
+
+std::variant<std::uint64_t, FieldFault> ReadScale(std::string_view text) {
+  auto scale = ReadCount(text, kLargestScale);
+  if (std::holds_alternative<std::uint64_t>(scale) &&
+      std::get<std::uint64_t>(scale) == 0) {
+    return FieldFault{"is not a whole number in range",
+                      "give a whole number from 1 to 16"};
+  }
+  return scale;
+}
+
+// The analysis options that `design` and `batch` share.
+struct AnalysisSlots {
+  OptionSlot* gainBandwidth;
+  OptionSlot* capacitorTolerance;
+  OptionSlot* trials;
+  OptionSlot* seed;
+};
+
+AnalysisSlots AddAnalysisOptions(Subcommand& command) {
+  return {
+      &command.Add("--gbw", "FREQ", "10meg",
+                   "the op-amp's gain-bandwidth product (default 1meg)"),
+      &command.Add("--cap-tolerance", "PCT", "5",
+                   "the capacitors' tolerance in the spread (default 10)"),
+      &command.Add("--trials", "N", "500",
+                   "Monte-Carlo trials of the spread; 0 leaves it out "
+                   "(default 2000)"),
+      &command.Add("--seed", "N", "7", "the spread's random seed (default 1)"),
+  };
+}
+
+std::optional<UsageFault> ReadAnalysisOptions(const Subcommand& command,
+                                              const AnalysisSlots& slots,
+                                              AnalysisChoices& choices) {
+  if (auto fault = ReadGiven(command, *slots.gainBandwidth,
+                             choices.gainBandwidthHz, &ReadPositiveHz)) {
+    return fault;
+  }
+  if (auto fault = ReadGiven(command, *slots.capacitorTolerance,
+                             choices.capacitorTolerancePercent, &ReadPercent)) {
+    return fault;
+  }
+  if (auto fault =
+          ReadGiven(command, *slots.trials, choices.trials,
+                    [](std::string_view text) { return ReadCount(text, kMostTrials); })) {
+    return fault;
+  }
+  return ReadGiven(command, *slots.seed, choices.seed, [](std::string_view text) {
+    return ReadCount(text, UINT64_MAX);
+  });
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kFrequencyNote =
+    "FREQ is in hertz, in engineering notation: 1000, 1e3, 1k, 4.7k, 2.2M or "
+    "2.2meg (mega),\n500m (milli), 1kHz. PCT is a percentage, with or without "
+    "%.\n";
+
+std::string DesignFooter() {
+  return std::string(kFrequencyNote) +
+         "The cutoff must be above 0 and at most 36 MHz, and not below what "
+         "the capacitor\nseries can serve (a lower one is refused with the "
+         "lowest that can be designed).\n"
+         "Output files are written completely or not at all.\n"
+         "\n"
+         "Examples:\n"
+         "  kelvanor design --order 2 --cutoff 1k\n"
+         "  kelvanor design --order 3 --cutoff 4.7k --tolerance 5 --format "
+         "json\n"
+         "  kelvanor design --order 1 --cutoff 60Hz --spice hpf.cir --bom "
+         "hpf-bom.csv\n"
+         "  kelvanor design --order 2 --cutoff 10k --plot response.svg "
+         "--trials 0\n"
+         "\n"
+         "Exit status: 0 designed; 1 a data file or an output file failed; 2 a "
+         "bad command\nline (one line on standard error says what is wrong).\n";
+}
+
+std::string BatchFooter() {
+  return "Reads one design a line from FILE (standard input when it is "
+         "missing or -), as\nCSV: order,cutoff,tolerance, the tolerance 1 % "
+         "when left out. A header line whose\nfirst field is \"order\", blank "
+         "lines and comments from # on are allowed.\nWrites one result a line "
+         "in the order of the input: a JSON object (jsonl) or a\nCSV row "
+         "under a header (csv). A line that cannot be designed gives an error\n"
+         "record with its line number, and the batch goes on. On a terminal a "
+         "long batch\nshows its progress on standard error.\n" +
+         std::string(kFrequencyNote) +
+         "\n"
+         "Examples:\n"
+         "  printf '1,1k,5\\n2,4.7k\\n' | kelvanor batch\n"
+         "  kelvanor batch designs.csv --format csv --trials 0 > results.csv\n"
+         "\n"
+         "Exit status: 0 every line designed; 1 some line was not, or a data "
+         "file failed;\n2 a bad command line or a FILE that cannot be read.\n";
+}
+
+}  // namespace
+
+std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
+    const std::vector<std::string>& arguments) {
+  Subcommand command("design",
+                     "Design one active high-pass op-amp filter and print its "
+                     "parts and response.",
+                     DesignFooter());
+  const OptionSlot& order =
+      command.Add("--order", "N", "2", "the filter's order: 1, 2 or 3 (required)");
+  const OptionSlot& cutoff =
+      command.Add("--cutoff", "FREQ", "4.7k", "the cutoff frequency (required)");
+  const OptionSlot& tolerance =
+      command.Add("--tolerance", "PCT", "5",
+                  "the resistor tolerance: 1, 5 or 10 (default 1)");
+  const OptionSlot& format = command.Add(
+      "--format", "FORMAT", "json", "text, json or csv (default text)");
+  const AnalysisSlots analysis = AddAnalysisOptions(command);
+  const OptionSlot& spice = command.Add(
+      "--spice", "FILE", "hpf.cir", "write a SPICE netlist of the chosen circuit");
+  const OptionSlot& bom =
+      command.Add("--bom", "FILE", "bom.csv", "write a bill of materials as CSV");
+  const OptionSlot& schematic = command.Add(
+      "--schematic", "FILE.png", "hpf.png", "write the schematic screen as PNG");
+  const OptionSlot& scale =
+      command.Add("--scale", "N", "2",
+                  "whole-number zoom of the PNG pictures, 1 to 16 (default 1)");
+  const OptionSlot& plot =
+      command.Add("--plot", "FILE", "response.svg",
+                  "write the response: .png as the response screen, .svg as a "
+                  "vector plot");
+  const OptionSlot& response =
+      command.Add("--response", "FILE.csv", "response.csv",
+                  "write frequency, magnitude and phase as CSV");
+
+  if (auto early = command.Parse(arguments)) {
+    return std::visit([](auto&& result) -> std::variant<DesignArguments, HelpRequested, UsageFault> { return result; }, *early);
+  }
+  if (!order.Given()) return command.Missing(order);
+  if (!cutoff.Given()) return command.Missing(cutoff);
+
+  DesignArguments parsed;
+  parsed.request.tolerancePercent = 1;
+  if (auto fault = ReadGiven(command, order, parsed.request.order, &ReadOrder)) {
+    return *fault;
+  }
+  if (auto fault =
+          ReadGiven(command, cutoff, parsed.request.cutoffHz, &ReadCutoffHz)) {
+    return *fault;
+  }
+  if (auto fault = ReadGiven(command, tolerance, parsed.request.tolerancePercent,
+                             &ReadTolerancePercent)) {
+    return *fault;
+  }
+  if (auto fault = ReadGiven(
+          command, format, parsed.format,
+          ChoiceReader<DesignFormat>({{"text", DesignFormat::kText},
+                                      {"json", DesignFormat::kJson},
+                                      {"csv", DesignFormat::kCsv}},
+                                     "give text, json or csv"))) {
+    return *fault;
+  }
+  if (auto fault = ReadAnalysisOptions(command, analysis, parsed.analysis)) {
+    return *fault;
+  }
+  if (auto fault = ReadGiven(command, scale, parsed.exports.scale, &ReadScale)) {
+    return *fault;
+  }
+  parsed.exports.spicePath = spice.text;
+  parsed.exports.bomPath = bom.text;
+  parsed.exports.schematicPath = schematic.text;
+  parsed.exports.plotPath = plot.text;
+  parsed.exports.responsePath = response.text;
+  return parsed;
+}
+
+std::variant<BatchArguments, HelpRequested, UsageFault> ParseBatchArguments(
+    const std::vector<std::string>& arguments) {
+  Subcommand command("batch",
+                     "Design many active high-pass op-amp filters, one a line "
+                     "of CSV.",
+                     BatchFooter());
+  BatchArguments parsed;
+  command.AddPositional("FILE", parsed.inputPath,
+                        "the designs to make (default: standard input)");
+  const OptionSlot& format = command.Add("--format", "FORMAT", "csv",
+                                         "jsonl or csv (default jsonl)");
+  const AnalysisSlots analysis = AddAnalysisOptions(command);
+  if (auto early = command.Parse(arguments)) {
+    return std::visit([](auto&& result) -> std::variant<BatchArguments, HelpRequested, UsageFault> { return result; }, *early);
+  }
+  if (auto fault = ReadGiven(
+          command, format, parsed.format,
+          ChoiceReader<BatchFormat>({{"jsonl", BatchFormat::kJsonLines},
+                                     {"csv", BatchFormat::kCsv}},
+                                    "give jsonl or csv"))) {
+    return *fault;
+  }
+  if (auto fault = ReadAnalysisOptions(command, analysis, parsed.analysis)) {
+    return *fault;
+  }
+  return parsed;
+}
+
+}  // namespace kelvanor

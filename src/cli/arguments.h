@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "design/filter_design.h"
+
+namespace kelvanor {
+
+// What the analysis of each design is asked for.
+struct AnalysisChoices {
+  double gainBandwidthHz = 1e6;
+  double capacitorTolerancePercent = 10;
+  std::uint64_t trials = 2000;  // 0: no Monte-Carlo spread
+  std::uint64_t seed = 1;
+};
+
+enum class DesignFormat { kText, kJson, kCsv };
+
+// The files `kelvanor design` writes besides its output; empty: not asked.
+struct DesignExports {
+  std::string spicePath;
+  std::string bomPath;
+  std::string schematicPath;
+  std::string plotPath;
+  std::string responsePath;
+  int scale = 1;  // whole-number zoom of the pictures
+};
+
+struct DesignArguments {
+  DesignRequest request;
+  DesignFormat format = DesignFormat::kText;
+  AnalysisChoices analysis;
+  DesignExports exports;
+};
+
+enum class BatchFormat { kJsonLines, kCsv };
+
+struct BatchArguments {
+  std::string inputPath;  // empty or "-": standard input
+  BatchFormat format = BatchFormat::kJsonLines;
+  AnalysisChoices analysis;
+};
+
+// Asked for --help: the text to print, status 0.
+struct HelpRequested {
+  std::string text;
+};
+
+// A command line that cannot be run: one line naming the problem and the
+// accepted form, status 2.
+struct UsageFault {
+  std::string message;
+};
+
+// The arguments after "design" or "batch". Only the form of each value is
+// checked here; the cutoff's range needs the value files (CheckCutoff).
+std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
+    const std::vector<std::string>& arguments);
+std::variant<BatchArguments, HelpRequested, UsageFault> ParseBatchArguments(
+    const std::vector<std::string>& arguments);
+
+}  // namespace kelvanor

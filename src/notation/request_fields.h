@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "design/filter_design.h"
+
+namespace kelvanor {
+
+// Why a typed value is refused: what is wrong with it ("has an unknown
+// suffix") and what would be accepted ("give hertz as 1000, ...").
+struct FieldFault {
+  std::string problem;
+  std::string acceptedForm;
+  bool operator==(const FieldFault&) const = default;
+};
+
+// One line that names the field and the text typed:
+// "--cutoff '1x' has an unknown suffix; give hertz as 1000, ...".
+std::string DescribeFieldFault(std::string_view fieldName,
+                               std::string_view text, const FieldFault& fault);
+
+// "1", "2" or "3".
+std::variant<FilterOrder, FieldFault> ReadOrder(std::string_view text);
+
+// Narrows a typed value to single precision. Values beyond its range are held
+// at the largest finite value of their sign, so nothing infinite is stored.
+float NarrowToSingle(double value);
+
+// A frequency in engineering notation ("4.7k", "2.2meg", "1kHz"), narrowed to
+// single precision as the screens narrow a typed cutoff. Only the notation is
+// checked here; the range is CheckCutoff's (see CutoffRefusal).
+std::variant<float, FieldFault> ReadCutoffHz(std::string_view text);
+
+// The fault for a cutoff that CheckCutoff refuses with `check`; `lowestHz` is
+// the lowest cutoff the order's capacitor series can serve.
+FieldFault CutoffRefusal(CutoffCheck check, FilterOrder order, float lowestHz);
+
+// 1, 5 or 10, with or without a percent sign.
+std::variant<float, FieldFault> ReadTolerancePercent(std::string_view text);
+
+// A positive, finite frequency in engineering notation, in double precision
+// (the op-amp's gain-bandwidth).
+std::variant<double, FieldFault> ReadPositiveHz(std::string_view text);
+
+// A percentage from 0 to 100, with or without a percent sign.
+std::variant<double, FieldFault> ReadPercent(std::string_view text);
+
+// A whole number from 0 to `largest`, in decimal digits.
+std::variant<std::uint64_t, FieldFault> ReadCount(std::string_view text,
+                                                  std::uint64_t largest);
+
+}  // namespace kelvanor
