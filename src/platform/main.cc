@@ -123,8 +123,8 @@ int Run(const Options& options) {
     frontEnd = MakeFrontEnd(options, font);
     Console().Reset(frontEnd.get());
     Console().SetFont(&font);
-    SetDataDirectory(ProgramDataDirectory());
-    RunProgram();
+    const ValueFiles files = ValueFiles::Load(ProgramDataDirectory());
+    RunProgram(files);
   } catch (const ProgramEnd& end) {
     frontEnd.reset();  // restores the terminal before anything is printed
     if (!end.message.empty()) std::cerr << end.message << '\n';
