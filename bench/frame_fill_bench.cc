@@ -8,7 +8,6 @@
 #include "console/text_console.h"
 #include "schematic/graphics.h"
 #include "schematic/schematic_frame.h"
-#include "shell/design_record.h"
 
 namespace kelvanor::bench {
 namespace {

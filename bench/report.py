@@ -15,12 +15,12 @@ SECONDS_PER_UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 # that it may take at most `factor` times as long as, or an absolute time.
 RELATIVE_LIMITS = {
     "BM_FrameFloodFills": ("BM_FrameStdFill", 4.0),
-    "BM_RoundingBatch/1": ("BM_ReadTwoFiles/1", 2.0),
-    "BM_RoundingBatch/5": ("BM_ReadTwoFiles/5", 2.0),
-    "BM_RoundingBatch/10": ("BM_ReadTwoFiles/10", 2.0),
 }
 ABSOLUTE_LIMITS_SECONDS = {
     "BM_ThirdOrderPass": 1e-3,
+    "BM_DesignFilter/1": 2e-6,
+    "BM_DesignFilter/2": 2e-6,
+    "BM_DesignFilter/3": 2e-6,
 }
 
 

@@ -1,14 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <string>
+#include <variant>
 
-#include "console/program_end.h"
-#include "console/text_console.h"
-#include "design/designs.h"
-#include "shell/design_record.h"
-#include "values/rounding.h"
-#include "values/standard_value_file.h"
+#include "design/filter_design.h"
 #include "values/value_files.h"
 
 namespace kelvanor::bench {
@@ -16,65 +11,41 @@ namespace {
 
 constexpr float kCutoffHz = 1000;
 
-// The ideal parts of a third-order design at the tolerance of `state`, as
-// the rounding batch finds them. The design rounds them once, so a file that
-// cannot be read stops the benchmark here.
-bool PrepareThirdOrderDesign(benchmark::State& state) {
-  SetDataDirectory(KELVANOR_DATA_BUILD_DIR);
-  Console().Reset(nullptr);
-  ResetDesignRecord();
-  Design().cutoffHz = kCutoffHz;
-  Design().tolerancePercent = static_cast<float>(state.range(0));
-  try {
-    DesignThirdOrder();
-  } catch (const ProgramEnd& end) {
-    state.SkipWithError(end.message.c_str());
-    return false;
+const ValueFiles& BuildTreeValueFiles() {
+  static const ValueFiles files = ValueFiles::Load(KELVANOR_DATA_BUILD_DIR);
+  return files;
+}
+
+// One whole design in memory: the ideal parts of the order of `state` and
+// each rounded in the 1 % series (the longest) and the capacitor series.
+void BM_DesignFilter(benchmark::State& state) {
+  const DesignRequest request{static_cast<FilterOrder>(state.range(0)),
+                              kCutoffHz, 1};
+  const ValueFiles& files = BuildTreeValueFiles();
+  auto designed = DesignFilter(request, files);
+  if (const auto* fault = std::get_if<DesignFault>(&designed)) {
+    state.SkipWithError((fault->message + " at " + fault->place).c_str());
+    return;
   }
-  return true;
-}
-
-// The two files, as the batch opens them.
-std::string FilesLabel() {
-  return SelectResistorFile(Design().tolerancePercent).filename().string() +
-         " + " + std::string(kCapacitorFile);
-}
-
-// One rounding batch as a third-order design runs it: the resistor file of
-// the tolerance opened, five resistors rounded, closed; then the capacitor
-// file opened, the capacitor rounded, closed.
-void BM_RoundingBatch(benchmark::State& state) {
-  if (!PrepareThirdOrderDesign(state)) return;
   for (auto _ : state) {
-    RoundResistors(SelectResistorFile(Design().tolerancePercent), 5);
-    RoundCapacitor();
-    benchmark::DoNotOptimize(Design().chosenC);
+    designed = DesignFilter(request, files);
+    benchmark::DoNotOptimize(designed);
     benchmark::ClobberMemory();
   }
-  state.SetLabel(FilesLabel());
+  state.SetLabel("order " + std::to_string(state.range(0)) +
+                 ", 1000 Hz, 1RESARY.DAT + CAPTRARY.DAT");
 }
-BENCHMARK(BM_RoundingBatch)->Arg(1)->Arg(5)->Arg(10);
+BENCHMARK(BM_DesignFilter)->Arg(1)->Arg(2)->Arg(3);
 
-// The same two files read whole once each, through the same read path and
-// one at a time, and nothing else: what the batch cannot do without.
-void BM_ReadTwoFiles(benchmark::State& state) {
-  if (!PrepareThirdOrderDesign(state)) return;
-  const std::filesystem::path resistorPath =
-      SelectResistorFile(Design().tolerancePercent);
-  const std::filesystem::path capacitorPath = DataDirectory() / kCapacitorFile;
+// Reading the four files once, as the program does at start.
+void BM_LoadValueFiles(benchmark::State& state) {
   for (auto _ : state) {
-    StandardValueFile resistors =
-        StandardValueFile::Open(resistorPath, kResistorRecordBytes);
-    benchmark::DoNotOptimize(resistors.recordCount());
-    resistors.Close();
-    StandardValueFile capacitors =
-        StandardValueFile::Open(capacitorPath, kCapacitorRecordBytes);
-    benchmark::DoNotOptimize(capacitors.recordCount());
-    capacitors.Close();
+    const ValueFiles files = ValueFiles::Load(KELVANOR_DATA_BUILD_DIR);
+    benchmark::DoNotOptimize(&files);
   }
-  state.SetLabel(FilesLabel());
+  state.SetLabel("the four files of the build tree");
 }
-BENCHMARK(BM_ReadTwoFiles)->Arg(1)->Arg(5)->Arg(10);
+BENCHMARK(BM_LoadValueFiles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kelvanor::bench

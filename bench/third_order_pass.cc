@@ -5,11 +5,11 @@
 
 #include "console/program_end.h"
 #include "console/text_console.h"
-#include "design/designs.h"
+#include "design/filter_design.h"
 #include "results/results_panels.h"
 #include "schematic/psf_font.h"
 #include "schematic/schematics.h"
-#include "shell/design_record.h"
+#include "shell/design_pass.h"
 #include "shell/parameter_entry.h"
 #include "values/value_files.h"
 
@@ -19,7 +19,11 @@ namespace {
 // A mid-band design at the default tolerance, whose resistors come from the
 // largest series file.
 constexpr const char* kThirdOrderReplies = "1000\n1\n\n";
-constexpr const char* kThirdOrderSelection = "3";
+
+const ValueFiles& BuildTreeValueFiles() {
+  static const ValueFiles files = ValueFiles::Load(KELVANOR_DATA_BUILD_DIR);
+  return files;
+}
 
 }  // namespace
 
@@ -31,29 +35,32 @@ bool PrepareProgram(benchmark::State& state) {
     return false;
   }
   Console().SetFont(&std::get<Font8x16>(font));
-  SetDataDirectory(KELVANOR_DATA_BUILD_DIR);
+  BuildTreeValueFiles();
   return true;
 }
 
 void StartThirdOrderPass(HeadlessFrontEnd& keys) {
   keys.Type(kThirdOrderReplies);
   Console().Reset(&keys);
-  ResetDesignRecord();
-  // Built as a string first: GCC 12 warns falsely on assigning the literal.
-  Design().menuSelection = std::string(kThirdOrderSelection);
 }
 
 bool RunThirdOrderPass(benchmark::State& state, const HeadlessFrontEnd& keys) {
+  DesignPass pass;
+  pass.request.order = FilterOrder::kThird;
   try {
-    EnterParameters();
-    DesignThirdOrder();
+    EnterParameters(pass, BuildTreeValueFiles());
+    auto designed = DesignFilter(pass.request, BuildTreeValueFiles());
+    if (const auto* fault = std::get_if<DesignFault>(&designed)) {
+      state.SkipWithError(("the design faulted: " + fault->message).c_str());
+      return false;
+    }
     DrawThirdOrderSchematic();
-    ShowResults(FilterOrder::kThird);
+    ShowResults(std::get<FilterDesign>(designed));
   } catch (const ProgramEnd& end) {
     state.SkipWithError(("the program ended: " + end.message).c_str());
     return false;
   }
-  if (!keys.scriptFinished() || PassAbandoned() || Design().chosenC <= 0) {
+  if (!keys.scriptFinished() || pass.abandoned) {
     state.SkipWithError("the pass did not reach the results panel");
     return false;
   }

@@ -11,13 +11,12 @@ namespace kelvanor::bench {
 // returns false when the font cannot be read.
 bool PrepareProgram(benchmark::State& state);
 
-// A fresh console reading from `keys`, a fresh design record with 3 chosen at
-// the main menu, and the replies of one pass queued: cutoff, tolerance and
-// the Enter that leaves the results panel.
+// A fresh console reading from `keys` and the replies of one pass queued:
+// cutoff, tolerance and the Enter that leaves the results panel.
 void StartThirdOrderPass(HeadlessFrontEnd& keys);
 
-// The four stages of a third-order pass, parameter entry to the results
-// panel. Returns false, and marks `state` failed, when the program ended
+// The stages of a third-order pass, parameter entry to the results panel,
+// with the value files loaded once beforehand. Returns false, and marks `state` failed, when the program ended
 // instead or the pass did not use every key it was given.
 bool RunThirdOrderPass(benchmark::State& state, const HeadlessFrontEnd& keys);
 

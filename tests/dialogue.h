@@ -6,18 +6,14 @@
 #include "console/text_console.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/headless/screen_dump.h"
-#include "shell/design_record.h"
 
 namespace kelvanor::testing {
 
 // Drives a procedure of the system through the headless front end with a
-// fresh console and design record.
+// fresh console.
 class Dialogue {
  public:
-  Dialogue() {
-    Console().Reset(&keys);
-    ResetDesignRecord();
-  }
+  Dialogue() { Console().Reset(&keys); }
   ~Dialogue() { Console().Reset(nullptr); }
 
   // Runs until the procedure returns (result -1) or the program ends (its

@@ -1,11 +1,6 @@
-#include "design/designs.h"
-
 #include <cmath>
-#include <cstddef>
 
-#include "console/text_console.h"
-#include "shell/design_record.h"
-#include "values/rounding.h"
+#include "design/filter_design.h"
 
 namespace kelvanor {
 namespace {
@@ -37,16 +32,6 @@ float BaseResistanceOhms() {
 // Two to the power one half, kept in double precision.
 double SquareRootOfTwo() { return std::pow(double{kTwo}, double{kHalf}); }
 
-void ShowComputingNotice() {
-  Console().ClearText();
-  Console().PrintAt(12, 32, "COMPUTING VALUES");
-}
-
-void RoundParts(std::size_t resistorCount) {
-  RoundResistors(SelectResistorFile(Design().tolerancePercent), resistorCount);
-  RoundCapacitor();
-}
-
 // The first order's corner, fc = 0.159 / (R1 C1), solved for whichever part
 // is not given.
 double FirstOrderOtherPart(float partValue, float cutoffHz) {
@@ -59,56 +44,54 @@ double SecondOrderOtherPart(float partValue, float cutoffHz) {
   return (SquareRootOfTwo() / (double{partValue} * cutoffHz)) * kOneOverTwoPi;
 }
 
+// The capacitance that `formula` gives with `resistanceOhms`, held at the
+// floor; at the floor the resistance is solved for instead, so that the
+// product still meets the cutoff. Returns the resistance.
+float HoldCapacitanceAtFloor(double (*formula)(float, float),
+                             float resistanceOhms, float cutoffHz,
+                             float& capacitanceFarads) {
+  capacitanceFarads = Narrow(formula(resistanceOhms, cutoffHz));
+  if (capacitanceFarads >= kCapacitanceFloorFarads) return resistanceOhms;
+  capacitanceFarads = kCapacitanceFloorFarads;
+  return Narrow(formula(capacitanceFarads, cutoffHz));
+}
+
 }  // namespace
 
-void DesignFirstOrder() {
-  if (PassAbandoned()) return;
-  ShowComputingNotice();
-  DesignRecord& record = Design();
-  record.idealR1 = BaseResistanceOhms();
-  record.idealR2 = record.idealR1;
-  record.idealC = Narrow(FirstOrderOtherPart(record.idealR1, record.cutoffHz));
-  if (record.idealC < kCapacitanceFloorFarads) {
-    record.idealC = kCapacitanceFloorFarads;
-    record.idealR1 =
-        Narrow(FirstOrderOtherPart(record.idealC, record.cutoffHz));
-    record.idealR2 = record.idealR1;
-  }
-  RoundParts(2);
+FilterDesign DesignFirstOrder(const DesignRequest& request) {
+  FilterDesign design;
+  design.request = request;
+  design.idealR1 =
+      HoldCapacitanceAtFloor(FirstOrderOtherPart, BaseResistanceOhms(),
+                             request.cutoffHz, design.idealC);
+  design.idealR2 = design.idealR1;
+  return design;
 }
 
-void DesignSecondOrder() {
-  if (PassAbandoned()) return;
-  ShowComputingNotice();
-  DesignRecord& record = Design();
-  record.idealR2 = BaseResistanceOhms();
-  record.idealR1 = Narrow(double{record.idealR2} / kTwo);
-  record.idealR3 = record.idealR2;
-  record.idealC = Narrow(SecondOrderOtherPart(record.idealR2, record.cutoffHz));
-  if (record.idealC < kCapacitanceFloorFarads) {
-    record.idealC = kCapacitanceFloorFarads;
-    record.idealR2 =
-        Narrow(SecondOrderOtherPart(record.idealC, record.cutoffHz));
-    record.idealR1 = Narrow(double{record.idealR2} / kTwo);
-    record.idealR3 = record.idealR2;
-  }
-  RoundParts(3);
+FilterDesign DesignSecondOrder(const DesignRequest& request) {
+  FilterDesign design;
+  design.request = request;
+  design.idealR2 =
+      HoldCapacitanceAtFloor(SecondOrderOtherPart, BaseResistanceOhms(),
+                             request.cutoffHz, design.idealC);
+  design.idealR1 = Narrow(double{design.idealR2} / kTwo);
+  design.idealR3 = design.idealR2;
+  return design;
 }
 
-void DesignThirdOrder() {
-  if (PassAbandoned()) return;
-  ShowComputingNotice();
-  DesignRecord& record = Design();
-  record.idealR1 = BaseResistanceOhms();
-  record.idealC =
-      Narrow(kThirdOrderNumerator / (double{record.idealR1} * record.cutoffHz));
-  record.idealR4 =
+FilterDesign DesignThirdOrder(const DesignRequest& request) {
+  FilterDesign design;
+  design.request = request;
+  design.idealR1 = BaseResistanceOhms();
+  design.idealC = Narrow(kThirdOrderNumerator /
+                         (double{design.idealR1} * request.cutoffHz));
+  design.idealR4 =
       Narrow(SquareRootOfTwo() /
-             ((double{record.idealC} * record.cutoffHz) * kThirdOrderR4Factor));
-  record.idealR2 = record.idealR1;
-  record.idealR3 = Narrow(double{record.idealR4} / kTwo);
-  record.idealR5 = record.idealR4;
-  RoundParts(5);
+             ((double{design.idealC} * request.cutoffHz) * kThirdOrderR4Factor));
+  design.idealR2 = design.idealR1;
+  design.idealR3 = Narrow(double{design.idealR4} / kTwo);
+  design.idealR5 = design.idealR4;
+  return design;
 }
 
 }  // namespace kelvanor

@@ -14,6 +14,7 @@
 #include "platform/headless/headless_front_end.h"
 #include "platform/headless/key_script.h"
 #include "platform/headless/png_snapshot.h"
+#include "platform/headless/transcript.h"
 #include "platform/options.h"
 #include "platform/stop_signal.h"
 #include "platform/terminal/terminal_front_end.h"
@@ -44,11 +45,24 @@ std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const Options& options,
   }
   auto frontEnd = std::make_unique<HeadlessFrontEnd>();
   frontEnd->Press(*keys);
+  std::shared_ptr<SnapshotRecorder> pictures;
   if (!options.snapshotDirectory.empty()) {
-    auto recorder =
+    pictures =
         std::make_shared<SnapshotRecorder>(options.snapshotDirectory, font);
-    frontEnd->ObserveWaits(
-        [recorder](const ScreenModel& screen) { recorder->Record(screen); });
+  }
+  std::shared_ptr<TranscriptRecorder> transcript;
+  if (!options.transcriptPath.empty()) {
+    transcript = std::make_shared<TranscriptRecorder>(options.transcriptPath);
+  }
+  if (pictures || transcript) {
+    // The observer belongs to the front end, so the pointer outlives it.
+    const HeadlessFrontEnd* typist = frontEnd.get();
+    frontEnd->ObserveWaits([=](const ScreenModel& screen) {
+      if (pictures) pictures->Record(screen);
+      if (transcript) {
+        transcript->Record(screen, typist->keysReadSoFar(), typist->beeps());
+      }
+    });
   }
   return frontEnd;
 }
@@ -116,6 +130,10 @@ int Run(const Options& options) {
         options.frontEnd != FrontEndChoice::kHeadless) {
       EndProgram(kExitUsage, "kelvanor: --snapshots needs --keys");
     }
+    if (!options.transcriptPath.empty() &&
+        options.frontEnd != FrontEndChoice::kHeadless) {
+      EndProgram(kExitUsage, "kelvanor: --transcript needs --keys");
+    }
     // Read before any front end takes over the terminal, so a missing font
     // is reported on a plain screen.
     font = LoadConsoleFontOrEnd(options.fontPath.empty() ? kConsoleFontPath
@@ -123,8 +141,8 @@ int Run(const Options& options) {
     frontEnd = MakeFrontEnd(options, font);
     Console().Reset(frontEnd.get());
     Console().SetFont(&font);
-    SetDataDirectory(ProgramDataDirectory());
-    RunProgram();
+    const ValueFiles files = ValueFiles::Load(ProgramDataDirectory());
+    RunProgram(files);
   } catch (const ProgramEnd& end) {
     frontEnd.reset();  // restores the terminal before anything is printed
     if (!end.message.empty()) std::cerr << end.message << '\n';

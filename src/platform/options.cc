@@ -52,6 +52,11 @@ std::variant<Options, OptionError> ParseOptions(
       if (options.snapshotDirectory.empty()) {
         return OptionError{"--snapshots needs a directory"};
       }
+    } else if (argument == "--transcript") {
+      options.transcriptPath = value();
+      if (options.transcriptPath.empty()) {
+        return OptionError{"--transcript needs a file name"};
+      }
     } else {
       return OptionError{"unknown option '" + std::string(argument) + "'"};
     }
@@ -64,16 +69,19 @@ std::string UsageText() {
          "Design an active high-pass op-amp filter of the first, second or "
          "third order.\n"
          "\n"
-         "  --window         show the program in a window\n"
-         "  --terminal       show the program in this terminal\n"
-         "  --scale N        window size: N times 640 x 480\n"
-         "  --fullscreen     start the window full screen\n"
-         "  --keys FILE      run without a screen, typing the keys in FILE\n"
-         "  --snapshots DIR  with --keys: write pictures of each screen to "
+         "  --window           show the program in a window\n"
+         "  --terminal         show the program in this terminal\n"
+         "  --scale N          window size: N times 640 x 480\n"
+         "  --fullscreen       start the window full screen\n"
+         "  --keys FILE        run without a screen, typing the keys in FILE\n"
+         "  --snapshots DIR    with --keys: write pictures of each screen to "
          "DIR\n"
-         "  --font FILE      draw the text with this 8 x 16 PSF font\n"
-         "  --help           show this help and exit\n"
-         "  --version        show the version and exit\n"
+         "  --transcript FILE  with --keys: write the text, colours and cursor "
+         "of each\n"
+         "                     screen to FILE\n"
+         "  --font FILE        draw the text with this 8 x 16 PSF font\n"
+         "  --help             show this help and exit\n"
+         "  --version          show the version and exit\n"
          "\n"
          "Without --window or --terminal the program opens a window when a\n"
          "display is available and uses the terminal otherwise.\n";

@@ -17,6 +17,7 @@ struct Options {
   bool fullscreen = false;
   std::string keyScriptPath;      // headless: the keys to type
   std::string snapshotDirectory;  // headless: where to write PNG pictures
+  std::string transcriptPath;     // headless: where to write the screens' text
   std::string fontPath;  // empty: the console font of console-setup-linux
   bool showHelp = false;
   bool showVersion = false;

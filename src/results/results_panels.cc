@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "console/palette.h"
 #include "console/text_console.h"
 #include "results/value_display.h"
 #include "schematic/graphics.h"
@@ -11,21 +12,20 @@
 namespace kelvanor {
 namespace {
 
-constexpr int kPanelColour = 14;
+constexpr int kPanelColour = kYellow;
 constexpr int kTitleRow = 1;
-constexpr int kLabelColumn = 3;
 constexpr int kPromptRow = 30;
 constexpr int kPromptColumn = 20;
 
 enum class RowContent { kResistor, kCapacitor, kCutoff, kText };
 
-// One row of a results panel: a labelled value from the design record, or a
-// fixed text at its own column.
+// One row of a results panel: a labelled value of the design, or a fixed
+// text at its own column.
 struct PanelRow {
   int row;
   std::string_view label;
   RowContent content;
-  float DesignRecord::*resistor;
+  float FilterDesign::*resistor;
   int textColumn;
   std::string_view text;
 };
@@ -37,14 +37,14 @@ struct ResultsPanel {
 };
 
 constexpr PanelRow Resistor(int row, std::string_view label,
-                            float DesignRecord::*field) {
-  return {row, label, RowContent::kResistor, field, 0, {}};
+                            float FilterDesign::*field) {
+  return {row, label, RowContent::kResistor, field, kValueColumn, {}};
 }
 constexpr PanelRow Capacitor(int row, std::string_view label) {
-  return {row, label, RowContent::kCapacitor, nullptr, 0, {}};
+  return {row, label, RowContent::kCapacitor, nullptr, kValueColumn, {}};
 }
 constexpr PanelRow Cutoff(int row) {
-  return {row, "Cut Off", RowContent::kCutoff, nullptr, 0, {}};
+  return {row, "Cut Off", RowContent::kCutoff, nullptr, kValueColumn, {}};
 }
 // The op-amp type starts one column right of the values, under their first
 // digit rather than their sign position.
@@ -56,8 +56,8 @@ constexpr PanelRow Supply(int row) {
 }
 
 constexpr std::array kFirstOrderRows = {
-    Resistor(19, "R1", &DesignRecord::chosenR1),
-    Resistor(20, "R2", &DesignRecord::chosenR2),
+    Resistor(19, "R1", &FilterDesign::chosenR1),
+    Resistor(20, "R2", &FilterDesign::chosenR2),
     Capacitor(21, "C1"),
     OpAmp(22, "IC1"),
     Cutoff(23),
@@ -65,9 +65,9 @@ constexpr std::array kFirstOrderRows = {
 };
 
 constexpr std::array kSecondOrderRows = {
-    Resistor(19, "R1", &DesignRecord::chosenR1),
-    Resistor(20, "R2", &DesignRecord::chosenR2),
-    Resistor(21, "R3", &DesignRecord::chosenR3),
+    Resistor(19, "R1", &FilterDesign::chosenR1),
+    Resistor(20, "R2", &FilterDesign::chosenR2),
+    Resistor(21, "R3", &FilterDesign::chosenR3),
     Capacitor(22, "C1"),
     Capacitor(23, "C2"),
     OpAmp(24, "IC1"),
@@ -76,11 +76,11 @@ constexpr std::array kSecondOrderRows = {
 };
 
 constexpr std::array kThirdOrderRows = {
-    Resistor(17, "R1", &DesignRecord::chosenR1),
-    Resistor(18, "R2", &DesignRecord::chosenR2),
-    Resistor(19, "R3", &DesignRecord::chosenR3),
-    Resistor(20, "R4", &DesignRecord::chosenR4),
-    Resistor(21, "R5", &DesignRecord::chosenR5),
+    Resistor(17, "R1", &FilterDesign::chosenR1),
+    Resistor(18, "R2", &FilterDesign::chosenR2),
+    Resistor(19, "R3", &FilterDesign::chosenR3),
+    Resistor(20, "R4", &FilterDesign::chosenR4),
+    Resistor(21, "R5", &FilterDesign::chosenR5),
     Capacitor(22, "C1"),
     Capacitor(23, "C2"),
     Capacitor(24, "C3"),
@@ -104,41 +104,71 @@ const std::array<ResultsPanel, 3> kPanels = {{
      kThirdOrderRows, kReturnPrompt},
 }};
 
-void ShowPanelRow(const PanelRow& row, const DisplayValue& capacitance) {
-  const DesignRecord& design = Design();
+const ResultsPanel& PanelOf(FilterOrder order) {
+  return kPanels[static_cast<int>(order) - 1];
+}
+
+// What the row shows in its value column. One capacitance serves every
+// capacitor of the circuit, so each of their rows shows the same text.
+std::string ValueTextOf(const PanelRow& row, const FilterDesign& design) {
   switch (row.content) {
     case RowContent::kResistor:
-      ShowValueRow(
-          row.row, row.label,
+      return ValueRowText(
           ScaleForDisplay(ValueKind::kResistance, design.*row.resistor));
-      return;
     case RowContent::kCapacitor:
-      ShowValueRow(row.row, row.label, capacitance);
-      return;
+      return ValueRowText(
+          ScaleForDisplay(ValueKind::kCapacitance, design.chosenC));
     case RowContent::kCutoff:
-      ShowValueRow(row.row, row.label,
-                   ScaleForDisplay(ValueKind::kFrequency, design.cutoffHz));
-      return;
+      return ValueRowText(
+          ScaleForDisplay(ValueKind::kFrequency, design.request.cutoffHz));
     case RowContent::kText:
-      Console().PrintAt(row.row, kLabelColumn, row.label);
-      Console().PrintAt(row.row, row.textColumn, row.text);
-      return;
+      break;
   }
+  return std::string(row.text);
+}
+
+bool IsPart(const PanelRow& row) {
+  return row.content == RowContent::kResistor ||
+         row.content == RowContent::kCapacitor;
 }
 
 }  // namespace
 
-void ShowResults(FilterOrder order) {
-  if (PassAbandoned()) return;
-  const ResultsPanel& panel = kPanels[static_cast<int>(order) - 1];
-  SetColour(kPanelColour);
-  Console().PrintAt(kTitleRow, 1, panel.title);
-  // One capacitance serves every capacitor of the circuit: scaled once, it
-  // shows the same text on each of their rows.
-  const DisplayValue capacitance =
-      ScaleForDisplay(ValueKind::kCapacitance, Design().chosenC);
-  for (const PanelRow& row : panel.rows) ShowPanelRow(row, capacitance);
-  Console().ReadReply(kPromptRow, kPromptColumn, panel.prompt);
+std::vector<PanelText> ResultsPanelTexts(const FilterDesign& design) {
+  const ResultsPanel& panel = PanelOf(design.request.order);
+  std::vector<PanelText> texts = {
+      {kTitleRow, 1, std::string(panel.title), kPanelColour}};
+  for (const PanelRow& row : panel.rows) {
+    texts.push_back(
+        {row.row, kLabelColumn, std::string(row.label), kPanelColour});
+    texts.push_back(
+        {row.row, row.textColumn, ValueTextOf(row, design), kPanelColour});
+  }
+  texts.push_back(
+      {kPromptRow, kPromptColumn, std::string(panel.prompt), kPanelColour});
+  return texts;
+}
+
+std::vector<PanelValueRow> PartRows(const FilterDesign& design) {
+  std::vector<PanelValueRow> rows;
+  for (const PanelRow& row : PanelOf(design.request.order).rows) {
+    if (IsPart(row)) {
+      rows.push_back({std::string(row.label), ValueTextOf(row, design)});
+    }
+  }
+  return rows;
+}
+
+void ShowResults(const FilterDesign& design) {
+  std::vector<PanelText> texts = ResultsPanelTexts(design);
+  const PanelText prompt = texts.back();
+  texts.pop_back();
+  for (const PanelText& text : texts) {
+    SetColour(text.colour);
+    Console().PrintAt(text.row, text.column, text.text);
+  }
+  SetColour(prompt.colour);
+  Console().ReadReply(prompt.row, prompt.column, prompt.text);
 }
 
 }  // namespace kelvanor

@@ -1,11 +1,38 @@
 #pragma once
 
-#include "shell/design_record.h"
+#include <string>
+#include <vector>
+
+#include "design/filter_design.h"
 
 namespace kelvanor {
 
-// Prints the chosen values of the pass into the schematic screen's panel and
-// waits for Enter.
-void ShowResults(FilterOrder order);
+// One text of a results panel at its place on the graphics screen's grid, in
+// code page 437: the title, a part's label and its value, the op-amp type,
+// the cutoff, the supply range or the prompt.
+struct PanelText {
+  int row;
+  int column;
+  std::string text;
+  // A PC palette index; the texts stand on black.
+  int colour;
+};
+
+// A part's row as the panel shows it: "R1" and " 1.8 KΩ" (code page 437).
+struct PanelValueRow {
+  std::string label;
+  std::string valueText;
+};
+
+// The texts of the order's panel for `design`, in the order they are
+// written, the prompt last; the prompt's text is where the reply is read.
+std::vector<PanelText> ResultsPanelTexts(const FilterDesign& design);
+
+// The rows of every part of the circuit (R1 onward, then C1 onward), with
+// the value texts the panel shows.
+std::vector<PanelValueRow> PartRows(const FilterDesign& design);
+
+// Prints the panel over the schematic screen and waits for Enter.
+void ShowResults(const FilterDesign& design);
 
 }  // namespace kelvanor

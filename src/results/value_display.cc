@@ -4,15 +4,12 @@
 #include <limits>
 #include <span>
 
-#include "console/text_console.h"
 #include "results/number_format.h"
 
 namespace kelvanor {
 namespace {
 
 constexpr char kOhmSign = '\xEA';
-constexpr int kLabelColumn = 3;
-constexpr int kValueColumn = 12;
 
 // The thousandth and millionth are held in single precision, so they are a
 // little off their decimals (0.001f is slightly above one thousandth); the
@@ -91,11 +88,6 @@ std::string ValueRowText(const DisplayValue& value) {
   text += value.unitText;
   if (value.ohmSign) text += kOhmSign;
   return text;
-}
-
-void ShowValueRow(int row, std::string_view label, const DisplayValue& value) {
-  Console().PrintAt(row, kLabelColumn, label);
-  Console().PrintAt(row, kValueColumn, ValueRowText(value));
 }
 
 }  // namespace kelvanor

@@ -23,8 +23,8 @@ DisplayValue ScaleForDisplay(ValueKind kind, float value);
 // The number, one blank, the unit text and the ohm sign (code page 437).
 std::string ValueRowText(const DisplayValue& value);
 
-// Prints the label at column 3 and the value text at column 12 of `row`, in
-// the current colour.
-void ShowValueRow(int row, std::string_view label, const DisplayValue& value);
+// Where a value row stands on the graphics grid: the label, then the value.
+inline constexpr int kLabelColumn = 3;
+inline constexpr int kValueColumn = 12;
 
 }  // namespace kelvanor

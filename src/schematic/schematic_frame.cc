@@ -2,15 +2,12 @@
 
 #include <array>
 
+#include "console/palette.h"
 #include "schematic/graphics.h"
 #include "schematic/turtle.h"
 
 namespace kelvanor {
 namespace {
-
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kWhite = 15;
 
 constexpr int kBorderLeft = 1, kBorderTop = 18;
 constexpr int kBorderRight = 638, kBorderBottom = 463;

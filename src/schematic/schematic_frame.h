@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "shell/design_record.h"
+#include "design/filter_design.h"
 
 namespace kelvanor {
 

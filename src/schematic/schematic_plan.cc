@@ -1,5 +1,6 @@
 #include "schematic/schematic_plan.h"
 
+#include "console/palette.h"
 #include "console/text_console.h"
 #include "schematic/graphics.h"
 #include "schematic/schematic_frame.h"
@@ -7,8 +8,6 @@
 
 namespace kelvanor {
 namespace {
-
-constexpr int kWhite = 15;
 
 void RunTurtleStrings(std::string_view strings) {
   while (!strings.empty()) {
@@ -45,7 +44,6 @@ struct StepDrawer {
 }  // namespace
 
 void DrawSchematic(const SchematicPlan& plan) {
-  if (PassAbandoned()) return;
   EnterGraphicsMode();
   SetColour(kWhite);
   DrawSchematicFrame(PanelGeometryFor(plan.order));

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <variant>
 
-#include "shell/design_record.h"
+#include "design/filter_design.h"
 
 namespace kelvanor {
 
@@ -77,7 +77,7 @@ const SchematicPlan& FirstOrderSchematicPlan();
 const SchematicPlan& SecondOrderSchematicPlan();
 const SchematicPlan& ThirdOrderSchematicPlan();
 
-// Unless the pass was abandoned: switches to the graphics screen and draws
+// Switches to the graphics screen and draws
 // the frame of the plan's order, then its layers, all in white.
 void DrawSchematic(const SchematicPlan& plan);
 

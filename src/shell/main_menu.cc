@@ -1,7 +1,6 @@
 #include "shell/main_menu.h"
 
 #include "console/text_console.h"
-#include "shell/design_record.h"
 #include "shell/screen_text.h"
 
 namespace kelvanor {
@@ -60,11 +59,11 @@ std::vector<PaintStep> MenuSteps() {
 
 }  // namespace
 
-void ShowMainMenu() {
+std::string ShowMainMenu() {
   TextConsole& console = Console();
   console.EnterTextMode();
   Paint(MenuSteps());
-  Design().menuSelection = console.ReadReply(17, 46, "");
+  return console.ReadReply(17, 46, "");
 }
 
 void ShowSelectionError() {

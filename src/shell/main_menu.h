@@ -1,10 +1,12 @@
 #pragma once
 
+#include <string>
+
 namespace kelvanor {
 
-// Draws the main menu on the text screen and leaves the reply in
-// menuSelection.
-void ShowMainMenu();
+// Switches to the text screen, draws the main menu and returns the reply
+// typed at "Selection is" (any text the console's reply rules accept).
+std::string ShowMainMenu();
 
 // Beeps, says that only 1 to 4 can be chosen and waits for Enter.
 void ShowSelectionError();

@@ -5,7 +5,6 @@
 
 #include "console/text_console.h"
 #include "console/value_of_text.h"
-#include "shell/design_record.h"
 #include "shell/screen_text.h"
 
 namespace kelvanor {
@@ -28,18 +27,13 @@ const std::string kTolerancePrompt =
 const std::string kToleranceNote =
     Padded(1, "On <ENTER> computer defualts to 1%.", 10);
 
-struct OrderHeading {
-  double selection;
-  std::string text;
+const std::string kHeadings[] = {
+    Padded(15, "FIRST ORDER HPF", 16),
+    Padded(15, "SECOND ORDER HPF", 15),
+    Padded(15, "THIRD ORDER HPF", 16),
 };
 
-const OrderHeading kHeadings[] = {
-    {1, Padded(15, "FIRST ORDER HPF", 16)},
-    {2, Padded(15, "SECOND ORDER HPF", 15)},
-    {3, Padded(15, "THIRD ORDER HPF", 16)},
-};
-
-void DrawParameterScreen() {
+void DrawParameterScreen(FilterOrder order) {
   Paint({
       {0, 3, true, {}},
       {15,
@@ -52,28 +46,33 @@ void DrawParameterScreen() {
                 "MAIN MENU",
                 6)}}},
   });
-  const double selection = ValueOfText(Design().menuSelection);
-  for (const OrderHeading& heading : kHeadings) {
-    if (heading.selection == selection) {
-      Console().PrintAt(5, 18, heading.text);
-    }
-  }
+  Console().PrintAt(5, 18, kHeadings[static_cast<int>(order) - 1]);
 }
 
 bool AsksForMainMenu(const std::string& reply) {
   return !reply.empty() && (reply[0] == 'M' || reply[0] == 'm');
 }
 
-// The message that refuses a cutoff, or null when it is accepted.
-const std::string* CutoffRefusal(float cutoffHz) {
-  if (cutoffHz < 0) return &kNegativeMessage;
-  if (cutoffHz == 0) return &kZeroMessage;
-  if (cutoffHz > kHighestCutoffHz) return &kTooHighMessage;
+// The message that refuses a cutoff, or null when it is accepted. A cutoff
+// too low for the capacitor series lies beyond the design range as much as
+// one too high.
+const std::string* CutoffRefusal(CutoffCheck check) {
+  switch (check) {
+    case CutoffCheck::kAccepted:
+      return nullptr;
+    case CutoffCheck::kNegative:
+      return &kNegativeMessage;
+    case CutoffCheck::kZero:
+      return &kZeroMessage;
+    case CutoffCheck::kTooHigh:
+    case CutoffCheck::kTooLow:
+      return &kTooHighMessage;
+  }
   return nullptr;
 }
 
 // Returns false when the user abandoned the pass.
-bool EnterCutoff() {
+bool EnterCutoff(DesignPass& pass, const ValueFiles& files) {
   TextConsole& console = Console();
   for (;;) {
     Paint({{0,
@@ -87,11 +86,12 @@ bool EnterCutoff() {
     const std::string reply = console.ReadReply(7, 53, "");
     console.SetTextColours(0, 7);
     if (AsksForMainMenu(reply)) {
-      Design().abandonFlag = kAbandoned;
+      pass.abandoned = true;
       return false;
     }
-    Design().cutoffHz = NarrowToSingle(ValueOfText(reply));
-    const std::string* refusal = CutoffRefusal(Design().cutoffHz);
+    pass.request.cutoffHz = NarrowToSingle(ValueOfText(reply));
+    const std::string* refusal = CutoffRefusal(
+        CheckCutoff(pass.request.order, pass.request.cutoffHz, files));
     if (refusal == nullptr) return true;
     console.Beep();
     console.PrintAt(7, 18, *refusal);
@@ -99,7 +99,7 @@ bool EnterCutoff() {
   }
 }
 
-void EnterTolerance() {
+void EnterTolerance(DesignPass& pass) {
   TextConsole& console = Console();
   Paint({{0,
           7,
@@ -110,9 +110,9 @@ void EnterTolerance() {
          {15, 1, false, {{10, 53, Blanks(4)}}}});
   const std::string reply = console.ReadReply(10, 54, "");
   if (AsksForMainMenu(reply)) {
-    Design().abandonFlag = kAbandoned;
+    pass.abandoned = true;
   } else {
-    Design().tolerancePercent = NarrowToSingle(ValueOfText(reply));
+    pass.request.tolerancePercent = NarrowToSingle(ValueOfText(reply));
   }
 }
 
@@ -125,9 +125,9 @@ float NarrowToSingle(double value) {
   return static_cast<float>(value);
 }
 
-void EnterParameters() {
-  DrawParameterScreen();
-  if (EnterCutoff()) EnterTolerance();
+void EnterParameters(DesignPass& pass, const ValueFiles& files) {
+  DrawParameterScreen(pass.request.order);
+  if (EnterCutoff(pass, files)) EnterTolerance(pass);
 }
 
 }  // namespace kelvanor

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "shell/design_pass.h"
+#include "values/value_files.h"
+
 namespace kelvanor {
 
-// The largest cutoff frequency the designs accept, in hertz.
-inline constexpr float kHighestCutoffHz = 36'000'000.0f;
-
-// Asks for the cutoff frequency and the resistor tolerance of the pass, or
-// sets abandonFlag when the user asks for the main menu.
-void EnterParameters();
+// Shows the parameter screen of the pass's order and asks for the cutoff
+// frequency, then the resistor tolerance, into pass.request; a cutoff that
+// CheckCutoff refuses is told and asked for again. Sets pass.abandoned when
+// the user asks for the main menu instead.
+void EnterParameters(DesignPass& pass, const ValueFiles& files);
 
 // Narrows a reply's value to single precision. Values beyond its range are
 // held at the largest finite value of their sign, so nothing infinite is

@@ -1,43 +1,50 @@
 #include "values/standard_value_file.h"
 
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <fstream>
-#include <iterator>
 #include <system_error>
-#include <utility>
 
-#include "console/text_console.h"
 #include "values/value_files.h"
 
 namespace kelvanor {
 namespace {
 
-// Why a file cannot be opened, in the console's words, or null when nothing
+bool PermissionDenied(const std::error_code& error) {
+  return error == std::errc::permission_denied;
+}
+
+// Why a file cannot be read, in the console's words, or null when nothing
 // stands in the way.
 const char* OpenRefusal(const std::filesystem::path& path) {
   std::error_code error;
-  if (!std::filesystem::is_directory(path.parent_path(), error)) {
-    return "Path not found";
-  }
+  const auto directory = std::filesystem::status(path.parent_path(), error);
+  if (PermissionDenied(error)) return "Permission denied";
+  if (!std::filesystem::is_directory(directory)) return "Path not found";
   const auto status = std::filesystem::status(path, error);
+  if (PermissionDenied(error)) return "Permission denied";
   if (!std::filesystem::exists(status)) return "File not found";
   if (!std::filesystem::is_regular_file(status)) {
     return "Path/File access error";
   }
+  const auto size = std::filesystem::file_size(path, error);
+  if (!error && size > kLargestValueFileBytes) return "Out of memory";
   return nullptr;
 }
 
-std::vector<unsigned char> ReadWholeFile(const std::filesystem::path& path) {
-  const std::string name = path.filename().string();
-  if (const char* refusal = OpenRefusal(path)) {
-    Console().ReportFatalError(refusal, name);
-  }
+// At most one byte past the cap is read, so a file that grew after its size
+// was taken is still refused without reading it whole.
+std::variant<std::vector<unsigned char>, const char*> ReadBytes(
+    const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) Console().ReportFatalError("Permission denied", name);
-  std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file),
-                                   std::istreambuf_iterator<char>()};
-  if (file.bad()) Console().ReportFatalError("Device I/O error", name);
+  if (!file) return "Permission denied";
+  std::vector<unsigned char> bytes(kLargestValueFileBytes + 1);
+  file.read(reinterpret_cast<char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  if (file.bad()) return "Device I/O error";
+  bytes.resize(static_cast<std::size_t>(file.gcount()));
+  if (bytes.size() > kLargestValueFileBytes) return "Out of memory";
   return bytes;
 }
 
@@ -49,44 +56,47 @@ double DecodeLittleEndianDouble(const unsigned char* bytes) {
 
 }  // namespace
 
-StandardValueFile StandardValueFile::Open(const std::filesystem::path& path,
-                                          std::size_t recordBytes) {
-  return StandardValueFile(path.filename().string(), ReadWholeFile(path),
+std::variant<StandardValueFile, DesignFault> StandardValueFile::Load(
+    const std::filesystem::path& path, std::size_t recordBytes) {
+  std::string name = path.filename().string();
+  if (const char* refusal = OpenRefusal(path)) {
+    return DesignFault{refusal, name};
+  }
+  auto bytes = ReadBytes(path);
+  if (const auto* refusal = std::get_if<const char*>(&bytes)) {
+    return DesignFault{*refusal, name};
+  }
+  return StandardValueFile(std::move(name),
+                           std::get<std::vector<unsigned char>>(bytes),
                            recordBytes);
 }
 
 StandardValueFile::StandardValueFile(std::string name,
-                                     std::vector<unsigned char> bytes,
+                                     const std::vector<unsigned char>& bytes,
                                      std::size_t recordBytes)
-    : name_(std::move(name)),
-      bytes_(std::move(bytes)),
-      recordBytes_(recordBytes) {}
-
-double StandardValueFile::Read(std::int64_t recordNumber) const {
-  if (recordNumber < 1) ReportRecordError("Bad record number", recordNumber);
-  if (recordNumber > recordCount()) {
-    ReportRecordError("Input past end of file", recordNumber);
+    : name_(std::move(name)), cutShort_(bytes.size() % recordBytes != 0) {
+  const std::size_t count = bytes.size() / recordBytes;
+  values_.reserve(count);
+  for (std::size_t k = 0; k < count; ++k) {
+    values_.push_back(DecodeLittleEndianDouble(bytes.data() + k * recordBytes));
   }
-  const auto offset = static_cast<std::size_t>(recordNumber - 1) * recordBytes_;
-  return DecodeLittleEndianDouble(bytes_.data() + offset);
 }
 
-void StandardValueFile::Close() {
-  bytes_.clear();
-  bytes_.shrink_to_fit();
+std::variant<double, DesignFault> StandardValueFile::Read(
+    std::int64_t recordNumber) const {
+  if (recordNumber < 1) return RecordFault("Bad record number", recordNumber);
+  if (recordNumber > recordCount()) {
+    return RecordFault("Input past end of file", recordNumber);
+  }
+  return values_[static_cast<std::size_t>(recordNumber - 1)];
 }
 
-std::int64_t StandardValueFile::recordCount() const {
-  return static_cast<std::int64_t>(bytes_.size() / recordBytes_);
-}
-
-void StandardValueFile::ReportRecordError(const char* message,
-                                          std::int64_t recordNumber) const {
+DesignFault StandardValueFile::RecordFault(const char* message,
+                                           std::int64_t recordNumber) const {
   char number[24];
   const auto end =
       std::to_chars(number, number + sizeof number, recordNumber).ptr;
-  Console().ReportFatalError(message,
-                             name_ + " record " + std::string(number, end));
+  return {message, name_ + " record " + std::string(number, end)};
 }
 
 }  // namespace kelvanor

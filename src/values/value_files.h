@@ -1,8 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <string_view>
+#include <variant>
+
+#include "values/design_fault.h"
+#include "values/standard_value_file.h"
 
 namespace kelvanor {
 
@@ -18,9 +23,35 @@ inline constexpr std::size_t kValueBytes = 8;
 inline constexpr std::size_t kResistorRecordBytes = 8;
 inline constexpr std::size_t kCapacitorRecordBytes = 12;
 
-// The fixed directory that holds the four files. The program sets it once at
-// start; until then it is the current directory.
-void SetDataDirectory(std::filesystem::path directory);
-const std::filesystem::path& DataDirectory();
+// The resistor file for a tolerance: 1, 5 or 10 % by exact comparison, the
+// 1 % file for any other value.
+std::string_view SelectResistorFile(float tolerancePercent);
+
+// The name of the series that file holds as shipped: "E96", "E24" or "E12".
+std::string_view ResistorSeriesName(float tolerancePercent);
+inline constexpr std::string_view kCapacitorSeriesName = "E12";
+
+// A standard-value file as loaded: its table, or why it could not be read.
+using LoadedValueFile = std::variant<StandardValueFile, DesignFault>;
+
+// The four files, each read once; immutable after loading, so one set can
+// serve any number of designs. A file that failed to load keeps its fault,
+// which a design that needs the file reports; the other files still serve.
+class ValueFiles {
+ public:
+  // Reads the four files of `directory`. Never fails as a whole.
+  static ValueFiles Load(const std::filesystem::path& directory);
+
+  ValueFiles(LoadedValueFile onePercent, LoadedValueFile fivePercent,
+             LoadedValueFile tenPercent, LoadedValueFile capacitors);
+
+  // The resistor file SelectResistorFile names for the tolerance.
+  const LoadedValueFile& Resistors(float tolerancePercent) const;
+  const LoadedValueFile& Capacitors() const { return capacitors_; }
+
+ private:
+  std::array<LoadedValueFile, 3> resistors_;
+  LoadedValueFile capacitors_;
+};
 
 }  // namespace kelvanor

@@ -1,34 +1,32 @@
-#include "design/designs.h"
+#include "design/filter_design.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
-#include "dialogue.h"
 #include "values/value_file_fixture.h"
 #include "values/value_files.h"
 
 namespace kelvanor {
 namespace {
 
-using testing::Dialogue;
+using testing::ShippedValueFiles;
 
 class DesignTest : public ::testing::Test {
  protected:
-  DesignTest() { SetDataDirectory(testing::ShippedDataDirectory()); }
-
-  // Runs `design` at the cutoff and tolerance given; returns the exit
-  // status, -1 when the design returned.
-  int Run(void (*design)(), float cutoffHz, float tolerancePercent = 5) {
-    ResetDesignRecord();
-    record.cutoffHz = cutoffHz;
-    record.tolerancePercent = tolerancePercent;
-    return dialogue.Run(design);
+  // Designs `order` at the cutoff and tolerance given from the shipped
+  // series; a fault fails the test and leaves an empty design.
+  FilterDesign Run(FilterOrder order, float cutoffHz,
+                   float tolerancePercent = 5) {
+    auto designed =
+        DesignFilter({order, cutoffHz, tolerancePercent}, ShippedValueFiles());
+    if (const auto* fault = std::get_if<DesignFault>(&designed)) {
+      ADD_FAILURE() << fault->message << " at " << fault->place;
+      return {};
+    }
+    return std::get<FilterDesign>(designed);
   }
-
-  Dialogue dialogue;
-  DesignRecord& record = Design();
 };
 
 TEST_F(DesignTest, FirstOrderIdealValues) {
@@ -46,7 +44,7 @@ TEST_F(DesignTest, FirstOrderIdealValues) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cutoffHz);
-    ASSERT_EQ(Run(DesignFirstOrder, c.cutoffHz), -1) << dialogue.endMessage;
+    const FilterDesign record = Run(FilterOrder::kFirst, c.cutoffHz);
     EXPECT_EQ(record.idealR1, c.resistanceOhms);
     EXPECT_EQ(record.idealR2, c.resistanceOhms);
     EXPECT_EQ(record.idealC, c.capacitanceFarads);
@@ -73,7 +71,7 @@ TEST_F(DesignTest, SecondOrderIdealValues) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cutoffHz);
-    ASSERT_EQ(Run(DesignSecondOrder, c.cutoffHz), -1) << dialogue.endMessage;
+    const FilterDesign record = Run(FilterOrder::kSecond, c.cutoffHz);
     EXPECT_EQ(record.idealR1, c.r1Ohms);
     EXPECT_EQ(record.idealR2, c.r2Ohms);
     EXPECT_EQ(record.idealR3, c.r2Ohms);
@@ -95,7 +93,7 @@ TEST_F(DesignTest, ThirdOrderIdealValues) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cutoffHz);
-    ASSERT_EQ(Run(DesignThirdOrder, c.cutoffHz), -1) << dialogue.endMessage;
+    const FilterDesign record = Run(FilterOrder::kThird, c.cutoffHz);
     EXPECT_EQ(record.idealR1, 1750);
     EXPECT_EQ(record.idealR2, 1750);
     EXPECT_EQ(record.idealR3, c.r3Ohms);
@@ -119,8 +117,8 @@ TEST_F(DesignTest, ChoosesFromTheSeriesOfTheTolerance) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tolerancePercent);
-    ASSERT_EQ(Run(DesignThirdOrder, 1000, c.tolerancePercent), -1)
-        << dialogue.endMessage;
+    const FilterDesign record =
+        Run(FilterOrder::kThird, 1000, c.tolerancePercent);
     EXPECT_EQ(record.chosenR1, c.r1Ohms);
     EXPECT_EQ(record.chosenR3, c.r3Ohms);
     EXPECT_EQ(record.chosenR4, c.r4Ohms);
@@ -129,78 +127,84 @@ TEST_F(DesignTest, ChoosesFromTheSeriesOfTheTolerance) {
 }
 
 TEST_F(DesignTest, ChoosesEachPartOfTheFirstAndSecondOrder) {
-  ASSERT_EQ(Run(DesignFirstOrder, 1000, 5), -1);
-  EXPECT_EQ(record.chosenR1, 1800);
-  EXPECT_EQ(record.chosenC, static_cast<float>(8.2e-8));
+  const FilterDesign first = Run(FilterOrder::kFirst, 1000, 5);
+  EXPECT_EQ(first.chosenR1, 1800);
+  EXPECT_EQ(first.chosenC, static_cast<float>(8.2e-8));
+  EXPECT_EQ(first.resistorFile, "5RESARY.DAT");
+  EXPECT_EQ(first.capacitorFile, "CAPTRARY.DAT");
 
-  ASSERT_EQ(Run(DesignSecondOrder, 1000, 1), -1);
-  EXPECT_EQ(record.chosenR1, 866);
-  EXPECT_EQ(record.chosenR2, 1740);
-  EXPECT_EQ(record.chosenC, static_cast<float>(1.2e-7));
+  const FilterDesign second = Run(FilterOrder::kSecond, 1000, 1);
+  EXPECT_EQ(second.chosenR1, 866);
+  EXPECT_EQ(second.chosenR2, 1740);
+  EXPECT_EQ(second.chosenC, static_cast<float>(1.2e-7));
+  EXPECT_EQ(second.resistorFile, "1RESARY.DAT");
 
-  ASSERT_EQ(Run(DesignFirstOrder, 36'000'000, 10), -1);
-  EXPECT_EQ(record.chosenR1, 820);
-  EXPECT_EQ(record.chosenC, static_cast<float>(4.7e-12));
-}
-
-TEST_F(DesignTest, ShowsTheNoticeOnAClearedScreen) {
-  for (void (*design)() :
-       {DesignFirstOrder, DesignSecondOrder, DesignThirdOrder}) {
-    Console().SetTextColours(0, 7);
-    Console().PrintAt(7, 18, "The cutoff frequency (in hertz)=");
-    Console().SetTextColours(15, 1);
-    ASSERT_EQ(Run(design, 1000), -1);
-    for (int row = 1; row <= 24; ++row) {
-      const std::string expected =
-          row == 12
-              ? std::string(31, ' ') + "COMPUTING VALUES" + std::string(33, ' ')
-              : std::string(80, ' ');
-      EXPECT_EQ(dialogue.Text(row, 1, 80), expected) << row;
-      EXPECT_EQ(dialogue.Colours(row, 1, 80), "15/1*80") << row;
-    }
-    EXPECT_EQ(dialogue.screen().cursorRow(), 13);
-    EXPECT_EQ(dialogue.screen().cursorColumn(), 1);
-  }
-}
-
-TEST_F(DesignTest, AnAbandonedPassDoesNothing) {
-  SetDataDirectory("/nonexistent/kelvanor");
-  for (void (*design)() :
-       {DesignFirstOrder, DesignSecondOrder, DesignThirdOrder}) {
-    Console().PrintAt(7, 18, "The cutoff frequency (in hertz)=");
-    ResetDesignRecord();
-    record.abandonFlag = kAbandoned;
-    record.cutoffHz = 1000;
-    EXPECT_EQ(dialogue.Run(design), -1) << dialogue.endMessage;
-    EXPECT_EQ(dialogue.Text(7, 18, 32), "The cutoff frequency (in hertz)=");
-    for (float field : {record.idealR1, record.idealR2, record.idealC,
-                        record.chosenR1, record.chosenR2, record.chosenC}) {
-      EXPECT_EQ(field, 0);
-    }
-  }
+  const FilterDesign high = Run(FilterOrder::kFirst, 36'000'000, 10);
+  EXPECT_EQ(high.chosenR1, 820);
+  EXPECT_EQ(high.chosenC, static_cast<float>(4.7e-12));
 }
 
 // The last capacitor value, 1 F, bounds the cutoff from below: under these
 // cutoffs the ideal capacitance reaches 1 F and no record lies above it.
 TEST_F(DesignTest, LowestCutoffsOfTheShippedCapacitorSeries) {
   const struct {
-    void (*design)();
+    FilterOrder order;
     float lowestCutoffHz;
   } cases[] = {
-      {DesignFirstOrder, 9.08571456e-05f},
-      {DesignSecondOrder, 1.28491403e-04f},
-      {DesignThirdOrder, 2.79841130e-04f},
+      {FilterOrder::kFirst, 9.08571456e-05f},
+      {FilterOrder::kSecond, 1.28491403e-04f},
+      {FilterOrder::kThird, 2.79841130e-04f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lowestCutoffHz);
-    ASSERT_EQ(Run(c.design, c.lowestCutoffHz), -1) << dialogue.endMessage;
-    EXPECT_EQ(record.chosenC, 1);
-    EXPECT_EQ(Run(c.design, std::nextafter(c.lowestCutoffHz, 0.0f)),
-              kExitFatalError);
-    EXPECT_EQ(dialogue.endMessage,
-              "kelvanor: Input past end of file in module KELVANOR at address "
-              "CAPTRARY.DAT record 146");
+    EXPECT_EQ(LowestCutoffHz(c.order, ShippedValueFiles()), c.lowestCutoffHz);
+    EXPECT_EQ(Run(c.order, c.lowestCutoffHz).chosenC, 1);
+    const float below = std::nextafter(c.lowestCutoffHz, 0.0f);
+    const auto designed =
+        DesignFilter({c.order, below, 5}, ShippedValueFiles());
+    EXPECT_EQ(std::get<DesignFault>(designed),
+              (DesignFault{"Input past end of file", "CAPTRARY.DAT record 146"}));
+    EXPECT_EQ(CheckCutoff(c.order, below, ShippedValueFiles()),
+              CutoffCheck::kTooLow);
+    EXPECT_EQ(CheckCutoff(c.order, c.lowestCutoffHz, ShippedValueFiles()),
+              CutoffCheck::kAccepted);
   }
+}
+
+TEST(CheckCutoffTest, RefusesWhatNoDesignCanServe) {
+  const struct {
+    float cutoffHz;
+    CutoffCheck check;
+  } cases[] = {
+      {-1, CutoffCheck::kNegative},        {0, CutoffCheck::kZero},
+      {36'000'000, CutoffCheck::kAccepted}, {36'000'004, CutoffCheck::kTooHigh},
+      {1, CutoffCheck::kAccepted},          {1e-5f, CutoffCheck::kTooLow},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(CheckCutoff(FilterOrder::kFirst, c.cutoffHz, ShippedValueFiles()),
+              c.check)
+        << c.cutoffHz;
+  }
+}
+
+// Faults come in the order the files are needed: the resistor file of the
+// tolerance, its searches, then the capacitor file and its search. A file
+// that the design does not need is never the cause.
+TEST(DesignFaultTest, TheFirstFileNeededDecides) {
+  testing::ScratchDirectory scratch;
+  const auto shipped = testing::ShippedDataDirectory();
+  std::filesystem::copy_file(shipped / "5RESARY.DAT",
+                             scratch.path() / "5RESARY.DAT");
+  const ValueFiles files = ValueFiles::Load(scratch.path());
+  EXPECT_EQ(std::get<DesignFault>(
+                DesignFilter({FilterOrder::kFirst, 1000, 1}, files)),
+            (DesignFault{"File not found", "1RESARY.DAT"}));
+  EXPECT_EQ(std::get<DesignFault>(
+                DesignFilter({FilterOrder::kFirst, 1000, 5}, files)),
+            (DesignFault{"File not found", "CAPTRARY.DAT"}));
+  EXPECT_FALSE(LowestCutoffHz(FilterOrder::kFirst, files).has_value());
+  EXPECT_EQ(CheckCutoff(FilterOrder::kFirst, 1e-9f, files),
+            CutoffCheck::kAccepted);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace kelvanor {
 namespace {
 
@@ -18,6 +21,31 @@ TEST(KeyScriptTest, TypesCharactersAndNamedKeys) {
 TEST(KeyScriptTest, RefusesUnknownOrUnclosedKeyNames) {
   EXPECT_FALSE(ParseKeyScript("{Bogus}").has_value());
   EXPECT_FALSE(ParseKeyScript("{Enter").has_value());
+}
+
+// Written back on one line, the keys read back as the same keys.
+TEST(KeyScriptTest, WritesKeysBackInItsNotation) {
+  for (const auto& [script, text] :
+       std::vector<std::pair<const char*, const char*>>{
+           {"", ""},
+           {"1000\n", "1000{Enter}"},
+           {"{{{Esc}}{Home}{End}{Left}{Right}",
+            "{{{Esc}}{Home}{End}{Left}{Right}"},
+           {"a b{Backspace}{Delete}\r\n", "a b{Backspace}{Delete}{Enter}"},
+           {"\xC3\xA9", "\xC3\xA9"},
+       }) {
+    const auto keys = ParseKeyScript(script);
+    ASSERT_TRUE(keys.has_value()) << script;
+    EXPECT_EQ(KeyScriptText(*keys), text) << script;
+    EXPECT_EQ(ParseKeyScript(KeyScriptText(*keys)), keys) << script;
+  }
+}
+
+TEST(KeyScriptTest, LeavesOutKeysNoScriptCanType) {
+  const std::vector<Key> keys = {Key::Character('1'),
+                                 Key::Of(KeyKind::kEndOfInput), Key::Stop(15),
+                                 Key::Of(KeyKind::kCloseWindow)};
+  EXPECT_EQ(KeyScriptText(keys), "1");
 }
 
 }  // namespace

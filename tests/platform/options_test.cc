@@ -19,6 +19,8 @@ TEST(OptionsTest, ChooseTheFrontEnd) {
   EXPECT_EQ(headless.frontEnd, FrontEndChoice::kHeadless);
   EXPECT_EQ(headless.keyScriptPath, "k.txt");
   EXPECT_EQ(headless.snapshotDirectory, "out");
+  EXPECT_EQ(Parsed({"--keys", "k.txt", "--transcript", "t.txt"}).transcriptPath,
+            "t.txt");
   const Options window = Parsed({"--window", "--scale", "2", "--fullscreen"});
   EXPECT_EQ(window.scale, 2);
   EXPECT_TRUE(window.fullscreen);
@@ -36,7 +38,9 @@ TEST(OptionsTest, RefusesUnknownOptionsAndBadValues) {
                                                   {"--scale", "0"},
                                                   {"--scale", "2x"},
                                                   {"--scale", "17"},
-                                                  {"--keys"}}) {
+                                                  {"--keys"},
+                                                  {"--snapshots"},
+                                                  {"--transcript"}}) {
     EXPECT_TRUE(std::holds_alternative<OptionError>(ParseOptions(arguments)))
         << arguments[0];
   }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace kelvanor::testing {
 namespace {
@@ -52,12 +53,35 @@ TEST_F(SnapshotCliTest, WritesAPictureOfEachScreenTheKeysLeadTo) {
   EXPECT_FALSE(fs::exists(pictures / "003-text.png"));
 }
 
-TEST_F(SnapshotCliTest, PicturesNeedAKeyScript) {
-  EXPECT_EQ(Run("--terminal --snapshots " + directory.string()), 2);
-  std::ifstream stderrFile(directory / "stderr");
-  std::string message;
-  std::getline(stderrFile, message);
-  EXPECT_EQ(message, "kelvanor: --snapshots needs --keys");
+// The title screen, then the main menu on which the keys run out.
+TEST_F(SnapshotCliTest, WritesATranscriptOfEachScreenTheKeysLeadTo) {
+  const fs::path keys = directory / "keys";
+  std::ofstream(keys) << "\n";
+  const fs::path transcript = directory / "transcript.txt";
+  EXPECT_EQ(
+      Run("--keys " + keys.string() + " --transcript " + transcript.string()),
+      3);
+  std::ifstream file(transcript);
+  std::vector<std::string> headings;
+  for (std::string line; std::getline(file, line);) {
+    const bool screenRow = line.size() > 2 && line[2] == '|';
+    if (!screenRow) headings.push_back(line);
+  }
+  EXPECT_EQ(headings, (std::vector<std::string>{
+                          "=== screen 1", "keys \"\"", "bells 0",
+                          "text screen, cursor 25,55 shown", "=== screen 2",
+                          "keys \"{Enter}\"", "bells 0",
+                          "text screen, cursor 17,46 shown"}));
+}
+
+TEST_F(SnapshotCliTest, PicturesAndTranscriptsNeedAKeyScript) {
+  for (const std::string option : {"--snapshots", "--transcript"}) {
+    EXPECT_EQ(Run("--terminal " + option + " " + directory.string()), 2);
+    std::ifstream stderrFile(directory / "stderr");
+    std::string message;
+    std::getline(stderrFile, message);
+    EXPECT_EQ(message, "kelvanor: " + option + " needs --keys");
+  }
 }
 
 }  // namespace

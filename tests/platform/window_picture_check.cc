@@ -25,7 +25,6 @@
 #include "platform/window/sharp_scaler.h"
 #include "png_picture.h"
 #include "schematic/psf_font.h"
-#include "shell/design_record.h"
 #include "shell/main_loop.h"
 #include "values/value_files.h"
 #include "xwd_image.h"
@@ -51,10 +50,9 @@ std::optional<ScreenModel> ScreenAfter(const std::vector<Key>& keys,
   frontEnd.Check([&](const ScreenModel& model) { screen = model; });
   Console().Reset(&frontEnd);
   Console().SetFont(&font);
-  SetDataDirectory(ProgramDataDirectory());
-  ResetDesignRecord();
+  const ValueFiles files = ValueFiles::Load(ProgramDataDirectory());
   try {
-    RunProgram();
+    RunProgram(files);
   } catch (const ProgramEnd&) {
   }
   Console().Reset(nullptr);

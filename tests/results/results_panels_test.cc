@@ -11,6 +11,7 @@
 #include "dialogue.h"
 #include "platform/headless/screen_dump.h"
 #include "schematic/graphics.h"
+#include "console/cp437.h"
 
 namespace kelvanor {
 namespace {
@@ -29,7 +30,7 @@ struct ExpectedRow {
 
 struct PanelCase {
   FilterOrder order;
-  DesignRecord design;
+  FilterDesign design;
   std::string title;
   std::vector<ExpectedRow> rows;
   std::string prompt;
@@ -37,6 +38,12 @@ struct PanelCase {
 
 void PrintTo(const PanelCase& panel, std::ostream* out) {
   *out << "order " << static_cast<int>(panel.order);
+}
+
+std::string Utf8Of(const std::string& cp437) {
+  std::string utf8;
+  for (unsigned char c : cp437) utf8 += ToUtf8(Cp437ToUnicode(c));
+  return utf8;
 }
 
 int CellCount(const std::string& utf8) {
@@ -52,32 +59,35 @@ std::string PanelLine(const ExpectedRow& row) {
   return line + std::string(kPanelWidth - CellCount(line), ' ');
 }
 
-DesignRecord FirstOrderDesign() {
-  DesignRecord design;
+FilterDesign FirstOrderDesign() {
+  FilterDesign design;
+  design.request.order = FilterOrder::kFirst;
   design.chosenR1 = design.chosenR2 = 1800;
   design.chosenC = 5.6e-8f;
-  design.cutoffHz = 1500;
+  design.request.cutoffHz = 1500;
   return design;
 }
 
-DesignRecord SecondOrderDesign() {
-  DesignRecord design;
+FilterDesign SecondOrderDesign() {
+  FilterDesign design;
+  design.request.order = FilterOrder::kSecond;
   design.chosenR1 = 2200;
   design.chosenR2 = 12000;
   design.chosenR3 = 3300000;
   design.chosenC = 4.7e-10f;
-  design.cutoffHz = 2500000;
+  design.request.cutoffHz = 2500000;
   return design;
 }
 
-DesignRecord ThirdOrderDesign() {
-  DesignRecord design;
+FilterDesign ThirdOrderDesign() {
+  FilterDesign design;
+  design.request.order = FilterOrder::kThird;
   design.chosenR1 = design.chosenR2 = 1780;
   design.chosenR3 = 12000;
   design.chosenR4 = 470;
   design.chosenR5 = 1000000;
   design.chosenC = 3.3e-7f;
-  design.cutoffHz = 60;
+  design.request.cutoffHz = 60;
   return design;
 }
 
@@ -130,12 +140,9 @@ const std::vector<PanelCase>& PanelCases() {
 // Each case runs on the graphics screen as the schematic stage leaves it.
 class ResultsPanelTest : public ::testing::TestWithParam<PanelCase> {
  protected:
-  ResultsPanelTest() {
-    EnterGraphicsMode();
-    Design() = GetParam().design;
-  }
+  ResultsPanelTest() { EnterGraphicsMode(); }
   int Show() {
-    return dialogue_.Run([] { ShowResults(GetParam().order); });
+    return dialogue_.Run([] { ShowResults(GetParam().design); });
   }
   HeadlessFrontEnd& keys() { return dialogue_.keys; }
   int PromptEndColumn() const {
@@ -213,8 +220,6 @@ TEST_P(ResultsPanelTest, EchoesInYellowAndIgnoresAnAcceptedReply) {
   keys().Type("\n");
   EXPECT_EQ(Show(), -1);
   EXPECT_TRUE(keys().scriptFinished());
-  EXPECT_FALSE(PassAbandoned());
-  EXPECT_EQ(Design().chosenC, GetParam().design.chosenC);
 }
 
 // The reply is typed on row 30, below the scrolling area, so each line end
@@ -235,14 +240,20 @@ TEST_P(ResultsPanelTest, AsksAgainAfterARefusedReply) {
   EXPECT_TRUE(keys().scriptFinished());
 }
 
-TEST_P(ResultsPanelTest, AbandonedPassPrintsNothingAndReadsNoKey) {
-  Design().abandonFlag = kAbandoned;
-  EXPECT_EQ(Show(), -1);
-  EXPECT_EQ(keys().keysRead(), 0);
-  for (int row = 1; row <= kGraphicsRows; ++row) {
-    EXPECT_EQ(GraphicsTextOf(dialogue_.screen(), row, 1, 80),
-              std::string(80, ' '))
-        << "row " << row;
+// The part rows that other outputs take from the panel: every part of the
+// circuit with the text its row shows.
+TEST_P(ResultsPanelTest, PartRowsAreThePanelsPartRows) {
+  std::vector<ExpectedRow> parts;
+  for (const ExpectedRow& row : GetParam().rows) {
+    const bool part = (row.label[0] == 'R' || row.label[0] == 'C') &&
+                      row.label != "Cut Off";
+    if (part) parts.push_back(row);
+  }
+  const std::vector<PanelValueRow> rows = PartRows(GetParam().design);
+  ASSERT_EQ(rows.size(), parts.size());
+  for (std::size_t k = 0; k < rows.size(); ++k) {
+    EXPECT_EQ(rows[k].label, parts[k].label);
+    EXPECT_EQ(Utf8Of(rows[k].valueText), parts[k].content);
   }
 }
 

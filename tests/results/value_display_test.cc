@@ -115,31 +115,13 @@ TEST(ScaleForDisplay, RoundsTheExactProductOnceToSinglePrecision) {
             (DisplayValue{36.0f, "MHz", false}));
 }
 
-class ShowValueRowTest : public ::testing::Test {
- protected:
-  ShowValueRowTest() { EnterGraphicsMode(); }
-  std::string Cells(int row, int column, int length) const {
-    return GraphicsTextOf(dialogue_.screen(), row, column, length);
-  }
-  testing::Dialogue dialogue_;
-};
-
-TEST_F(ShowValueRowTest, PrintsLabelAtColumnThreeAndValueAtTwelve) {
-  SetColour(14);
-  ShowValueRow(19, "Cut Off", ScaleForDisplay(kOhms, 22100000));
-  EXPECT_EQ(Cells(19, 1, 24), "  Cut Off   2.21E+07 Ω  ");
-  for (int column = 1; column <= 24; ++column) {
-    const bool written =
-        (column >= 3 && column <= 9) || (column >= 12 && column <= 22);
-    const GraphicsTextCell& cell =
-        dialogue_.screen().GraphicsTextAt(19, column);
-    EXPECT_EQ(cell.holdsText, written) << "column " << column;
-    if (written) {
-      EXPECT_EQ(cell.colour, 14) << "column " << column;
-    }
-  }
-  EXPECT_EQ(dialogue_.screen().cursorRow(), 20);
-  EXPECT_EQ(dialogue_.screen().cursorColumn(), 1);
+// The sign position, the number, a blank, the unit and the ohm sign of code
+// page 437.
+TEST(ValueRowTextTest, JoinsNumberUnitAndOhmSign) {
+  EXPECT_EQ(ValueRowText(ScaleForDisplay(kOhms, 22100000)), " 2.21E+07 \xEA");
+  EXPECT_EQ(ValueRowText(ScaleForDisplay(kOhms, 1800)), " 1.8 K\xEA");
+  EXPECT_EQ(ValueRowText(ScaleForDisplay(kFarads, 8.2e-8f)), " .082 uf");
+  EXPECT_EQ(ValueRowText(ScaleForDisplay(kHertz, 1000)), " 1 KHz");
 }
 
 }  // namespace

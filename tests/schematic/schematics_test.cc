@@ -151,25 +151,6 @@ class SchematicTest : public GraphicsTest,
   }
 };
 
-TEST_P(SchematicTest, AbandonedPassStaysOnTheTextScreen) {
-  Console().PrintAt(3, 1, "menu");
-  Design().abandonFlag = "TRUE";
-  const std::uint64_t revision = dialogue.screen().revision();
-  GetParam().draw();
-  EXPECT_EQ(dialogue.screen().mode(), ScreenMode::kText);
-  EXPECT_EQ(dialogue.screen().revision(), revision);
-}
-
-TEST_P(SchematicTest, AnyOtherFlagGivesTheWholeDrawing) {
-  for (const char* flag : {"", "FALSE", "true"}) {
-    Design().abandonFlag = flag;
-    GetParam().draw();
-    EXPECT_EQ(dialogue.screen().mode(), ScreenMode::kGraphics) << flag;
-    EXPECT_EQ(Pixel(1, 18), kWhite) << flag;
-    EXPECT_EQ(Pixel(2, 19), kBlue) << flag;
-  }
-}
-
 TEST_P(SchematicTest, LeavesWhiteAndTheCursorForTheResultsPanel) {
   GetParam().draw();
   EXPECT_EQ(Graphics().currentColour, kWhite);
@@ -249,16 +230,6 @@ TEST_P(SchematicTest, EveryTurtleStringOfTheDrawingIsAValidCommand) {
     }
   }
   EXPECT_GT(strings, 0);  // the check itself ran
-}
-
-TEST_P(SchematicTest, TheDrawingShowsNoValues) {
-  GetParam().draw();
-  const std::vector<std::uint8_t> plain = dialogue.screen().pixels();
-  Design().cutoffHz = 1000;
-  Design().chosenR1 = 1800;
-  Design().chosenC = 1e-7f;
-  GetParam().draw();
-  EXPECT_TRUE(dialogue.screen().pixels() == plain);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeOrders, SchematicTest,

@@ -16,7 +16,6 @@ using testing::Dialogue;
 // results panel and back to a freshly switched text screen.
 class DesignPassTest : public ::testing::Test {
  protected:
-  DesignPassTest() { SetDataDirectory(testing::ShippedDataDirectory()); }
   std::string PanelRow(int row) const {
     return GraphicsTextOf(dialogue.screen(), row, 3, 22);
   }
@@ -43,10 +42,9 @@ TEST_F(DesignPassTest, FirstOrderRunsToItsPanelAndBack) {
     EXPECT_EQ(screen.mode(), ScreenMode::kText);
     EXPECT_EQ(dialogue.Text(6, 36, 9), "MAIN MENU");
     EXPECT_EQ(dialogue.Colours(24, 1, 80), "15/1*80");
-    EXPECT_EQ(Design().chosenR1, 0.0f);  // a fresh record for the new pass
   });
   dialogue.keys.Type("4\n");
-  EXPECT_EQ(dialogue.Run(RunProgram), kExitQuit);
+  EXPECT_EQ(dialogue.Run([] { RunProgram(testing::ShippedValueFiles()); }), kExitQuit);
 }
 
 TEST_F(DesignPassTest, AbandonedPassGoesStraightBackToTheMenu) {
@@ -54,17 +52,40 @@ TEST_F(DesignPassTest, AbandonedPassGoesStraightBackToTheMenu) {
   dialogue.keys.Check([&](const ScreenModel& screen) {
     EXPECT_EQ(screen.mode(), ScreenMode::kText);
     EXPECT_EQ(dialogue.Text(6, 36, 9), "MAIN MENU");
-    EXPECT_EQ(Design().abandonFlag, "");
   });
   dialogue.keys.Type("2\n25000\n10\n");
   dialogue.keys.Check([&](const ScreenModel& screen) {
     EXPECT_EQ(screen.mode(), ScreenMode::kGraphics);
     EXPECT_EQ(PanelRow(25), "Cut Off   25 KHz      ");
-    EXPECT_EQ(Design().chosenR3, Design().chosenR2);
-    EXPECT_EQ(Design().chosenR4, 0.0f);
   });
   dialogue.keys.Type("\n4\n");
-  EXPECT_EQ(dialogue.Run(RunProgram), kExitQuit);
+  EXPECT_EQ(dialogue.Run([] { RunProgram(testing::ShippedValueFiles()); }), kExitQuit);
+}
+
+// A design that faults leaves the notice on the screen and the console's
+// report right below it, waiting for a key.
+TEST_F(DesignPassTest, AFaultIsReportedBelowTheNotice) {
+  const ValueFiles missing = ValueFiles::Load("/nonexistent/kelvanor");
+  dialogue.keys.Type("\n1\n1000\n5\n");
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    for (int row = 1; row <= 11; ++row) {
+      EXPECT_EQ(dialogue.Text(row, 1, 80), std::string(80, ' ')) << row;
+      EXPECT_EQ(dialogue.Colours(row, 1, 80), "15/1*80") << row;
+    }
+    EXPECT_EQ(dialogue.Text(12, 1, 80), std::string(31, ' ') +
+                                            "COMPUTING VALUES" +
+                                            std::string(33, ' '));
+    EXPECT_EQ(dialogue.Text(13, 1, 56),
+              "Path not found in module KELVANOR at address 5RESARY.DAT");
+    EXPECT_EQ(dialogue.Text(14, 1, 31), "Hit any key to return to system");
+    EXPECT_EQ(screen.mode(), ScreenMode::kText);
+  });
+  dialogue.keys.Type("x");
+  EXPECT_EQ(dialogue.Run([&] { RunProgram(missing); }), kExitFatalError);
+  EXPECT_EQ(dialogue.endMessage,
+            "kelvanor: Path not found in module KELVANOR at address "
+            "5RESARY.DAT");
+  EXPECT_TRUE(dialogue.keys.scriptFinished());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialogue.h"
+#include "values/value_file_fixture.h"
 #include "shell/main_loop.h"
 
 namespace kelvanor {
@@ -47,7 +48,7 @@ TEST(MainMenuTest, DrawsTheMenuOverTheTitleScreen) {
     EXPECT_EQ(dialogue.Text(17, 45, 7), " 12345 ");
     EXPECT_EQ(dialogue.Colours(17, 45, 7), "15/1*6 0/7*1");
   });
-  dialogue.Run(RunProgram);
+  dialogue.Run([] { RunProgram(testing::ShippedValueFiles()); });
 }
 
 // What the first screen after the main menu shows for a reply.
@@ -76,7 +77,7 @@ TEST_P(MainMenuDispatchTest, SelectsByTheValueOfTheReply) {
       seen = Outcome::kSelectionError;
     }
   });
-  const int status = dialogue.Run(RunProgram);
+  const int status = dialogue.Run([] { RunProgram(testing::ShippedValueFiles()); });
   EXPECT_EQ(seen, GetParam().outcome) << "reply: '" << GetParam().reply << "'";
   EXPECT_EQ(status,
             GetParam().outcome == Outcome::kQuit ? kExitQuit : kExitEndOfInput);
@@ -108,16 +109,15 @@ TEST(MainMenuTest, ACommaIsAskedForAgainBeforeAnythingIsDispatched) {
     EXPECT_EQ(dialogue.Text(19, 1, 15), "Redo from start");
     EXPECT_EQ(screen.cursorRow(), 20);
     EXPECT_EQ(screen.cursorColumn(), 1);
-    EXPECT_EQ(Design().menuSelection, "");
   });
   dialogue.keys.Type("4\n");
-  EXPECT_EQ(dialogue.Run(RunProgram), kExitQuit);
+  EXPECT_EQ(dialogue.Run([] { RunProgram(testing::ShippedValueFiles()); }), kExitQuit);
 }
 
 TEST(MainMenuTest, QuitLeavesBlueRowsAndTheFooter) {
   Dialogue dialogue;
   dialogue.keys.Type("\n4\n");
-  EXPECT_EQ(dialogue.Run(RunProgram), kExitQuit);
+  EXPECT_EQ(dialogue.Run([] { RunProgram(testing::ShippedValueFiles()); }), kExitQuit);
   for (int row = 1; row <= 24; ++row) {
     EXPECT_EQ(dialogue.Colours(row, 1, 80), "15/1*80") << row;
     EXPECT_EQ(dialogue.Text(row, 1, 80), std::string(80, ' ')) << row;
@@ -155,7 +155,7 @@ TEST(SelectionErrorTest, BeepsOnceAndAcceptsOnlyANumber) {
     backAtMenu = dialogue.Text(6, 36, 9) == "MAIN MENU";
   });
   dialogue.keys.Type("4\n");
-  EXPECT_EQ(dialogue.Run(RunProgram), kExitQuit);
+  EXPECT_EQ(dialogue.Run([] { RunProgram(testing::ShippedValueFiles()); }), kExitQuit);
   EXPECT_TRUE(backAtMenu);
   EXPECT_EQ(dialogue.keys.beeps(), 1);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialogue.h"
+#include "values/value_file_fixture.h"
 
 namespace kelvanor {
 namespace {
@@ -17,15 +18,27 @@ constexpr const char* kNegative = "Cutoff frequency must be a positive value.";
 constexpr const char* kZero = "Cutoff frequency must be greater then 0.";
 constexpr const char* kTooHigh = "Cutoff frequency is beyond design range.";
 
+// A fresh pass of `order`, as the main loop starts it.
+DesignPass PassOf(FilterOrder order) {
+  DesignPass pass;
+  pass.request.order = order;
+  return pass;
+}
+
+int Enter(Dialogue& dialogue, DesignPass& pass) {
+  return dialogue.Run(
+      [&] { EnterParameters(pass, testing::ShippedValueFiles()); });
+}
+
 class ParameterEntryTest : public ::testing::Test {
  protected:
-  ParameterEntryTest() { Design().menuSelection = "1"; }
-  int Enter() { return dialogue.Run(EnterParameters); }
+  int Enter() { return kelvanor::Enter(dialogue, pass); }
   Dialogue dialogue;
+  DesignPass pass = PassOf(FilterOrder::kFirst);
 };
 
 TEST_F(ParameterEntryTest, DrawsTheScreenForTheOrderChosen) {
-  Design().menuSelection = "2";
+  pass = PassOf(FilterOrder::kSecond);
   dialogue.keys.Check([&](const ScreenModel& screen) {
     EXPECT_EQ(dialogue.Text(1, 1, 80),
               std::string(22, ' ') + "VORN - HIGH-PASS ACTIVE OP-AMP FILTER" +
@@ -63,9 +76,9 @@ TEST_F(ParameterEntryTest, DrawsTheScreenForTheOrderChosen) {
   });
   dialogue.keys.Type("5\n");
   EXPECT_EQ(Enter(), -1);
-  EXPECT_EQ(Design().cutoffHz, 1000.0f);
-  EXPECT_EQ(Design().tolerancePercent, 5.0f);
-  EXPECT_EQ(Design().abandonFlag, "");
+  EXPECT_EQ(pass.request.cutoffHz, 1000.0f);
+  EXPECT_EQ(pass.request.tolerancePercent, 5.0f);
+  EXPECT_FALSE(pass.abandoned);
   EXPECT_EQ(Console().foreground(), 15);
   EXPECT_EQ(Console().background(), 1);
 }
@@ -101,12 +114,12 @@ TEST_P(CutoffRefusalTest, BeepsShowsTheMessageAndAsksAgain) {
     EXPECT_EQ(dialogue.Text(7, 52, 11), std::string(11, ' '));
     EXPECT_EQ(screen.cursorRow(), 7);
     EXPECT_EQ(screen.cursorColumn(), 53);
-    EXPECT_EQ(Design().abandonFlag, "");
+    EXPECT_FALSE(pass.abandoned);
   });
   dialogue.keys.Type("1000\n\n");
   EXPECT_EQ(Enter(), -1);
-  EXPECT_EQ(Design().cutoffHz, 1000.0f);
-  EXPECT_EQ(Design().tolerancePercent, 0.0f);
+  EXPECT_EQ(pass.request.cutoffHz, 1000.0f);
+  EXPECT_EQ(pass.request.tolerancePercent, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,18 +130,21 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{"36000003", kTooHigh},
                       RefusalCase{"1E39", kTooHigh},
                       RefusalCase{"-1E39", kNegative},
-                      RefusalCase{"1E400", kTooHigh}));
+                      RefusalCase{"1E400", kTooHigh},
+                      // Below what the capacitor series can serve.
+                      RefusalCase{"0.00005", kTooHigh},
+                      RefusalCase{"0.00009", kTooHigh}));
 
 TEST_F(ParameterEntryTest, NothingInfiniteIsStored) {
   dialogue.keys.Type("1E39\n");
   dialogue.keys.Check(
-      [](const ScreenModel&) { EXPECT_EQ(Design().cutoffHz, FLT_MAX); });
+      [&](const ScreenModel&) { EXPECT_EQ(pass.request.cutoffHz, FLT_MAX); });
   dialogue.keys.Type("\n-1E39\n");
   dialogue.keys.Check(
-      [](const ScreenModel&) { EXPECT_EQ(Design().cutoffHz, -FLT_MAX); });
+      [&](const ScreenModel&) { EXPECT_EQ(pass.request.cutoffHz, -FLT_MAX); });
   dialogue.keys.Type("\n10\n1E39\n");
   EXPECT_EQ(Enter(), -1);
-  EXPECT_EQ(Design().tolerancePercent, FLT_MAX);
+  EXPECT_EQ(pass.request.tolerancePercent, FLT_MAX);
 }
 
 TEST_F(ParameterEntryTest, AcceptsUpToTheSinglePrecisionLimit) {
@@ -136,31 +152,31 @@ TEST_F(ParameterEntryTest, AcceptsUpToTheSinglePrecisionLimit) {
        {std::pair{"36000000", 36000000.0f}, std::pair{"36000002", 36000000.0f},
         std::pair{"0.001", 0.001f}, std::pair{"5m", 5.0f}}) {
     Dialogue run;
-    Design().menuSelection = "1";
+    DesignPass local = PassOf(FilterOrder::kFirst);
     run.keys.Type(std::string(reply) + "\n1\n");
-    EXPECT_EQ(run.Run(EnterParameters), -1);
+    EXPECT_EQ(kelvanor::Enter(run, local), -1);
     EXPECT_EQ(run.keys.beeps(), 0) << reply;
-    EXPECT_EQ(Design().cutoffHz, stored) << reply;
+    EXPECT_EQ(local.request.cutoffHz, stored) << reply;
   }
 }
 
 TEST_F(ParameterEntryTest, MAbandonsAtEitherPrompt) {
   for (const char* reply : {"M", "m", "Main", "m5"}) {
     Dialogue atCutoff;
-    Design().menuSelection = "1";
+    DesignPass cutoffPass = PassOf(FilterOrder::kFirst);
     atCutoff.keys.Type(std::string(reply) + "\n");
-    EXPECT_EQ(atCutoff.Run(EnterParameters), -1);
-    EXPECT_EQ(Design().abandonFlag, "TRUE") << reply;
-    EXPECT_EQ(Design().cutoffHz, 0.0f);
+    EXPECT_EQ(kelvanor::Enter(atCutoff, cutoffPass), -1);
+    EXPECT_TRUE(cutoffPass.abandoned) << reply;
+    EXPECT_EQ(cutoffPass.request.cutoffHz, 0.0f);
     EXPECT_TRUE(atCutoff.keys.scriptFinished());
 
     Dialogue atTolerance;
-    Design().menuSelection = "1";
+    DesignPass tolerancePass = PassOf(FilterOrder::kFirst);
     atTolerance.keys.Type(std::string("250\n") + reply + "\n");
-    EXPECT_EQ(atTolerance.Run(EnterParameters), -1);
-    EXPECT_EQ(Design().abandonFlag, "TRUE") << reply;
-    EXPECT_EQ(Design().cutoffHz, 250.0f);
-    EXPECT_EQ(Design().tolerancePercent, 0.0f);
+    EXPECT_EQ(kelvanor::Enter(atTolerance, tolerancePass), -1);
+    EXPECT_TRUE(tolerancePass.abandoned) << reply;
+    EXPECT_EQ(tolerancePass.request.cutoffHz, 250.0f);
+    EXPECT_EQ(tolerancePass.request.tolerancePercent, 0.0f);
   }
 }
 
@@ -170,11 +186,11 @@ TEST_F(ParameterEntryTest, StoresAnyToleranceWithoutARangeTest) {
         std::pair{"", 0.0f}, std::pair{"7", 7.0f}, std::pair{"x", 0.0f},
         std::pair{"-5", -5.0f}}) {
     Dialogue run;
-    Design().menuSelection = "3";
+    DesignPass local = PassOf(FilterOrder::kThird);
     run.keys.Type(std::string("100\n") + reply + "\n");
-    EXPECT_EQ(run.Run(EnterParameters), -1);
-    EXPECT_EQ(Design().tolerancePercent, stored) << reply;
-    EXPECT_EQ(Design().abandonFlag, "");
+    EXPECT_EQ(kelvanor::Enter(run, local), -1);
+    EXPECT_EQ(local.request.tolerancePercent, stored) << reply;
+    EXPECT_FALSE(local.abandoned);
   }
 }
 

@@ -97,14 +97,6 @@ const FatalCase kFatalCases[] = {
      kFirstOrderPass,
      "Input past end of file in module KELVANOR at address CAPTRARY.DAT "
      "record 2"},
-    {"capacitance beyond the series",
-     [](const auto& program) {
-       program.Ship("1RESARY.DAT");
-       program.Ship("CAPTRARY.DAT");
-     },
-     "\n3\n0.0001\n1\nx",
-     "Input past end of file in module KELVANOR at address CAPTRARY.DAT "
-     "record 146"},
 };
 
 TEST(FatalExitTest, FileFailuresEndTheProgramWithTheReport) {

@@ -5,41 +5,39 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "dialogue.h"
+#include "design/filter_design.h"
 #include "values/value_file_fixture.h"
 #include "values/value_files.h"
 
 namespace kelvanor {
 namespace {
 
-using testing::Dialogue;
-using testing::ScratchDirectory;
-using testing::WriteValueFile;
 
 class RoundingTest : public ::testing::Test {
  protected:
-  RoundingTest() { SetDataDirectory(scratch.path()); }
-
   // The result of one search for `target` in a file of `values`, or NaN
-  // when the program ended; the end's report is left in `dialogue`.
+  // when the search faulted; the fault's report is left in `report`.
   float Round(const std::vector<double>& values, float target,
               std::size_t recordBytes = 8, unsigned char filler = 0) {
-    const auto path = scratch.path() / "SERIES.DAT";
-    WriteValueFile(path, values, recordBytes, filler);
-    float result = std::numeric_limits<float>::quiet_NaN();
-    status = dialogue.Run([&] {
-      const auto file = StandardValueFile::Open(path, recordBytes);
-      result = RoundToStandard(file, target);
-    });
-    return result;
+    const StandardValueFile file("SERIES.DAT",
+                                 testing::RecordBytes(values, recordBytes,
+                                                      filler),
+                                 recordBytes);
+    auto rounded = RoundToStandard(file, target);
+    if (const auto* fault = std::get_if<DesignFault>(&rounded)) {
+      report = fault->message + " in module KELVANOR at address " +
+               fault->place;
+      return std::numeric_limits<float>::quiet_NaN();
+    }
+    report.clear();
+    return std::get<float>(rounded);
   }
 
-  ScratchDirectory scratch;
-  Dialogue dialogue;
-  int status = 0;
+  std::string report;
 };
 
 struct NearestCase {
@@ -67,7 +65,7 @@ TEST_F(RoundingTest, ChoosesTheNearerNeighbourAndTheLowerOnATie) {
   for (const NearestCase& c : cases) {
     SCOPED_TRACE(c.target);
     EXPECT_EQ(Round(c.values, c.target), c.expected);
-    EXPECT_EQ(status, -1);
+    EXPECT_EQ(report, "");
   }
 }
 
@@ -75,7 +73,7 @@ TEST_F(RoundingTest, FivePicofaradDoubleMeetsTheSinglePrecisionTarget) {
   const float target = 5e-12f;
   ASSERT_LT(double{target}, 5e-12);
   EXPECT_EQ(Round({5e-12, 1e-11, 1e-10}, target, 12), target);
-  EXPECT_EQ(status, -1);
+  EXPECT_EQ(report, "");
 }
 
 TEST_F(RoundingTest, CapacitorRecordTailsHaveNoEffect) {
@@ -85,7 +83,7 @@ TEST_F(RoundingTest, CapacitorRecordTailsHaveNoEffect) {
     const float withZeros = Round(series, target, 12, 0x00);
     EXPECT_EQ(Round(series, target, 12, 0xFF), withZeros);
     EXPECT_EQ(Round(series, target, 12, 0x7F), withZeros);
-    EXPECT_EQ(status, -1);
+    EXPECT_EQ(report, "");
   }
 }
 
@@ -136,85 +134,81 @@ TEST_F(RoundingTest, SearchesWithoutAnAnswerEndTheProgram) {
   };
   for (const EndCase& c : cases) {
     SCOPED_TRACE(c.title);
-    Round(c.values, c.target);
-    EXPECT_EQ(status, kExitFatalError);
-    EXPECT_EQ(dialogue.endMessage, std::string("kelvanor: ") + c.report);
+    EXPECT_TRUE(std::isnan(Round(c.values, c.target)));
+    EXPECT_EQ(report, c.report);
+  }
+}
+
+// Only a sound series bounds the designs; the searches in a damaged one
+// give their own faults.
+TEST(SoundSeriesTest, TheLargestValueOfASoundSeries) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double infinity = std::numeric_limits<double>::infinity();
+  const struct {
+    const char* title;
+    std::vector<unsigned char> bytes;
+    std::optional<float> largest;
+  } cases[] = {
+      {"ascending", testing::RecordBytes({1e-12, 1e-9, 1}, 12), 1.0f},
+      {"equal neighbours", testing::RecordBytes({1e-12, 1e-9, 1e-9}, 12),
+       static_cast<float>(1e-9)},
+      {"empty", {}, std::nullopt},
+      {"cut inside a record",
+       [] {
+         auto bytes = testing::RecordBytes({1e-12, 1}, 12);
+         bytes.resize(bytes.size() - 1);
+         return bytes;
+       }(),
+       std::nullopt},
+      {"descending", testing::RecordBytes({1, 1e-9}, 12), std::nullopt},
+      {"NaN", testing::RecordBytes({1e-12, nan, 1}, 12), std::nullopt},
+      {"infinity", testing::RecordBytes({1e-12, infinity}, 12), std::nullopt},
+      {"zero", testing::RecordBytes({0, 1}, 12), std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const StandardValueFile file("CAPTRARY.DAT", c.bytes, 12);
+    EXPECT_EQ(LargestValueOfSoundSeries(file), c.largest) << c.title;
   }
 }
 
 TEST(SelectResistorFileTest, MatchesTheToleranceExactly) {
-  SetDataDirectory("/data");
   const struct {
     float tolerancePercent;
-    const char* path;
+    const char* file;
+    const char* series;
   } cases[] = {
-      {1, "/data/1RESARY.DAT"},   {5, "/data/5RESARY.DAT"},
-      {10, "/data/10RESARY.DAT"}, {0, "/data/1RESARY.DAT"},
-      {2, "/data/1RESARY.DAT"},   {10.5f, "/data/1RESARY.DAT"},
-      {-5, "/data/1RESARY.DAT"},  {5.0000005f, "/data/1RESARY.DAT"},
+      {1, "1RESARY.DAT", "E96"},   {5, "5RESARY.DAT", "E24"},
+      {10, "10RESARY.DAT", "E12"}, {0, "1RESARY.DAT", "E96"},
+      {2, "1RESARY.DAT", "E96"},   {10.5f, "1RESARY.DAT", "E96"},
+      {-5, "1RESARY.DAT", "E96"},  {5.0000005f, "1RESARY.DAT", "E96"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(SelectResistorFile(c.tolerancePercent), c.path)
+    EXPECT_EQ(SelectResistorFile(c.tolerancePercent), c.file)
+        << c.tolerancePercent;
+    EXPECT_EQ(ResistorSeriesName(c.tolerancePercent), c.series)
         << c.tolerancePercent;
   }
 }
 
-class BatchTest : public RoundingTest {
- protected:
-  BatchTest() {
-    WriteValueFile(scratch.path() / "5RESARY.DAT",
-                   {1000, 1200, 1500, 1800, 2200, 2700, 3300}, 8);
-    WriteValueFile(scratch.path() / "CAPTRARY.DAT",
-                   {1e-9, 2.2e-9, 4.7e-9, 1e-8}, 12);
+// Each search of a design starts at the first record, and each part takes
+// its own slot.
+TEST(DesignSearchTest, EachSearchStartsAtTheFirstRecord) {
+  testing::ScratchDirectory scratch;
+  for (const char* name : {"1RESARY.DAT", "5RESARY.DAT", "10RESARY.DAT"}) {
+    testing::WriteValueFile(scratch.path() / name,
+                            {1000, 1200, 1500, 1800, 2200, 2700, 3300}, 8);
   }
-  DesignRecord& record = Design();
-};
-
-TEST_F(BatchTest, EachSearchOfABatchStartsAtTheFirstRecord) {
-  record.idealR1 = 1750;
-  record.idealR2 = 1750;
-  record.idealR3 = 1237.43689f;
-  record.idealR4 = 2474.87378f;
-  record.idealR5 = 1001;
-  record.idealC = 3e-9f;
-  EXPECT_EQ(dialogue.Run([&] {
-    RoundResistors(scratch.path() / "5RESARY.DAT", 5);
-    RoundCapacitor();
-  }),
-            -1);
-  EXPECT_EQ(record.chosenR1, 1800);
-  EXPECT_EQ(record.chosenR2, 1800);
-  EXPECT_EQ(record.chosenR3, 1200);
-  EXPECT_EQ(record.chosenR4, 2700);
-  EXPECT_EQ(record.chosenR5, 1000);
-  EXPECT_EQ(record.chosenC, static_cast<float>(2.2e-9));
-}
-
-TEST_F(BatchTest, FillsOnlyTheSlotsCounted) {
-  record.idealR1 = 1750;
-  record.idealR2 = 1750;
-  record.idealR3 = 1250;
-  EXPECT_EQ(
-      dialogue.Run([&] { RoundResistors(scratch.path() / "5RESARY.DAT", 2); }),
-      -1);
-  EXPECT_EQ(record.chosenR1, 1800);
-  EXPECT_EQ(record.chosenR2, 1800);
-  EXPECT_EQ(record.chosenR3, 0);
-  EXPECT_EQ(record.chosenC, 0);
-}
-
-TEST_F(BatchTest, AnAbandonedPassTouchesNoFileAndNoField) {
-  SetDataDirectory(scratch.path() / "missing");
-  record.abandonFlag = kAbandoned;
-  record.idealR1 = 1750;
-  record.idealC = 3e-9f;
-  EXPECT_EQ(dialogue.Run([&] {
-    RoundResistors(SelectResistorFile(5), 2);
-    RoundCapacitor();
-  }),
-            -1);
-  EXPECT_EQ(record.chosenR1, 0);
-  EXPECT_EQ(record.chosenC, 0);
+  testing::WriteValueFile(scratch.path() / "CAPTRARY.DAT",
+                          {1e-9, 2.2e-9, 4.7e-9, 1e-8, 1e-6, 1}, 12);
+  const ValueFiles files = ValueFiles::Load(scratch.path());
+  const auto designed = DesignFilter({FilterOrder::kThird, 100'000, 5}, files);
+  const FilterDesign& design = std::get<FilterDesign>(designed);
+  EXPECT_EQ(design.chosenR1, 1800);
+  EXPECT_EQ(design.chosenR2, 1800);
+  EXPECT_EQ(design.chosenR3, 1200);
+  EXPECT_EQ(design.chosenR4, 2700);
+  EXPECT_EQ(design.chosenR5, design.chosenR4);
+  EXPECT_EQ(design.chosenC, static_cast<float>(2.2e-9));
 }
 
 }  // namespace

@@ -4,16 +4,16 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <variant>
 #include <string>
 #include <vector>
 
-#include "dialogue.h"
 #include "values/value_file_fixture.h"
 
 namespace kelvanor {
 namespace {
 
-using testing::Dialogue;
 using testing::ScratchDirectory;
 using testing::WriteBytes;
 using testing::WriteValueFile;
@@ -23,37 +23,42 @@ class StandardValueFileTest : public ::testing::Test {
   std::filesystem::path File(const char* name) const {
     return scratch.path() / name;
   }
+  // The file at `name`, which the test expects to load.
+  StandardValueFile Load(const char* name, std::size_t recordBytes) const {
+    auto loaded = StandardValueFile::Load(File(name), recordBytes);
+    EXPECT_TRUE(std::holds_alternative<StandardValueFile>(loaded)) << name;
+    return std::get<StandardValueFile>(std::move(loaded));
+  }
   ScratchDirectory scratch;
-  Dialogue dialogue;
 };
+
+double ValueOf(const std::variant<double, DesignFault>& read) {
+  return std::get<double>(read);
+}
 
 TEST_F(StandardValueFileTest, ReadsEachRecordFromItsOwnOffset) {
   WriteValueFile(File("R.DAT"), {10, 20, 30, 40}, 8);
   // Bytes 8 to 11 of a capacitor record are noise that a wrong offset would
   // read as part of a value.
   WriteValueFile(File("C.DAT"), {1e-12, 2e-12, 3e-12, 4e-12}, 12, 0xA5);
-  dialogue.Run([&] {
-    const auto resistors = StandardValueFile::Open(File("R.DAT"), 8);
-    const auto capacitors = StandardValueFile::Open(File("C.DAT"), 12);
-    EXPECT_EQ(resistors.recordCount(), 4);
-    EXPECT_EQ(capacitors.recordCount(), 4);
-    EXPECT_EQ(resistors.Read(3), 30);
-    EXPECT_EQ(capacitors.Read(3), 3e-12);
-    EXPECT_EQ(capacitors.Read(4), 4e-12);
-    EXPECT_EQ(capacitors.Read(1), 1e-12);
-    EXPECT_EQ(capacitors.Read(3), 3e-12);
-  });
+  const auto resistors = Load("R.DAT", 8);
+  const auto capacitors = Load("C.DAT", 12);
+  EXPECT_EQ(resistors.recordCount(), 4);
+  EXPECT_EQ(capacitors.recordCount(), 4);
+  EXPECT_EQ(ValueOf(resistors.Read(3)), 30);
+  EXPECT_EQ(ValueOf(capacitors.Read(3)), 3e-12);
+  EXPECT_EQ(ValueOf(capacitors.Read(4)), 4e-12);
+  EXPECT_EQ(ValueOf(capacitors.Read(1)), 1e-12);
+  EXPECT_EQ(ValueOf(capacitors.Read(3)), 3e-12);
 }
 
 TEST_F(StandardValueFileTest, KeepsWhatItReadAtOpen) {
   WriteValueFile(File("R.DAT"), {10, 20}, 8);
-  dialogue.Run([&] {
-    const auto file = StandardValueFile::Open(File("R.DAT"), 8);
-    WriteValueFile(File("R.DAT"), {99, 98, 97}, 8);
-    std::filesystem::remove(File("R.DAT"));
-    EXPECT_EQ(file.recordCount(), 2);
-    EXPECT_EQ(file.Read(2), 20);
-  });
+  const auto file = Load("R.DAT", 8);
+  WriteValueFile(File("R.DAT"), {99, 98, 97}, 8);
+  std::filesystem::remove(File("R.DAT"));
+  EXPECT_EQ(file.recordCount(), 2);
+  EXPECT_EQ(ValueOf(file.Read(2)), 20);
 }
 
 struct FailureCase {
@@ -104,33 +109,35 @@ const FailureCase kFailureCases[] = {
      "CAPTRARY.DAT", 12, 3,
      "Input past end of file in module KELVANOR at address CAPTRARY.DAT "
      "record 3"},
+    {"larger than any series",
+     [](const auto& directory) {
+       const auto path = directory / "5RESARY.DAT";
+       WriteBytes(path, {});
+       std::filesystem::resize_file(path, kLargestValueFileBytes + 8);
+     },
+     "5RESARY.DAT", 8, 1,
+     "Out of memory in module KELVANOR at address 5RESARY.DAT"},
 };
 
-TEST(StandardValueFileFailureTest, EndsTheProgramWithTheFatalReport) {
+TEST(StandardValueFileFailureTest, GivesTheFaultOfTheFatalReport) {
   for (const FailureCase& failure : kFailureCases) {
     SCOPED_TRACE(failure.title);
     ScratchDirectory local;
     const auto directory = local.path() / "data";
     std::filesystem::create_directory(directory);
     failure.prepare(directory);
-    Dialogue run;
-    run.keys.Check([&](const ScreenModel& screen) {
-      const std::string report = failure.report;
-      EXPECT_EQ(
-          run.Text(screen.cursorRow() - 1, 1, static_cast<int>(report.size())),
-          report);
-      EXPECT_EQ(run.Text(screen.cursorRow(), 1, 31),
-                "Hit any key to return to system");
-    });
-    run.keys.Type("x");
-    const int status = run.Run([&] {
-      const auto file = StandardValueFile::Open(directory / failure.openedName,
-                                                failure.recordBytes);
-      file.Read(failure.recordNumber);
-    });
-    EXPECT_EQ(status, kExitFatalError);
-    EXPECT_EQ(run.endMessage, std::string("kelvanor: ") + failure.report);
-    EXPECT_EQ(run.keys.keysRead(), 1);
+    auto loaded = StandardValueFile::Load(directory / failure.openedName,
+                                          failure.recordBytes);
+    std::optional<DesignFault> fault;
+    if (auto* error = std::get_if<DesignFault>(&loaded)) {
+      fault = *error;
+    } else {
+      auto read = std::get<StandardValueFile>(loaded).Read(failure.recordNumber);
+      ASSERT_TRUE(std::holds_alternative<DesignFault>(read));
+      fault = std::get<DesignFault>(read);
+    }
+    EXPECT_EQ(fault->message + " in module KELVANOR at address " + fault->place,
+              failure.report);
   }
 }
 

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "values/value_files.h"
+
 namespace kelvanor::testing {
 
 // A fresh directory under the system's temporary directory, removed with
@@ -68,6 +70,12 @@ inline std::filesystem::path ShippedDataDirectory() {
   const char* buildDirectory = std::getenv("KELVANOR_BUILD_DIR");
   return std::filesystem::path(buildDirectory ? buildDirectory : ".") /
          "share" / "kelvanor";
+}
+
+// The shipped files, loaded once for every test of the program.
+inline const ValueFiles& ShippedValueFiles() {
+  static const ValueFiles files = ValueFiles::Load(ShippedDataDirectory());
+  return files;
 }
 
 }  // namespace kelvanor::testing

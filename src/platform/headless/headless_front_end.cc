@@ -30,8 +30,8 @@ Key HeadlessFrontEnd::NextKey(const ScreenModel& screen) {
       (*check)(screen);
       continue;
     }
-    ++keysRead_;
-    return std::get<Key>(step);
+    keysRead_.push_back(std::get<Key>(step));
+    return keysRead_.back();
   }
   return Key::Of(KeyKind::kEndOfInput);
 }

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <span>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -35,14 +36,16 @@ class HeadlessFrontEnd : public FrontEnd {
   void Beep() override { ++beeps_; }
 
   int beeps() const { return beeps_; }
-  int keysRead() const { return keysRead_; }
+  int keysRead() const { return static_cast<int>(keysRead_.size()); }
+  // Every key the console has read, in order.
+  std::span<const Key> keysReadSoFar() const { return keysRead_; }
   bool scriptFinished() const { return script_.empty(); }
 
  private:
   std::deque<std::variant<Key, Checkpoint>> script_;
   Checkpoint waitObserver_;
   int beeps_ = 0;
-  int keysRead_ = 0;
+  std::vector<Key> keysRead_;
 };
 
 }  // namespace kelvanor

@@ -24,6 +24,13 @@ std::optional<KeyKind> KeyNamed(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<std::string_view> NameOf(KeyKind kind) {
+  for (const auto& [keyName, namedKind] : kKeyNames) {
+    if (namedKind == kind) return keyName;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::vector<Key>> ParseKeyScript(std::string_view script) {
@@ -47,6 +54,21 @@ std::optional<std::vector<Key>> ParseKeyScript(std::string_view script) {
     }
   }
   return keys;
+}
+
+std::string KeyScriptText(std::span<const Key> keys) {
+  std::string text;
+  for (const Key& key : keys) {
+    if (key.kind == KeyKind::kCharacter) {
+      text += static_cast<char>(key.character);
+      if (key.character == '{') text += '{';
+    } else if (const auto name = NameOf(key.kind)) {
+      text += '{';
+      text += *name;
+      text += '}';
+    }
+  }
+  return text;
 }
 
 }  // namespace kelvanor

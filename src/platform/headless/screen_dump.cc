@@ -32,24 +32,42 @@ std::string TextOf(const ScreenModel& screen, int row, int column, int length) {
   return out;
 }
 
-std::string ColoursOf(const ScreenModel& screen, int row, int column,
-                      int length) {
+namespace {
+
+// Runs of equal labels as "label*count", separated by blanks.
+template <typename LabelOfColumn>
+std::string Runs(int column, int length, LabelOfColumn labelOf) {
   std::string out;
   int runStart = column;
-  for (int c = column; c <= column + length; ++c) {
-    const bool runEnds = c == column + length ||
-                         screen.TextAt(row, c).foreground !=
-                             screen.TextAt(row, runStart).foreground ||
-                         screen.TextAt(row, c).background !=
-                             screen.TextAt(row, runStart).background;
-    if (!runEnds) continue;
-    const TextCell& cell = screen.TextAt(row, runStart);
+  std::string runLabel = labelOf(column);
+  for (int c = column + 1; c <= column + length; ++c) {
+    std::string label = c < column + length ? labelOf(c) : std::string();
+    if (c < column + length && label == runLabel) continue;
     if (!out.empty()) out += ' ';
-    out += std::to_string(cell.foreground) + "/" +
-           std::to_string(cell.background) + "*" + std::to_string(c - runStart);
+    out += runLabel + "*" + std::to_string(c - runStart);
     runStart = c;
+    runLabel = std::move(label);
   }
   return out;
+}
+
+}  // namespace
+
+std::string ColoursOf(const ScreenModel& screen, int row, int column,
+                      int length) {
+  return Runs(column, length, [&](int c) {
+    const TextCell& cell = screen.TextAt(row, c);
+    return std::to_string(cell.foreground) + "/" +
+           std::to_string(cell.background);
+  });
+}
+
+std::string GraphicsColoursOf(const ScreenModel& screen, int row, int column,
+                              int length) {
+  return Runs(column, length, [&](int c) {
+    const GraphicsTextCell& cell = screen.GraphicsTextAt(row, c);
+    return cell.holdsText ? std::to_string(cell.colour) : std::string("-");
+  });
 }
 
 std::string TextScreen(const ScreenModel& screen) {

@@ -24,6 +24,11 @@ std::string TextScreen(const ScreenModel& screen);
 std::string GraphicsTextOf(const ScreenModel& screen, int row, int column,
                            int length);
 
+// The colours of the same cells of the graphics text grid, in runs as
+// ColoursOf gives them: "colour*count", "-*count" for cells without text.
+std::string GraphicsColoursOf(const ScreenModel& screen, int row, int column,
+                              int length);
+
 std::string ToUtf8(char32_t codePoint);
 
 }  // namespace kelvanor
