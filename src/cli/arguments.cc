@@ -1,7 +1,6 @@
 #include "cli/arguments.h"
 
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <functional>
 #include <list>
@@ -179,14 +178,14 @@ std::optional<UsageFault> ReadAnalysisOptions(const Subcommand& command,
                              choices.capacitorTolerancePercent, &ReadPercent)) {
     return fault;
   }
-  if (auto fault =
-          ReadGiven(command, *slots.trials, choices.trials,
-                    [](std::string_view text) { return ReadCount(text, kMostTrials); })) {
+  if (auto fault = ReadGiven(
+          command, *slots.trials, choices.trials,
+          [](std::string_view text) { return ReadCount(text, kMostTrials); })) {
     return fault;
   }
-  return ReadGiven(command, *slots.seed, choices.seed, [](std::string_view text) {
-    return ReadCount(text, UINT64_MAX);
-  });
+  return ReadGiven(
+      command, *slots.seed, choices.seed,
+      [](std::string_view text) { return ReadCount(text, UINT64_MAX); });
 }
 
 }  // namespace
@@ -245,22 +244,24 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
                      "Design one active high-pass op-amp filter and print its "
                      "parts and response.",
                      DesignFooter());
-  const OptionSlot& order =
-      command.Add("--order", "N", "2", "the filter's order: 1, 2 or 3 (required)");
-  const OptionSlot& cutoff =
-      command.Add("--cutoff", "FREQ", "4.7k", "the cutoff frequency (required)");
+  const OptionSlot& order = command.Add(
+      "--order", "N", "2", "the filter's order: 1, 2 or 3 (required)");
+  const OptionSlot& cutoff = command.Add("--cutoff", "FREQ", "4.7k",
+                                         "the cutoff frequency (required)");
   const OptionSlot& tolerance =
       command.Add("--tolerance", "PCT", "5",
                   "the resistor tolerance: 1, 5 or 10 (default 1)");
-  const OptionSlot& format = command.Add(
-      "--format", "FORMAT", "json", "text, json or csv (default text)");
+  const OptionSlot& format = command.Add("--format", "FORMAT", "json",
+                                         "text, json or csv (default text)");
   const AnalysisSlots analysis = AddAnalysisOptions(command);
-  const OptionSlot& spice = command.Add(
-      "--spice", "FILE", "hpf.cir", "write a SPICE netlist of the chosen circuit");
-  const OptionSlot& bom =
-      command.Add("--bom", "FILE", "bom.csv", "write a bill of materials as CSV");
-  const OptionSlot& schematic = command.Add(
-      "--schematic", "FILE.png", "hpf.png", "write the schematic screen as PNG");
+  const OptionSlot& spice =
+      command.Add("--spice", "FILE", "hpf.cir",
+                  "write a SPICE netlist of the chosen circuit");
+  const OptionSlot& bom = command.Add("--bom", "FILE", "bom.csv",
+                                      "write a bill of materials as CSV");
+  const OptionSlot& schematic =
+      command.Add("--schematic", "FILE.png", "hpf.png",
+                  "write the schematic screen as PNG");
   const OptionSlot& scale =
       command.Add("--scale", "N", "2",
                   "whole-number zoom of the PNG pictures, 1 to 16 (default 1)");
@@ -273,36 +274,44 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
                   "write frequency, magnitude and phase as CSV");
 
   if (auto early = command.Parse(arguments)) {
-    return std::visit([](auto&& result) -> std::variant<DesignArguments, HelpRequested, UsageFault> { return result; }, *early);
+    return std::visit(
+        [](auto&& result)
+            -> std::variant<DesignArguments, HelpRequested, UsageFault> {
+          return result;
+        },
+        *early);
   }
   if (!order.Given()) return command.Missing(order);
   if (!cutoff.Given()) return command.Missing(cutoff);
 
   DesignArguments parsed;
   parsed.request.tolerancePercent = 1;
-  if (auto fault = ReadGiven(command, order, parsed.request.order, &ReadOrder)) {
+  if (auto fault =
+          ReadGiven(command, order, parsed.request.order, &ReadOrder)) {
     return *fault;
   }
   if (auto fault =
           ReadGiven(command, cutoff, parsed.request.cutoffHz, &ReadCutoffHz)) {
     return *fault;
   }
-  if (auto fault = ReadGiven(command, tolerance, parsed.request.tolerancePercent,
-                             &ReadTolerancePercent)) {
+  if (auto fault =
+          ReadGiven(command, tolerance, parsed.request.tolerancePercent,
+                    &ReadTolerancePercent)) {
     return *fault;
   }
-  if (auto fault = ReadGiven(
-          command, format, parsed.format,
-          ChoiceReader<DesignFormat>({{"text", DesignFormat::kText},
-                                      {"json", DesignFormat::kJson},
-                                      {"csv", DesignFormat::kCsv}},
-                                     "give text, json or csv"))) {
+  if (auto fault =
+          ReadGiven(command, format, parsed.format,
+                    ChoiceReader<DesignFormat>({{"text", DesignFormat::kText},
+                                                {"json", DesignFormat::kJson},
+                                                {"csv", DesignFormat::kCsv}},
+                                               "give text, json or csv"))) {
     return *fault;
   }
   if (auto fault = ReadAnalysisOptions(command, analysis, parsed.analysis)) {
     return *fault;
   }
-  if (auto fault = ReadGiven(command, scale, parsed.exports.scale, &ReadScale)) {
+  if (auto fault =
+          ReadGiven(command, scale, parsed.exports.scale, &ReadScale)) {
     return *fault;
   }
   parsed.exports.spicePath = spice.text;
@@ -322,17 +331,22 @@ std::variant<BatchArguments, HelpRequested, UsageFault> ParseBatchArguments(
   BatchArguments parsed;
   command.AddPositional("FILE", parsed.inputPath,
                         "the designs to make (default: standard input)");
-  const OptionSlot& format = command.Add("--format", "FORMAT", "csv",
-                                         "jsonl or csv (default jsonl)");
+  const OptionSlot& format =
+      command.Add("--format", "FORMAT", "csv", "jsonl or csv (default jsonl)");
   const AnalysisSlots analysis = AddAnalysisOptions(command);
   if (auto early = command.Parse(arguments)) {
-    return std::visit([](auto&& result) -> std::variant<BatchArguments, HelpRequested, UsageFault> { return result; }, *early);
+    return std::visit(
+        [](auto&& result)
+            -> std::variant<BatchArguments, HelpRequested, UsageFault> {
+          return result;
+        },
+        *early);
   }
   if (auto fault = ReadGiven(
           command, format, parsed.format,
-          ChoiceReader<BatchFormat>({{"jsonl", BatchFormat::kJsonLines},
-                                     {"csv", BatchFormat::kCsv}},
-                                    "give jsonl or csv"))) {
+          ChoiceReader<BatchFormat>(
+              {{"jsonl", BatchFormat::kJsonLines}, {"csv", BatchFormat::kCsv}},
+              "give jsonl or csv"))) {
     return *fault;
   }
   if (auto fault = ReadAnalysisOptions(command, analysis, parsed.analysis)) {

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "notation/engineering_number.h"
+#include "notation/single_precision.h"
 
 namespace kelvanor {
 namespace {
@@ -63,13 +64,6 @@ std::string_view OrderName(FilterOrder order) {
 
 }  // namespace
 
-float NarrowToSingle(double value) {
-  constexpr float kLargest = std::numeric_limits<float>::max();
-  if (value > kLargest) return kLargest;
-  if (value < -kLargest) return -kLargest;
-  return static_cast<float>(value);
-}
-
 std::string DescribeFieldFault(std::string_view fieldName,
                                std::string_view text, const FieldFault& fault) {
   std::string line(fieldName);
@@ -98,8 +92,7 @@ std::variant<float, FieldFault> ReadCutoffHz(std::string_view text) {
   return NarrowToSingle(std::get<double>(number));
 }
 
-FieldFault CutoffRefusal(CutoffCheck check, FilterOrder order,
-                         float lowestHz) {
+FieldFault CutoffRefusal(CutoffCheck check, FilterOrder order, float lowestHz) {
   switch (check) {
     case CutoffCheck::kNegative:
       return {"is negative", std::string(kCutoffRangeForm)};

@@ -25,10 +25,6 @@ std::string DescribeFieldFault(std::string_view fieldName,
 // "1", "2" or "3".
 std::variant<FilterOrder, FieldFault> ReadOrder(std::string_view text);
 
-// Narrows a typed value to single precision. Values beyond its range are held
-// at the largest finite value of their sign, so nothing infinite is stored.
-float NarrowToSingle(double value);
-
 // A frequency in engineering notation ("4.7k", "2.2meg", "1kHz"), narrowed to
 // single precision as the screens narrow a typed cutoff. Only the notation is
 // checked here; the range is CheckCutoff's (see CutoffRefusal).

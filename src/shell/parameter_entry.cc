@@ -1,10 +1,10 @@
 #include "shell/parameter_entry.h"
 
-#include <limits>
 #include <string>
 
 #include "console/text_console.h"
 #include "console/value_of_text.h"
+#include "notation/single_precision.h"
 #include "shell/screen_text.h"
 
 namespace kelvanor {
@@ -117,13 +117,6 @@ void EnterTolerance(DesignPass& pass) {
 }
 
 }  // namespace
-
-float NarrowToSingle(double value) {
-  constexpr float kLargest = std::numeric_limits<float>::max();
-  if (value > kLargest) return kLargest;
-  if (value < -kLargest) return -kLargest;
-  return static_cast<float>(value);
-}
 
 void EnterParameters(DesignPass& pass, const ValueFiles& files) {
   DrawParameterScreen(pass.request.order);

@@ -11,9 +11,4 @@ namespace kelvanor {
 // the user asks for the main menu instead.
 void EnterParameters(DesignPass& pass, const ValueFiles& files);
 
-// Narrows a reply's value to single precision. Values beyond its range are
-// held at the largest finite value of their sign, so nothing infinite is
-// ever stored.
-float NarrowToSingle(double value);
-
 }  // namespace kelvanor

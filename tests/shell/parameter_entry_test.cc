@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dialogue.h"
+#include "notation/single_precision.h"
 #include "values/value_file_fixture.h"
 
 namespace kelvanor {
@@ -124,16 +125,14 @@ TEST_P(CutoffRefusalTest, BeepsShowsTheMessageAndAsksAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, CutoffRefusalTest,
-    ::testing::Values(RefusalCase{"-5", kNegative}, RefusalCase{"0", kZero},
-                      RefusalCase{"", kZero}, RefusalCase{"abc", kZero},
-                      RefusalCase{"1E-50", kZero}, RefusalCase{"4e7", kTooHigh},
-                      RefusalCase{"36000003", kTooHigh},
-                      RefusalCase{"1E39", kTooHigh},
-                      RefusalCase{"-1E39", kNegative},
-                      RefusalCase{"1E400", kTooHigh},
-                      // Below what the capacitor series can serve.
-                      RefusalCase{"0.00005", kTooHigh},
-                      RefusalCase{"0.00009", kTooHigh}));
+    ::testing::Values(
+        RefusalCase{"-5", kNegative}, RefusalCase{"0", kZero},
+        RefusalCase{"", kZero}, RefusalCase{"abc", kZero},
+        RefusalCase{"1E-50", kZero}, RefusalCase{"4e7", kTooHigh},
+        RefusalCase{"36000003", kTooHigh}, RefusalCase{"1E39", kTooHigh},
+        RefusalCase{"-1E39", kNegative}, RefusalCase{"1E400", kTooHigh},
+        // Below what the capacitor series can serve.
+        RefusalCase{"0.00005", kTooHigh}, RefusalCase{"0.00009", kTooHigh}));
 
 TEST_F(ParameterEntryTest, NothingInfiniteIsStored) {
   dialogue.keys.Type("1E39\n");

@@ -1,0 +1,149 @@
+#include "notation/request_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cstdint>
+
+#include "notation/batch_line.h"
+#include "notation/single_precision.h"
+
+namespace kelvanor {
+namespace {
+
+template <typename Value>
+FieldFault FaultOf(const std::variant<Value, FieldFault>& read) {
+  EXPECT_TRUE(std::holds_alternative<FieldFault>(read));
+  return std::holds_alternative<FieldFault>(read) ? std::get<FieldFault>(read)
+                                                  : FieldFault{};
+}
+
+TEST(ReadOrderTest, TakesTheThreeOrders) {
+  EXPECT_EQ(std::get<FilterOrder>(ReadOrder("1")), FilterOrder::kFirst);
+  EXPECT_EQ(std::get<FilterOrder>(ReadOrder("2")), FilterOrder::kSecond);
+  EXPECT_EQ(std::get<FilterOrder>(ReadOrder(" 3 ")), FilterOrder::kThird);
+  for (const char* text : {"0", "4", "1.0", "", "x", "12", "-1"}) {
+    EXPECT_EQ(FaultOf(ReadOrder(text)),
+              (FieldFault{"is not an order", "give 1, 2 or 3"}))
+        << text;
+  }
+}
+
+TEST(ReadCutoffTest, NarrowsAsTheScreensDo) {
+  EXPECT_EQ(std::get<float>(ReadCutoffHz("4.7k")), 4700.0f);
+  EXPECT_EQ(std::get<float>(ReadCutoffHz("36000001")), 36000000.0f);
+  EXPECT_EQ(std::get<float>(ReadCutoffHz("36000003")), 36000004.0f);
+  EXPECT_EQ(std::get<float>(ReadCutoffHz("1e39")), FLT_MAX);
+  EXPECT_EQ(std::get<float>(ReadCutoffHz("1e-50")), 0.0f);
+  EXPECT_EQ(std::get<float>(ReadCutoffHz("-1")), -1.0f);
+  EXPECT_EQ(FaultOf(ReadCutoffHz("1x")).problem, "has an unknown suffix");
+  EXPECT_EQ(FaultOf(ReadCutoffHz("1e400")).problem, "is out of range");
+}
+
+TEST(CutoffRefusalTest, GivesTheRangeOrTheLowestCutoff) {
+  const std::string range = "give a cutoff above 0 Hz and at most 36 MHz";
+  EXPECT_EQ(CutoffRefusal(CutoffCheck::kNegative, FilterOrder::kFirst, 0),
+            (FieldFault{"is negative", range}));
+  EXPECT_EQ(CutoffRefusal(CutoffCheck::kZero, FilterOrder::kFirst, 0),
+            (FieldFault{"is not above 0", range}));
+  EXPECT_EQ(CutoffRefusal(CutoffCheck::kTooHigh, FilterOrder::kFirst, 0),
+            (FieldFault{"is beyond the design range", range}));
+  EXPECT_EQ(
+      CutoffRefusal(CutoffCheck::kTooLow, FilterOrder::kSecond, 1.2849140e-4f),
+      (FieldFault{"is below what the capacitor series can serve for a "
+                  "second-order filter",
+                  "give 0.0001284914 Hz or more"}));
+}
+
+TEST(ReadToleranceTest, TakesTheThreeSeries) {
+  EXPECT_EQ(std::get<float>(ReadTolerancePercent("1")), 1.0f);
+  EXPECT_EQ(std::get<float>(ReadTolerancePercent("5%")), 5.0f);
+  EXPECT_EQ(std::get<float>(ReadTolerancePercent(" 10 ")), 10.0f);
+  for (const char* text : {"7", "0", "2.5", "10.5", "1k"}) {
+    EXPECT_EQ(FaultOf(ReadTolerancePercent(text)),
+              (FieldFault{"is not a tolerance of the resistor series",
+                          "give 1, 5 or 10 (percent)"}))
+        << text;
+  }
+  EXPECT_EQ(FaultOf(ReadTolerancePercent("")).problem, "is empty");
+}
+
+TEST(ReadAnalysisFieldsTest, RefusesWhatTheAnalysisCannotTake) {
+  EXPECT_EQ(std::get<double>(ReadPositiveHz("10meg")), 1e7);
+  EXPECT_EQ(FaultOf(ReadPositiveHz("0")).problem, "is not above 0");
+  EXPECT_EQ(FaultOf(ReadPositiveHz("-1M")).problem, "is not above 0");
+  EXPECT_EQ(std::get<double>(ReadPercent("0")), 0);
+  EXPECT_EQ(std::get<double>(ReadPercent("2.5%")), 2.5);
+  EXPECT_EQ(FaultOf(ReadPercent("101")).problem, "is not a percentage");
+  EXPECT_EQ(FaultOf(ReadPercent("-1")).problem, "is not a percentage");
+}
+
+TEST(ReadCountTest, TakesWholeNumbersUpToTheLargest) {
+  EXPECT_EQ(std::get<std::uint64_t>(ReadCount("0", 10)), 0u);
+  EXPECT_EQ(std::get<std::uint64_t>(ReadCount("10", 10)), 10u);
+  EXPECT_EQ(
+      std::get<std::uint64_t>(ReadCount("18446744073709551615", UINT64_MAX)),
+      UINT64_MAX);
+  for (const char* text :
+       {"11", "-1", "1.5", "", "1e3", "1k", "18446744073709551616", "0x1"}) {
+    EXPECT_EQ(FaultOf(ReadCount(text, 10)),
+              (FieldFault{"is not a whole number in range",
+                          "give a whole number from 0 to 10"}))
+        << text;
+  }
+}
+
+TEST(DescribeFieldFaultTest, NamesTheFieldAndTheText) {
+  EXPECT_EQ(DescribeFieldFault("--cutoff", "1x", FaultOf(ReadCutoffHz("1x"))),
+            "--cutoff '1x' has an unknown suffix; give hertz as 1000, 1e3, "
+            "4.7k, 2.2M, 2.2meg, 500m (milli) or 1kHz");
+}
+
+TEST(NarrowToSingleTest, HoldsValuesBeyondSinglePrecisionAtTheLargest) {
+  EXPECT_EQ(NarrowToSingle(-1e39), -FLT_MAX);
+  EXPECT_EQ(NarrowToSingle(0.1), 0.1f);
+}
+
+struct BatchLineCase {
+  std::string line;
+  BatchLine result;
+};
+
+void PrintTo(const BatchLineCase& c, std::ostream* out) {
+  *out << "'" << c.line << "'";
+}
+
+class ParseBatchLineTest : public ::testing::TestWithParam<BatchLineCase> {};
+
+TEST_P(ParseBatchLineTest, ReadsTheRequest) {
+  EXPECT_EQ(ParseBatchLine(GetParam().line, true), GetParam().result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ParseBatchLineTest,
+    ::testing::Values(
+        BatchLineCase{"2,4.7k,5", DesignRequest{FilterOrder::kSecond, 4700, 5}},
+        BatchLineCase{"3, 1 kHz", DesignRequest{FilterOrder::kThird, 1000, 1}},
+        BatchLineCase{"1,60,", DesignRequest{FilterOrder::kFirst, 60, 1}},
+        BatchLineCase{"1,40M,10", DesignRequest{FilterOrder::kFirst, 4e7f, 10}},
+        BatchLineCase{"order,cutoff,tolerance", BatchLineSkipped{}},
+        BatchLineCase{"# a comment", BatchLineSkipped{}},
+        BatchLineCase{"4,1k,5", BatchLineFault{"order '4' is not an order; "
+                                               "give 1, 2 or 3"}},
+        BatchLineCase{"2,1x,5",
+                      BatchLineFault{"cutoff '1x' has an unknown suffix; give "
+                                     "hertz as 1000, 1e3, 4.7k, 2.2M, 2.2meg, "
+                                     "500m (milli) or 1kHz"}},
+        BatchLineCase{"2,,5", BatchLineFault{"cutoff '' is empty; give hertz "
+                                             "as 1000, 1e3, 4.7k, 2.2M, "
+                                             "2.2meg, 500m (milli) or 1kHz"}},
+        BatchLineCase{"2,1k,7",
+                      BatchLineFault{"tolerance '7' is not a tolerance of the "
+                                     "resistor series; give 1, 5 or 10 "
+                                     "(percent)"}},
+        BatchLineCase{"2,1k,5,1", BatchLineFault{"expected order,cutoff,"
+                                                 "tolerance, found 4 "
+                                                 "fields"}}));
+
+}  // namespace
+}  // namespace kelvanor
