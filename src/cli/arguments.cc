@@ -138,7 +138,7 @@ std::function<std::variant<Choice, FieldFault>(std::string_view)> ChoiceReader(
 
 std::variant<std::uint64_t, FieldFault> ReadScale(std::string_view text) {
   auto scale = ReadCount(text, kLargestScale);
-  if (std::holds_alternative<std::uint64_t>(scale) &&
+  if (std::holds_alternative<FieldFault>(scale) ||
       std::get<std::uint64_t>(scale) == 0) {
     return FieldFault{"is not a whole number in range",
                       "give a whole number from 1 to 16"};
