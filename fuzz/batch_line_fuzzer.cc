@@ -1,14 +1,18 @@
 // Any text as one batch line: splitting must end without reading out of
 // bounds, give trimmed fields, and give the same fields again when they are
-// written back as quoted CSV.
+// written back as quoted CSV; a request read from it must be one the designs
+// accept.
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "notation/batch_line.h"
+#include "values/value_files.h"
 
 namespace {
 
@@ -24,6 +28,32 @@ bool IsTrimmed(const std::string& field) {
                            field.back() != ' ' && field.back() != '\t');
 }
 
+// A capacitor series of 1 pF to 1 F, the resistor files missing: only the
+// cutoff's check reads the series.
+const kelvanor::ValueFiles& Files() {
+  static const kelvanor::ValueFiles files = [] {
+    std::vector<unsigned char> bytes;
+    for (double farads = 1e-12; farads <= 1; farads *= 10) {
+      const auto bits = std::bit_cast<std::uint64_t>(farads);
+      for (int i = 0; i < 8; ++i) bytes.push_back((bits >> (8 * i)) & 0xFF);
+      bytes.insert(bytes.end(), 4, 0);
+    }
+    const kelvanor::DesignFault missing{"File not found", "1RESARY.DAT"};
+    return kelvanor::ValueFiles(
+        missing, missing, missing,
+        kelvanor::StandardValueFile("CAPTRARY.DAT", bytes, 12));
+  }();
+  return files;
+}
+
+bool Accepted(const kelvanor::DesignRequest& request) {
+  const int order = static_cast<int>(request.order);
+  const float tolerance = request.tolerancePercent;
+  return order >= 1 && order <= 3 && request.cutoffHz > 0 &&
+         request.cutoffHz <= kelvanor::kHighestCutoffHz &&
+         (tolerance == 1 || tolerance == 5 || tolerance == 10);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -31,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string_view line(reinterpret_cast<const char*>(data), size);
   using kelvanor::BatchFields;
   static_cast<void>(kelvanor::SplitBatchLine(line, true));
+  const auto parsed = kelvanor::ParseBatchLine(line, true, Files());
+  const auto* request = std::get_if<kelvanor::DesignRequest>(&parsed);
+  if (request != nullptr && !Accepted(*request)) std::abort();
   const auto split = kelvanor::SplitBatchLine(line, false);
   const auto* fields = std::get_if<BatchFields>(&split);
   if (fields == nullptr) return 0;

@@ -239,7 +239,7 @@ std::string BatchFooter() {
 }  // namespace
 
 std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
-    const std::vector<std::string>& arguments) {
+    const std::vector<std::string>& arguments, const ValueFiles& files) {
   Subcommand command("design",
                      "Design one active high-pass op-amp filter and print its "
                      "parts and response.",
@@ -290,8 +290,10 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
           ReadGiven(command, order, parsed.request.order, &ReadOrder)) {
     return *fault;
   }
-  if (auto fault =
-          ReadGiven(command, cutoff, parsed.request.cutoffHz, &ReadCutoffHz)) {
+  if (auto fault = ReadGiven(
+          command, cutoff, parsed.request.cutoffHz, [&](std::string_view text) {
+            return ReadCutoffHz(text, parsed.request.order, files);
+          })) {
     return *fault;
   }
   if (auto fault =

@@ -55,10 +55,10 @@ struct UsageFault {
   std::string message;
 };
 
-// The arguments after "design" or "batch". Only the form of each value is
-// checked here; the cutoff's range needs the value files (CheckCutoff).
+// The arguments after "design" or "batch"; `files` serve the cutoff's check
+// (see ReadCutoffHz).
 std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
-    const std::vector<std::string>& arguments);
+    const std::vector<std::string>& arguments, const ValueFiles& files);
 std::variant<BatchArguments, HelpRequested, UsageFault> ParseBatchArguments(
     const std::vector<std::string>& arguments);
 

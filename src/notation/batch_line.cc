@@ -74,11 +74,11 @@ std::string_view WithoutComment(std::string_view line) {
 }
 
 // The value read from a field, or the fault that names it.
-template <typename Value>
-std::variant<Value, BatchLineFault> Read(
-    std::string_view fieldName, const std::string& text,
-    std::variant<Value, FieldFault> (*reader)(std::string_view)) {
-  auto read = reader(text);
+template <typename Value, typename Reader>
+std::variant<Value, BatchLineFault> Read(std::string_view fieldName,
+                                         const std::string& text,
+                                         Reader reader) {
+  std::variant<Value, FieldFault> read = reader(text);
   if (auto* fault = std::get_if<FieldFault>(&read)) {
     return BatchLineFault{DescribeFieldFault(fieldName, text, *fault)};
   }
@@ -111,19 +111,23 @@ SplitBatchLineResult SplitBatchLine(std::string_view line, bool headerAllowed) {
   return BatchFields{fields[0], fields[1], fields[2]};
 }
 
-BatchLine ParseBatchLine(std::string_view line, bool headerAllowed) {
+BatchLine ParseBatchLine(std::string_view line, bool headerAllowed,
+                         const ValueFiles& files) {
   SplitBatchLineResult split = SplitBatchLine(line, headerAllowed);
   if (auto* skipped = std::get_if<BatchLineSkipped>(&split)) return *skipped;
   if (auto* fault = std::get_if<BatchLineFault>(&split)) return *fault;
   const BatchFields& fields = std::get<BatchFields>(split);
-  const auto order = Read("order", fields.order, &ReadOrder);
+  const auto order = Read<FilterOrder>("order", fields.order, &ReadOrder);
   if (auto* fault = std::get_if<BatchLineFault>(&order)) return *fault;
-  const auto cutoff = Read("cutoff", fields.cutoff, &ReadCutoffHz);
+  const auto cutoff =
+      Read<float>("cutoff", fields.cutoff, [&](std::string_view text) {
+        return ReadCutoffHz(text, std::get<FilterOrder>(order), files);
+      });
   if (auto* fault = std::get_if<BatchLineFault>(&cutoff)) return *fault;
   const auto tolerance =
       fields.tolerance.empty()
           ? std::variant<float, BatchLineFault>(1.0f)
-          : Read("tolerance", fields.tolerance, &ReadTolerancePercent);
+          : Read<float>("tolerance", fields.tolerance, &ReadTolerancePercent);
   if (auto* fault = std::get_if<BatchLineFault>(&tolerance)) return *fault;
   return DesignRequest{std::get<FilterOrder>(order), std::get<float>(cutoff),
                        std::get<float>(tolerance)};

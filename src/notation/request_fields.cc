@@ -62,6 +62,23 @@ std::string_view OrderName(FilterOrder order) {
   return "third";
 }
 
+FieldFault CutoffRefusal(CutoffCheck check, FilterOrder order, float lowestHz) {
+  switch (check) {
+    case CutoffCheck::kNegative:
+      return {"is negative", std::string(kCutoffRangeForm)};
+    case CutoffCheck::kZero:
+      return {"is not above 0", std::string(kCutoffRangeForm)};
+    case CutoffCheck::kTooHigh:
+      return {"is beyond the design range", std::string(kCutoffRangeForm)};
+    case CutoffCheck::kTooLow:
+    case CutoffCheck::kAccepted:
+      break;
+  }
+  return {"is below what the capacitor series can serve for a " +
+              std::string(OrderName(order)) + "-order filter",
+          "give " + ShortestText(lowestHz) + " Hz or more"};
+}
+
 }  // namespace
 
 std::string DescribeFieldFault(std::string_view fieldName,
@@ -86,27 +103,15 @@ std::variant<FilterOrder, FieldFault> ReadOrder(std::string_view text) {
   return FieldFault{"is not an order", std::string(kOrderForm)};
 }
 
-std::variant<float, FieldFault> ReadCutoffHz(std::string_view text) {
+std::variant<float, FieldFault> ReadCutoffHz(std::string_view text,
+                                             FilterOrder order,
+                                             const ValueFiles& files) {
   auto number = ReadNumber(text, "Hz", kHertzForm);
   if (auto* fault = std::get_if<FieldFault>(&number)) return std::move(*fault);
-  return NarrowToSingle(std::get<double>(number));
-}
-
-FieldFault CutoffRefusal(CutoffCheck check, FilterOrder order, float lowestHz) {
-  switch (check) {
-    case CutoffCheck::kNegative:
-      return {"is negative", std::string(kCutoffRangeForm)};
-    case CutoffCheck::kZero:
-      return {"is not above 0", std::string(kCutoffRangeForm)};
-    case CutoffCheck::kTooHigh:
-      return {"is beyond the design range", std::string(kCutoffRangeForm)};
-    case CutoffCheck::kTooLow:
-    case CutoffCheck::kAccepted:
-      break;
-  }
-  return {"is below what the capacitor series can serve for a " +
-              std::string(OrderName(order)) + "-order filter",
-          "give " + ShortestText(lowestHz) + " Hz or more"};
+  const float cutoffHz = NarrowToSingle(std::get<double>(number));
+  const CutoffCheck check = CheckCutoff(order, cutoffHz, files);
+  if (check == CutoffCheck::kAccepted) return cutoffHz;
+  return CutoffRefusal(check, order, LowestCutoffHz(order, files).value_or(0));
 }
 
 std::variant<float, FieldFault> ReadTolerancePercent(std::string_view text) {

@@ -26,13 +26,13 @@ std::string DescribeFieldFault(std::string_view fieldName,
 std::variant<FilterOrder, FieldFault> ReadOrder(std::string_view text);
 
 // A frequency in engineering notation ("4.7k", "2.2meg", "1kHz"), narrowed to
-// single precision as the screens narrow a typed cutoff. Only the notation is
-// checked here; the range is CheckCutoff's (see CutoffRefusal).
-std::variant<float, FieldFault> ReadCutoffHz(std::string_view text);
-
-// The fault for a cutoff that CheckCutoff refuses with `check`; `lowestHz` is
-// the lowest cutoff the order's capacitor series can serve.
-FieldFault CutoffRefusal(CutoffCheck check, FilterOrder order, float lowestHz);
+// single precision as the screens narrow a typed cutoff, and then checked by
+// CheckCutoff for `order` with `files`: above 0, at most 36 MHz, and not
+// below what the capacitor series can serve, the refusal then naming the
+// lowest cutoff that can be designed.
+std::variant<float, FieldFault> ReadCutoffHz(std::string_view text,
+                                             FilterOrder order,
+                                             const ValueFiles& files);
 
 // 1, 5 or 10, with or without a percent sign.
 std::variant<float, FieldFault> ReadTolerancePercent(std::string_view text);

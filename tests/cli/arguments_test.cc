@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "values/value_file_fixture.h"
+
 namespace kelvanor {
 namespace {
 
 using Arguments = std::vector<std::string>;
 
 DesignArguments DesignOf(const Arguments& arguments) {
-  auto parsed = ParseDesignArguments(arguments);
+  auto parsed = ParseDesignArguments(arguments, testing::ShippedValueFiles());
   if (auto* fault = std::get_if<UsageFault>(&parsed)) {
     ADD_FAILURE() << fault->message;
   }
@@ -63,7 +65,7 @@ TEST(DesignArgumentsTest, TheLastOfARepeatedOptionCounts) {
 
 TEST(DesignArgumentsTest, ShowsHelp) {
   for (const char* flag : {"--help", "-h"}) {
-    auto parsed = ParseDesignArguments({flag});
+    auto parsed = ParseDesignArguments({flag}, testing::ShippedValueFiles());
     ASSERT_TRUE(std::holds_alternative<HelpRequested>(parsed));
     const std::string& text = std::get<HelpRequested>(parsed).text;
     EXPECT_NE(text.find("kelvanor design"), std::string::npos);
@@ -84,7 +86,8 @@ void PrintTo(const FaultCase& c, std::ostream* out) {
 class DesignArgumentsFaultTest : public ::testing::TestWithParam<FaultCase> {};
 
 TEST_P(DesignArgumentsFaultTest, NamesTheProblemAndTheForm) {
-  auto parsed = ParseDesignArguments(GetParam().arguments);
+  auto parsed =
+      ParseDesignArguments(GetParam().arguments, testing::ShippedValueFiles());
   ASSERT_TRUE(std::holds_alternative<UsageFault>(parsed));
   EXPECT_EQ(std::get<UsageFault>(parsed).message, GetParam().message);
 }
@@ -101,6 +104,19 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{
             {"--order", "1", "--cutoff", "1x"},
             "kelvanor design: --cutoff '1x' has an unknown suffix; " + kHertz},
+        FaultCase{{"--order", "1", "--cutoff", "0"},
+                  "kelvanor design: --cutoff '0' is not above 0; give a "
+                  "cutoff above 0 Hz and at most 36 MHz"},
+        FaultCase{{"--order", "1", "--cutoff", "-1"},
+                  "kelvanor design: --cutoff '-1' is negative; give a cutoff "
+                  "above 0 Hz and at most 36 MHz"},
+        FaultCase{{"--order", "2", "--cutoff", "40M"},
+                  "kelvanor design: --cutoff '40M' is beyond the design "
+                  "range; give a cutoff above 0 Hz and at most 36 MHz"},
+        FaultCase{{"--order", "1", "--cutoff", "50u"},
+                  "kelvanor design: --cutoff '50u' is below what the "
+                  "capacitor series can serve for a first-order filter; give "
+                  "9.0857146e-05 Hz or more"},
         FaultCase{
             {"--order", "1", "--cutoff", "1e400"},
             "kelvanor design: --cutoff '1e400' is out of range; " + kHertz},

@@ -2,13 +2,23 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <ostream>
 
 #include "notation/batch_line.h"
 #include "notation/single_precision.h"
+#include "values/value_file_fixture.h"
 
 namespace kelvanor {
+
+void PrintTo(const FieldFault& fault, std::ostream* out) {
+  *out << "'" << fault.problem << "; " << fault.acceptedForm << "'";
+}
+
 namespace {
 
 template <typename Value>
@@ -29,30 +39,66 @@ TEST(ReadOrderTest, TakesTheThreeOrders) {
   }
 }
 
-TEST(ReadCutoffTest, NarrowsAsTheScreensDo) {
-  EXPECT_EQ(std::get<float>(ReadCutoffHz("4.7k")), 4700.0f);
-  EXPECT_EQ(std::get<float>(ReadCutoffHz("36000001")), 36000000.0f);
-  EXPECT_EQ(std::get<float>(ReadCutoffHz("36000003")), 36000004.0f);
-  EXPECT_EQ(std::get<float>(ReadCutoffHz("1e39")), FLT_MAX);
-  EXPECT_EQ(std::get<float>(ReadCutoffHz("1e-50")), 0.0f);
-  EXPECT_EQ(std::get<float>(ReadCutoffHz("-1")), -1.0f);
-  EXPECT_EQ(FaultOf(ReadCutoffHz("1x")).problem, "has an unknown suffix");
-  EXPECT_EQ(FaultOf(ReadCutoffHz("1e400")).problem, "is out of range");
+std::variant<float, FieldFault> ReadShippedCutoffHz(std::string_view text,
+                                                    FilterOrder order) {
+  return ReadCutoffHz(text, order, testing::ShippedValueFiles());
 }
 
-TEST(CutoffRefusalTest, GivesTheRangeOrTheLowestCutoff) {
-  const std::string range = "give a cutoff above 0 Hz and at most 36 MHz";
-  EXPECT_EQ(CutoffRefusal(CutoffCheck::kNegative, FilterOrder::kFirst, 0),
-            (FieldFault{"is negative", range}));
-  EXPECT_EQ(CutoffRefusal(CutoffCheck::kZero, FilterOrder::kFirst, 0),
-            (FieldFault{"is not above 0", range}));
-  EXPECT_EQ(CutoffRefusal(CutoffCheck::kTooHigh, FilterOrder::kFirst, 0),
-            (FieldFault{"is beyond the design range", range}));
+const std::string kRange = "give a cutoff above 0 Hz and at most 36 MHz";
+
+TEST(ReadCutoffTest, NarrowsAsTheScreensDo) {
+  EXPECT_EQ(std::get<float>(ReadShippedCutoffHz("4.7k", FilterOrder::kFirst)),
+            4700.0f);
   EXPECT_EQ(
-      CutoffRefusal(CutoffCheck::kTooLow, FilterOrder::kSecond, 1.2849140e-4f),
-      (FieldFault{"is below what the capacitor series can serve for a "
-                  "second-order filter",
-                  "give 0.0001284914 Hz or more"}));
+      std::get<float>(ReadShippedCutoffHz("36000001", FilterOrder::kFirst)),
+      36000000.0f);
+  // 36000003 narrows to 36000004, above the highest cutoff.
+  EXPECT_EQ(FaultOf(ReadShippedCutoffHz("36000003", FilterOrder::kFirst)),
+            (FieldFault{"is beyond the design range", kRange}));
+  EXPECT_EQ(FaultOf(ReadShippedCutoffHz("1e39", FilterOrder::kFirst)),
+            (FieldFault{"is beyond the design range", kRange}));
+  EXPECT_EQ(FaultOf(ReadShippedCutoffHz("1e-50", FilterOrder::kFirst)),
+            (FieldFault{"is not above 0", kRange}));
+}
+
+TEST(ReadCutoffTest, RefusesWhatTheScreensRefuse) {
+  EXPECT_EQ(FaultOf(ReadShippedCutoffHz("-1", FilterOrder::kFirst)),
+            (FieldFault{"is negative", kRange}));
+  EXPECT_EQ(FaultOf(ReadShippedCutoffHz("0", FilterOrder::kSecond)),
+            (FieldFault{"is not above 0", kRange}));
+  EXPECT_EQ(FaultOf(ReadShippedCutoffHz("40M", FilterOrder::kThird)),
+            (FieldFault{"is beyond the design range", kRange}));
+  EXPECT_EQ(FaultOf(ReadShippedCutoffHz("1x", FilterOrder::kFirst)).problem,
+            "has an unknown suffix");
+  EXPECT_EQ(FaultOf(ReadShippedCutoffHz("1e400", FilterOrder::kFirst)).problem,
+            "is out of range");
+}
+
+// The lowest cutoffs of the shipped series, as the README gives them: each
+// is designed, the float below it is refused with it.
+TEST(ReadCutoffTest, RefusesBelowTheLowestCutoffAndNamesIt) {
+  struct Lowest {
+    FilterOrder order;
+    std::string name;
+    std::string text;
+  };
+  for (const Lowest& lowest :
+       {Lowest{FilterOrder::kFirst, "first", "9.0857146e-05"},
+        Lowest{FilterOrder::kSecond, "second", "0.0001284914"},
+        Lowest{FilterOrder::kThird, "third", "0.00027984113"}}) {
+    const auto accepted = ReadShippedCutoffHz(lowest.text, lowest.order);
+    ASSERT_TRUE(std::holds_alternative<float>(accepted)) << lowest.text;
+    const float below = std::nextafter(std::get<float>(accepted), 0.0f);
+    std::array<char, 32> text{};
+    const auto written = std::to_chars(text.data(), text.data() + 32, below);
+    const std::string belowText(text.data(), written.ptr);
+    EXPECT_EQ(FaultOf(ReadShippedCutoffHz(belowText, lowest.order)),
+              (FieldFault{"is below what the capacitor series can serve for "
+                          "a " +
+                              lowest.name + "-order filter",
+                          "give " + lowest.text + " Hz or more"}))
+        << belowText;
+  }
 }
 
 TEST(ReadToleranceTest, TakesTheThreeSeries) {
@@ -94,7 +140,9 @@ TEST(ReadCountTest, TakesWholeNumbersUpToTheLargest) {
 }
 
 TEST(DescribeFieldFaultTest, NamesTheFieldAndTheText) {
-  EXPECT_EQ(DescribeFieldFault("--cutoff", "1x", FaultOf(ReadCutoffHz("1x"))),
+  EXPECT_EQ(DescribeFieldFault(
+                "--cutoff", "1x",
+                FaultOf(ReadShippedCutoffHz("1x", FilterOrder::kFirst))),
             "--cutoff '1x' has an unknown suffix; give hertz as 1000, 1e3, "
             "4.7k, 2.2M, 2.2meg, 500m (milli) or 1kHz");
 }
@@ -116,7 +164,8 @@ void PrintTo(const BatchLineCase& c, std::ostream* out) {
 class ParseBatchLineTest : public ::testing::TestWithParam<BatchLineCase> {};
 
 TEST_P(ParseBatchLineTest, ReadsTheRequest) {
-  EXPECT_EQ(ParseBatchLine(GetParam().line, true), GetParam().result);
+  EXPECT_EQ(ParseBatchLine(GetParam().line, true, testing::ShippedValueFiles()),
+            GetParam().result);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -125,7 +174,15 @@ INSTANTIATE_TEST_SUITE_P(
         BatchLineCase{"2,4.7k,5", DesignRequest{FilterOrder::kSecond, 4700, 5}},
         BatchLineCase{"3, 1 kHz", DesignRequest{FilterOrder::kThird, 1000, 1}},
         BatchLineCase{"1,60,", DesignRequest{FilterOrder::kFirst, 60, 1}},
-        BatchLineCase{"1,40M,10", DesignRequest{FilterOrder::kFirst, 4e7f, 10}},
+        BatchLineCase{"1,40M,10",
+                      BatchLineFault{"cutoff '40M' is beyond the design "
+                                     "range; give a cutoff above 0 Hz and at "
+                                     "most 36 MHz"}},
+        BatchLineCase{"3,100u,5",
+                      BatchLineFault{"cutoff '100u' is below what the "
+                                     "capacitor series can serve for a "
+                                     "third-order filter; give 0.00027984113 "
+                                     "Hz or more"}},
         BatchLineCase{"order,cutoff,tolerance", BatchLineSkipped{}},
         BatchLineCase{"# a comment", BatchLineSkipped{}},
         BatchLineCase{"4,1k,5", BatchLineFault{"order '4' is not an order; "
