@@ -1,0 +1,46 @@
+#include "cli/design_command.h"
+
+#include <variant>
+
+#include "cli/arguments.h"
+#include "cli/design_output.h"
+#include "cli/output_files.h"
+#include "design/filter_design.h"
+
+namespace kelvanor {
+
+int RunDesignCommand(const std::vector<std::string>& arguments,
+                     const ValueFiles& files, std::ostream& out,
+                     std::ostream& err) {
+  const auto parsed = ParseDesignArguments(arguments, files);
+  if (const auto* help = std::get_if<HelpRequested>(&parsed)) {
+    out << help->text;
+    return 0;
+  }
+  if (const auto* fault = std::get_if<UsageFault>(&parsed)) {
+    err << fault->message << '\n';
+    return 2;
+  }
+  const DesignArguments& design = std::get<DesignArguments>(parsed);
+  const auto designed = DesignFilter(design.request, files);
+  if (const auto* fault = std::get_if<DesignFault>(&designed)) {
+    err << FatalReportLine(*fault) << '\n';
+    return 1;
+  }
+  const DesignReport report{std::get<FilterDesign>(designed), design.analysis};
+  OutputFiles outputs;
+  for (const ExportFile& file : ExportFiles(report, design.exports)) {
+    if (auto error = outputs.Stage(file.path, file.contents)) {
+      err << "kelvanor design: " << *error << '\n';
+      return 1;
+    }
+  }
+  if (auto error = outputs.Commit()) {
+    err << "kelvanor design: " << *error << '\n';
+    return 1;
+  }
+  out << DesignOutput(report, design.format);
+  return 0;
+}
+
+}  // namespace kelvanor
