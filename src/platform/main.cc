@@ -139,10 +139,11 @@ int Run(const Options& options) {
     font = LoadConsoleFontOrEnd(options.fontPath.empty() ? kConsoleFontPath
                                                          : options.fontPath);
     frontEnd = MakeFrontEnd(options, font);
-    Console().Reset(frontEnd.get());
-    Console().SetFont(&font);
+    TextConsole console;
+    console.Reset(frontEnd.get());
+    console.SetFont(&font);
     const ValueFiles files = ValueFiles::Load(ProgramDataDirectory());
-    RunProgram(files);
+    RunProgram(console, files);
   } catch (const ProgramEnd& end) {
     frontEnd.reset();  // restores the terminal before anything is printed
     if (!end.message.empty()) std::cerr << end.message << '\n';

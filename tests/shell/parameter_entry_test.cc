@@ -26,8 +26,9 @@ DesignPass PassOf(FilterOrder order) {
 }
 
 int Enter(Dialogue& dialogue, DesignPass& pass) {
-  return dialogue.Run(
-      [&] { EnterParameters(pass, testing::ShippedValueFiles()); });
+  return dialogue.Run([&] {
+    EnterParameters(dialogue.console, pass, testing::ShippedValueFiles());
+  });
 }
 
 class ParameterEntryTest : public ::testing::Test {
@@ -79,8 +80,8 @@ TEST_F(ParameterEntryTest, DrawsTheScreenForTheOrderChosen) {
   EXPECT_EQ(pass.request.cutoffHz, 1000.0f);
   EXPECT_EQ(pass.request.tolerancePercent, 5.0f);
   EXPECT_FALSE(pass.abandoned);
-  EXPECT_EQ(Console().foreground(), 15);
-  EXPECT_EQ(Console().background(), 1);
+  EXPECT_EQ(dialogue.console.foreground(), 15);
+  EXPECT_EQ(dialogue.console.background(), 1);
 }
 
 struct RefusalCase {
@@ -124,16 +125,14 @@ TEST_P(CutoffRefusalTest, BeepsShowsTheMessageAndAsksAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refusals, CutoffRefusalTest,
-    ::testing::Values(RefusalCase{"-5", kNegative}, RefusalCase{"0", kZero},
-                      RefusalCase{"", kZero}, RefusalCase{"abc", kZero},
-                      RefusalCase{"1E-50", kZero}, RefusalCase{"4e7", kTooHigh},
-                      RefusalCase{"36000003", kTooHigh},
-                      RefusalCase{"1E39", kTooHigh},
-                      RefusalCase{"-1E39", kNegative},
-                      RefusalCase{"1E400", kTooHigh},
-                      // Below what the capacitor series can serve.
-                      RefusalCase{"0.00005", kTooHigh},
-                      RefusalCase{"0.00009", kTooHigh}));
+    ::testing::Values(
+        RefusalCase{"-5", kNegative}, RefusalCase{"0", kZero},
+        RefusalCase{"", kZero}, RefusalCase{"abc", kZero},
+        RefusalCase{"1E-50", kZero}, RefusalCase{"4e7", kTooHigh},
+        RefusalCase{"36000003", kTooHigh}, RefusalCase{"1E39", kTooHigh},
+        RefusalCase{"-1E39", kNegative}, RefusalCase{"1E400", kTooHigh},
+        // Below what the capacitor series can serve.
+        RefusalCase{"0.00005", kTooHigh}, RefusalCase{"0.00009", kTooHigh}));
 
 TEST_F(ParameterEntryTest, NothingInfiniteIsStored) {
   dialogue.keys.Type("1E39\n");
