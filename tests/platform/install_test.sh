@@ -22,9 +22,17 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
 for file in bin/kelvanor share/kelvanor/1RESARY.DAT share/kelvanor/5RESARY.DAT \
   share/kelvanor/10RESARY.DAT share/kelvanor/CAPTRARY.DAT \
   share/man/man1/kelvanor.1.gz share/applications/kelvanor.desktop \
-  share/icons/hicolor/scalable/apps/kelvanor.svg; do
+  share/icons/hicolor/scalable/apps/kelvanor.svg share/doc/kelvanor/copyright \
+  share/doc/kelvanor/changelog.gz; do
   [ -s "$prefix/$file" ] || fail "not installed: $file"
 done
+
+echo "== the licence and the changelog"
+doc="$prefix/share/doc/kelvanor"
+grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+  "$doc/copyright" || fail "copyright is not in the machine-readable format"
+grep -qx "License: Expat" "$doc/copyright" || fail "copyright names no Expat (MIT) licence"
+gzip -t "$doc/changelog.gz" || fail "changelog.gz is no gzip file"
 
 echo "== the installed program finds its data"
 # A first-order pass reads the 5 % resistor and the capacitor files; 4 quits.
@@ -71,9 +79,13 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
     for package in "${expected[@]}"; do
       [[ "$depends" == *"$package"* ]] || fail "package does not depend on $package: $depends"
     done
+    maintainer=$(dpkg-deb -f "$deb" Maintainer)
+    [[ "$maintainer" =~ ^[^\<]+\ \<[^@\>]+@[^@\>]+\>$ ]] ||
+      fail "package maintainer is no name and address: $maintainer"
     dpkg-deb -c "$deb" >"$work/contents"
     for file in bin/kelvanor share/kelvanor/CAPTRARY.DAT \
-      share/man/man1/kelvanor.1.gz share/applications/kelvanor.desktop; do
+      share/man/man1/kelvanor.1.gz share/applications/kelvanor.desktop \
+      share/doc/kelvanor/copyright share/doc/kelvanor/changelog.gz; do
       grep -q "\./usr/$file\$" "$work/contents" || fail "package lacks /usr/$file"
     done
   else
