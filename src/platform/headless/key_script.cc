@@ -49,4 +49,10 @@ std::optional<std::vector<Key>> ParseKeyScript(std::string_view script) {
   return keys;
 }
 
+std::vector<std::string_view> KeyScriptNames() {
+  std::vector<std::string_view> names;
+  for (const auto& [name, kind] : kKeyNames) names.push_back(name);
+  return names;
+}
+
 }  // namespace kelvanor

@@ -15,4 +15,7 @@ namespace kelvanor {
 // Returns nothing when the script names an unknown key.
 std::optional<std::vector<Key>> ParseKeyScript(std::string_view script);
 
+// The key names a script can hold in braces, which --help lists.
+std::vector<std::string_view> KeyScriptNames();
+
 }  // namespace kelvanor
