@@ -126,14 +126,6 @@ int Run(const Options& options) {
   std::unique_ptr<FrontEnd> frontEnd;
   try {
     InstallStopSignalHandlers();
-    if (!options.snapshotDirectory.empty() &&
-        options.frontEnd != FrontEndChoice::kHeadless) {
-      EndProgram(kExitUsage, "kelvanor: --snapshots needs --keys");
-    }
-    if (!options.transcriptPath.empty() &&
-        options.frontEnd != FrontEndChoice::kHeadless) {
-      EndProgram(kExitUsage, "kelvanor: --transcript needs --keys");
-    }
     // Read before any front end takes over the terminal, so a missing font
     // is reported on a plain screen.
     font = LoadConsoleFontOrEnd(options.fontPath.empty() ? kConsoleFontPath
@@ -163,7 +155,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const auto parsed = ParseOptions(arguments);
   if (const auto* error = std::get_if<OptionError>(&parsed)) {
-    std::cerr << "kelvanor: " << error->message << "\n\n" << UsageText();
+    std::cerr << OptionErrorText(*error);
     return kExitUsage;
   }
   const Options& options = std::get<Options>(parsed);
@@ -172,7 +164,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.showVersion) {
-    std::cout << "kelvanor " KELVANOR_VERSION "\n";
+    std::cout << VersionText(KELVANOR_VERSION);
     return 0;
   }
   return Run(options);
