@@ -4,17 +4,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "console/palette.h"
 #include "console/screen_model.h"
-#include "console/text_console.h"
 #include "schematic/graphics.h"
 #include "schematic/schematic_frame.h"
 
 namespace kelvanor::bench {
 namespace {
-
-constexpr int kBlack = 0;
-constexpr int kBlue = 1;
-constexpr int kWhite = 15;
 
 // The frame's outlines: the border around the field, and the third order's
 // panel box, the tallest of the three.
@@ -32,28 +28,30 @@ Box ThirdOrderPanel() {
 
 // A graphics screen holding the white border, as the frame has it before
 // its first fill.
-void DrawBorder() {
-  Console().Reset(nullptr);
-  EnterGraphicsMode();
-  SetColour(kWhite);
-  DrawBoxOutline(kBorder.left, kBorder.top, kBorder.right, kBorder.bottom);
+void DrawBorder(ScreenModel& screen) {
+  screen = ScreenModel();
+  screen.SetMode(ScreenMode::kGraphics);
+  Painter painter(screen);
+  painter.SetColour(kWhite);
+  painter.DrawBoxOutline(kBorder.left, kBorder.top, kBorder.right,
+                         kBorder.bottom);
 }
 
 // Both benchmarks draw the panel outline between the two fills and take it
 // away again afterwards, so that every iteration finds the screen as the
 // first did; that work is the same on both sides of the comparison.
-void DrawPanelOutline(const Box& panel) {
-  SetColour(kWhite);
-  DrawBoxOutline(panel.left, panel.top, panel.right, panel.bottom);
+void DrawPanelOutline(Painter& painter, const Box& panel) {
+  painter.SetColour(kWhite);
+  painter.DrawBoxOutline(panel.left, panel.top, panel.right, panel.bottom);
 }
 
-void ErasePanelOutline(const Box& panel) {
-  SetColour(kBlue);
-  DrawBoxOutline(panel.left, panel.top, panel.right, panel.bottom);
+void ErasePanelOutline(Painter& painter, const Box& panel) {
+  painter.SetColour(kBlue);
+  painter.DrawBoxOutline(panel.left, panel.top, panel.right, panel.bottom);
 }
 
-void FillInside(const Box& box, int colour) {
-  std::uint8_t* pixels = Console().screen().MutablePixels();
+void FillInside(ScreenModel& screen, const Box& box, int colour) {
+  std::uint8_t* pixels = screen.MutablePixels();
   for (int y = box.top + 1; y < box.bottom; ++y) {
     std::uint8_t* row = pixels + y * kGraphicsWidth;
     std::fill(row + box.left + 1, row + box.right,
@@ -61,28 +59,31 @@ void FillInside(const Box& box, int colour) {
   }
 }
 
-void FloodFillFrame(const Box& panel) {
-  FloodFill(kBorder.left + 1, kBorder.top + 1, kBlue, kWhite);
-  DrawPanelOutline(panel);
-  FloodFill(panel.left + 1, panel.top + 1, kBlack, kWhite);
-  ErasePanelOutline(panel);
+void FloodFillFrame(ScreenModel& screen, const Box& panel) {
+  Painter painter(screen);
+  painter.FloodFill(kBorder.left + 1, kBorder.top + 1, kBlue, kWhite);
+  DrawPanelOutline(painter, panel);
+  painter.FloodFill(panel.left + 1, panel.top + 1, kBlack, kWhite);
+  ErasePanelOutline(painter, panel);
 }
 
-void StdFillFrame(const Box& panel) {
-  FillInside(kBorder, kBlue);
-  DrawPanelOutline(panel);
-  FillInside(panel, kBlack);
-  ErasePanelOutline(panel);
+void StdFillFrame(ScreenModel& screen, const Box& panel) {
+  Painter painter(screen);
+  FillInside(screen, kBorder, kBlue);
+  DrawPanelOutline(painter, panel);
+  FillInside(screen, panel, kBlack);
+  ErasePanelOutline(painter, panel);
 }
 
 // The comparison holds only while both ways leave the very same screen.
 bool FillsAgree(benchmark::State& state, const Box& panel) {
-  DrawBorder();
-  FloodFillFrame(panel);
-  const std::vector<std::uint8_t> flooded = Console().screen().pixels();
-  DrawBorder();
-  StdFillFrame(panel);
-  if (Console().screen().pixels() != flooded) {
+  ScreenModel screen;
+  DrawBorder(screen);
+  FloodFillFrame(screen, panel);
+  const std::vector<std::uint8_t> flooded = screen.pixels();
+  DrawBorder(screen);
+  StdFillFrame(screen, panel);
+  if (screen.pixels() != flooded) {
     state.SkipWithError("the flood fills and std::fill cover other pixels");
     return false;
   }
@@ -94,13 +95,13 @@ bool FillsAgree(benchmark::State& state, const Box& panel) {
 void BM_FrameFloodFills(benchmark::State& state) {
   const Box panel = ThirdOrderPanel();
   if (!FillsAgree(state, panel)) return;
-  DrawBorder();
+  ScreenModel screen;
+  DrawBorder(screen);
   for (auto _ : state) {
-    FloodFillFrame(panel);
+    FloodFillFrame(screen, panel);
     benchmark::ClobberMemory();
   }
   state.SetLabel(kFrameLabel);
-  Console().Reset(nullptr);
 }
 BENCHMARK(BM_FrameFloodFills)->Unit(benchmark::kMicrosecond);
 
@@ -109,13 +110,13 @@ BENCHMARK(BM_FrameFloodFills)->Unit(benchmark::kMicrosecond);
 void BM_FrameStdFill(benchmark::State& state) {
   const Box panel = ThirdOrderPanel();
   if (!FillsAgree(state, panel)) return;
-  DrawBorder();
+  ScreenModel screen;
+  DrawBorder(screen);
   for (auto _ : state) {
-    StdFillFrame(panel);
+    StdFillFrame(screen, panel);
     benchmark::ClobberMemory();
   }
   state.SetLabel(kFrameLabel);
-  Console().Reset(nullptr);
 }
 BENCHMARK(BM_FrameStdFill)->Unit(benchmark::kMicrosecond);
 

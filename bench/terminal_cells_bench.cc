@@ -13,12 +13,12 @@ namespace {
 // one of its 80 x 30 cells turned into a character and colours, braille for
 // the drawing and plain characters for the panel texts.
 void BM_TerminalScreenCells(benchmark::State& state) {
-  if (!PrepareProgram(state)) return;
+  TextConsole console;
+  if (!PrepareProgram(state, console)) return;
   HeadlessFrontEnd keys;
-  StartThirdOrderPass(keys);
-  if (!RunThirdOrderPass(state, keys)) return;
-  const ScreenModel screen = Console().screen();
-  Console().Reset(nullptr);
+  StartThirdOrderPass(console, keys);
+  if (!RunThirdOrderPass(state, console, keys)) return;
+  const ScreenModel& screen = console.screen();
   if (screen.mode() != ScreenMode::kGraphics) {
     state.SkipWithError("the pass left the graphics screen");
     return;

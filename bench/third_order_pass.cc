@@ -27,35 +27,36 @@ const ValueFiles& BuildTreeValueFiles() {
 
 }  // namespace
 
-bool PrepareProgram(benchmark::State& state) {
+bool PrepareProgram(benchmark::State& state, TextConsole& console) {
   static const std::variant<Font8x16, FontError> font =
       LoadPsfFont(kConsoleFontPath);
   if (const auto* error = std::get_if<FontError>(&font)) {
     state.SkipWithError(error->message.c_str());
     return false;
   }
-  Console().SetFont(&std::get<Font8x16>(font));
+  console.SetFont(&std::get<Font8x16>(font));
   BuildTreeValueFiles();
   return true;
 }
 
-void StartThirdOrderPass(HeadlessFrontEnd& keys) {
+void StartThirdOrderPass(TextConsole& console, HeadlessFrontEnd& keys) {
   keys.Type(kThirdOrderReplies);
-  Console().Reset(&keys);
+  console.Reset(&keys);
 }
 
-bool RunThirdOrderPass(benchmark::State& state, const HeadlessFrontEnd& keys) {
+bool RunThirdOrderPass(benchmark::State& state, TextConsole& console,
+                       const HeadlessFrontEnd& keys) {
   DesignPass pass;
   pass.request.order = FilterOrder::kThird;
   try {
-    EnterParameters(pass, BuildTreeValueFiles());
+    EnterParameters(console, pass, BuildTreeValueFiles());
     auto designed = DesignFilter(pass.request, BuildTreeValueFiles());
     if (const auto* fault = std::get_if<DesignFault>(&designed)) {
       state.SkipWithError(("the design faulted: " + fault->message).c_str());
       return false;
     }
-    DrawThirdOrderSchematic();
-    ShowResults(std::get<FilterDesign>(designed));
+    DrawThirdOrderSchematic(console);
+    ShowResults(console, std::get<FilterDesign>(designed));
   } catch (const ProgramEnd& end) {
     state.SkipWithError(("the program ended: " + end.message).c_str());
     return false;

@@ -11,18 +11,18 @@ namespace {
 // to the Enter at the results panel, with the real files and font. Queuing
 // the keys and the fresh console stay outside the measured time.
 void BM_ThirdOrderPass(benchmark::State& state) {
-  if (!PrepareProgram(state)) return;
+  TextConsole console;
+  if (!PrepareProgram(state, console)) return;
   HeadlessFrontEnd keys;
   for (auto _ : state) {
     state.PauseTiming();
-    StartThirdOrderPass(keys);
+    StartThirdOrderPass(console, keys);
     state.ResumeTiming();
-    if (!RunThirdOrderPass(state, keys)) break;
-    benchmark::DoNotOptimize(Console().screen().pixels().data());
+    if (!RunThirdOrderPass(state, console, keys)) break;
+    benchmark::DoNotOptimize(console.screen().pixels().data());
     benchmark::ClobberMemory();
   }
   state.SetLabel("1000 Hz, 1 %");
-  Console().Reset(nullptr);
 }
 BENCHMARK(BM_ThirdOrderPass)->Unit(benchmark::kMicrosecond);
 

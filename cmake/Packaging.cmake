@@ -1,6 +1,6 @@
 # What a Linux desktop expects besides the program and its data: a manual
-# page, a desktop entry with its icon, and a Debian package built by CPack
-# (cpack -G DEB in the build directory).
+# page, a desktop entry with its icon, the licence and the changelog, and a
+# Debian package built by CPack (cpack -G DEB in the build directory).
 
 # The manual page, with the version filled in, compressed as Debian ships
 # manual pages.
@@ -22,11 +22,39 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/kelvanor.desktop
 install(FILES ${PROJECT_SOURCE_DIR}/data/kelvanor.svg
   DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 
+# The licence in Debian's machine-readable copyright format, and the
+# changelog, compressed as Debian ships it. The changelog's newest entry
+# names the version being built, so a release cannot go out without one.
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog KELVANOR_CHANGELOG_TOP
+  LIMIT_COUNT 1)
+string(REPLACE "." "\\." KELVANOR_VERSION_PATTERN ${PROJECT_VERSION})
+if(NOT KELVANOR_CHANGELOG_TOP MATCHES
+    "^kelvanor \\(${KELVANOR_VERSION_PATTERN}\\) ")
+  message(FATAL_ERROR "packaging/changelog has no entry for version "
+    "${PROJECT_VERSION} at the top: ${KELVANOR_CHANGELOG_TOP}")
+endif()
+set(KELVANOR_DOC_BUILD_DIR ${CMAKE_BINARY_DIR}/${CMAKE_INSTALL_DOCDIR})
+add_custom_command(
+  OUTPUT ${KELVANOR_DOC_BUILD_DIR}/changelog.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${KELVANOR_DOC_BUILD_DIR}
+  COMMAND ${GZIP_PROGRAM} -9 -n -c ${PROJECT_SOURCE_DIR}/packaging/changelog
+    > ${KELVANOR_DOC_BUILD_DIR}/changelog.gz
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+  COMMENT "Compressing the changelog"
+  VERBATIM)
+add_custom_target(kelvanor_changelog ALL
+  DEPENDS ${KELVANOR_DOC_BUILD_DIR}/changelog.gz)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
+  ${KELVANOR_DOC_BUILD_DIR}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kelvanor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
-set(CPACK_PACKAGE_CONTACT "kelvanor developers")
+# No project address yet: an example domain stands in for it.
+set(CPACK_PACKAGE_CONTACT
+  "Kelvanor Maintainers <maintainers@kelvanor.example.org>")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

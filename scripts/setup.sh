@@ -10,7 +10,7 @@ packages=(
   console-setup-linux python3
   libcli11-dev nlohmann-json3-dev
   tmux xvfb xdotool x11-apps imagemagick valgrind clang libclang-rt-14-dev
-  dpkg-dev desktop-file-utils man-db openbox
+  librsvg2-bin dpkg-dev desktop-file-utils man-db openbox lintian x11-utils
 )
 
 missing=()

@@ -13,8 +13,7 @@ namespace kelvanor::testing {
 // fresh console.
 class Dialogue {
  public:
-  Dialogue() { Console().Reset(&keys); }
-  ~Dialogue() { Console().Reset(nullptr); }
+  Dialogue() { console.Reset(&keys); }
 
   // Runs until the procedure returns (result -1) or the program ends (its
   // exit status).
@@ -28,7 +27,7 @@ class Dialogue {
     return -1;
   }
 
-  const ScreenModel& screen() const { return Console().screen(); }
+  const ScreenModel& screen() const { return console.screen(); }
   std::string Text(int row, int column, int length) const {
     return TextOf(screen(), row, column, length);
   }
@@ -37,6 +36,7 @@ class Dialogue {
   }
 
   HeadlessFrontEnd keys;
+  TextConsole console;
   std::string endMessage;
 };
 

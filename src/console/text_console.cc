@@ -201,9 +201,4 @@ void TextConsole::ReportFatalError(std::string_view message,
   EndProgram(exitStatus, "kelvanor: " + report);
 }
 
-TextConsole& Console() {
-  static TextConsole console;
-  return console;
-}
-
 }  // namespace kelvanor

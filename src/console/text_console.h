@@ -11,9 +11,9 @@
 
 namespace kelvanor {
 
-// The one console of the program: every screen is written and every reply
-// read through it. It acts on the screen model and reaches the user only
-// through the attached front end.
+// The console of a session: every screen is written and every reply read
+// through it. It owns its screen model and reaches the user only through the
+// attached front end; the program makes one and hands it to every screen.
 class TextConsole {
  public:
   TextConsole();
@@ -29,19 +29,47 @@ class TextConsole {
   std::uint8_t foreground() const { return foreground_; }
   std::uint8_t background() const { return background_; }
 
+  // The colours of every following text and cleared cell: PC palette
+  // indices, taken modulo 16. On the graphics screen text is drawn in the
+  // foreground colour on black whatever the background.
   void SetTextColours(int foreground, int background);
+  // Blanks rows 1 to 24 of the text screen in the current colours (row 25
+  // keeps what it holds) and puts the cursor at row 1, column 1.
   void ClearText();
+  // Writes `text` (code page 437 bytes) from row `row`, column `column`
+  // (both from 1) rightwards over what stood there, then ends the line:
+  // nothing is written past column 80, and the line end may scroll (see
+  // LineEnd). Leaves the cursor at column 1 of the next row.
   void PrintAt(int row, int column, std::string_view text);
+  // Moves the cursor to column 1 of the next row. On the last row of the
+  // scrolling area (24 of the text screen, 29 of the graphics screen) it
+  // scrolls that area up one row instead; from the row below the area it
+  // scrolls too and leaves the cursor on the area's last row.
   void LineEnd();
+  // Switches to the text screen, blank in light grey on black with the
+  // cursor at row 1, column 1; nothing when the text screen is up already.
   void EnterTextMode();
-  // The switch to the graphics screen: every pixel black, no text, colour 15,
-  // cursor at row 1, column 1.
+  // The switch to the graphics screen: every pixel black, no text, white
+  // text colour on black, cursor at row 1, column 1.
   void EnterGraphicsScreen();
+  // Sounds the front end's bell (nothing without a front end).
   void Beep();
+  // Writes `prompt` at row, column (no line end), then reads a line typed at
+  // the cursor until Enter, echoing it in the current colours, and ends the
+  // line. A line that the reply rules refuse (FormReply: a comma outside
+  // double quotes, text after a closing quote) is answered with a line end,
+  // "Redo from start" and its line end, and `prompt` again at the cursor,
+  // then read anew. Returns the accepted reply. Ends the program (throws
+  // ProgramEnd) when the input ends, a stop signal arrives or the window is
+  // closed.
   std::string ReadReply(int row, int column, std::string_view prompt);
+  // As ReadReply, but only a reply that IsNumberReply accepts is taken;
+  // returns its value by the number rule (ValueOfText).
   double ReadNumberReply(int row, int column, std::string_view prompt);
-  // Writes the report of an unrecoverable error, waits for one key and ends
-  // the program with kExitFatalError. `place` says where the error arose.
+  // Writes "<message> in module KELVANOR at address <place>" on a line of
+  // its own, then "Hit any key to return to system", waits for one key and
+  // ends the program (throws ProgramEnd) with kExitFatalError, or 128 + n
+  // when signal n ends the wait. The report also goes to standard error.
   [[noreturn]] void ReportFatalError(std::string_view message,
                                      std::string_view place);
 
@@ -66,8 +94,5 @@ class TextConsole {
   std::uint8_t foreground_ = 7;
   std::uint8_t background_ = 0;
 };
-
-// The program-wide console.
-TextConsole& Console();
 
 }  // namespace kelvanor

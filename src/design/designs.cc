@@ -15,8 +15,6 @@ constexpr float kBaseFactor = 4e-7f;
 constexpr float kCapacitanceFloorFarads = 5e-12f;
 // 1/(2 pi) to three places, used as it stands.
 constexpr float kOneOverTwoPi = 0.159f;
-constexpr float kThirdOrderNumerator = 0.48972195f;
-constexpr float kThirdOrderR4Factor = 2.041975f;
 constexpr float kTwo = 2;
 constexpr float kHalf = 0.5f;
 
@@ -79,17 +77,18 @@ FilterDesign DesignSecondOrder(const DesignRequest& request) {
   return design;
 }
 
+// A first-order section and a pair of Q 1, both at the cutoff: the
+// Butterworth response of the circuit. R1 and C set the corner as in the
+// first order, floor included; R3 and R4 are half and twice R1.
 FilterDesign DesignThirdOrder(const DesignRequest& request) {
   FilterDesign design;
   design.request = request;
-  design.idealR1 = BaseResistanceOhms();
-  design.idealC = Narrow(kThirdOrderNumerator /
-                         (double{design.idealR1} * request.cutoffHz));
-  design.idealR4 =
-      Narrow(SquareRootOfTwo() /
-             ((double{design.idealC} * request.cutoffHz) * kThirdOrderR4Factor));
+  design.idealR1 =
+      HoldCapacitanceAtFloor(FirstOrderOtherPart, BaseResistanceOhms(),
+                             request.cutoffHz, design.idealC);
   design.idealR2 = design.idealR1;
-  design.idealR3 = Narrow(double{design.idealR4} / kTwo);
+  design.idealR3 = Narrow(double{design.idealR1} / kTwo);
+  design.idealR4 = Narrow(double{kTwo} * design.idealR1);
   design.idealR5 = design.idealR4;
   return design;
 }

@@ -126,23 +126,16 @@ int Run(const Options& options) {
   std::unique_ptr<FrontEnd> frontEnd;
   try {
     InstallStopSignalHandlers();
-    if (!options.snapshotDirectory.empty() &&
-        options.frontEnd != FrontEndChoice::kHeadless) {
-      EndProgram(kExitUsage, "kelvanor: --snapshots needs --keys");
-    }
-    if (!options.transcriptPath.empty() &&
-        options.frontEnd != FrontEndChoice::kHeadless) {
-      EndProgram(kExitUsage, "kelvanor: --transcript needs --keys");
-    }
     // Read before any front end takes over the terminal, so a missing font
     // is reported on a plain screen.
     font = LoadConsoleFontOrEnd(options.fontPath.empty() ? kConsoleFontPath
                                                          : options.fontPath);
     frontEnd = MakeFrontEnd(options, font);
-    Console().Reset(frontEnd.get());
-    Console().SetFont(&font);
+    TextConsole console;
+    console.Reset(frontEnd.get());
+    console.SetFont(&font);
     const ValueFiles files = ValueFiles::Load(ProgramDataDirectory());
-    RunProgram(files);
+    RunProgram(console, files);
   } catch (const ProgramEnd& end) {
     frontEnd.reset();  // restores the terminal before anything is printed
     if (!end.message.empty()) std::cerr << end.message << '\n';
@@ -162,7 +155,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const auto parsed = ParseOptions(arguments);
   if (const auto* error = std::get_if<OptionError>(&parsed)) {
-    std::cerr << "kelvanor: " << error->message << "\n\n" << UsageText();
+    std::cerr << OptionErrorText(*error);
     return kExitUsage;
   }
   const Options& options = std::get<Options>(parsed);
@@ -171,7 +164,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (options.showVersion) {
-    std::cout << "kelvanor " KELVANOR_VERSION "\n";
+    std::cout << VersionText(KELVANOR_VERSION);
     return 0;
   }
   return Run(options);

@@ -12,6 +12,25 @@ bool ParseScale(std::string_view text, int& scale) {
          scale >= 1 && scale <= 16;
 }
 
+std::string Quoted(std::string_view text) {
+  return "'" + std::string(text) + "'";
+}
+
+// The wording of GNU getopt, which users of command-line programs know.
+OptionError NeedsArgument(std::string_view option) {
+  return {"option " + Quoted(option) + " requires an argument"};
+}
+
+OptionError NotAnOption(std::string_view argument) {
+  if (argument.starts_with("--")) {
+    return {"unrecognized option " + Quoted(argument)};
+  }
+  if (argument.starts_with("-") && argument.size() > 1) {
+    return {"invalid option -- " + Quoted(argument.substr(1, 1))};
+  }
+  return {"extra operand " + Quoted(argument)};
+}
+
 }  // namespace
 
 std::variant<Options, OptionError> ParseOptions(
@@ -33,35 +52,43 @@ std::variant<Options, OptionError> ParseOptions(
     } else if (argument == "--fullscreen") {
       options.fullscreen = true;
     } else if (argument == "--scale") {
-      if (!ParseScale(value(), options.scale)) {
-        return OptionError{"--scale needs a whole number from 1 to 16"};
+      const std::string_view scale = value();
+      if (scale.empty()) return NeedsArgument(argument);
+      if (!ParseScale(scale, options.scale)) {
+        return OptionError{"invalid argument " + Quoted(scale) +
+                           " for '--scale': a whole number from 1 to 16"};
       }
     } else if (argument == "--keys") {
       options.frontEnd = FrontEndChoice::kHeadless;
       options.keyScriptPath = value();
-      if (options.keyScriptPath.empty()) {
-        return OptionError{"--keys needs a file name"};
-      }
+      if (options.keyScriptPath.empty()) return NeedsArgument(argument);
     } else if (argument == "--font") {
       options.fontPath = value();
-      if (options.fontPath.empty()) {
-        return OptionError{"--font needs a file name"};
-      }
+      if (options.fontPath.empty()) return NeedsArgument(argument);
     } else if (argument == "--snapshots") {
       options.snapshotDirectory = value();
-      if (options.snapshotDirectory.empty()) {
-        return OptionError{"--snapshots needs a directory"};
-      }
+      if (options.snapshotDirectory.empty()) return NeedsArgument(argument);
     } else if (argument == "--transcript") {
       options.transcriptPath = value();
-      if (options.transcriptPath.empty()) {
-        return OptionError{"--transcript needs a file name"};
-      }
+      if (options.transcriptPath.empty()) return NeedsArgument(argument);
     } else {
-      return OptionError{"unknown option '" + std::string(argument) + "'"};
+      return NotAnOption(argument);
     }
   }
+  if (!options.snapshotDirectory.empty() &&
+      options.frontEnd != FrontEndChoice::kHeadless) {
+    return OptionError{"--snapshots needs --keys"};
+  }
+  if (!options.transcriptPath.empty() &&
+      options.frontEnd != FrontEndChoice::kHeadless) {
+    return OptionError{"--transcript needs --keys"};
+  }
   return options;
+}
+
+std::string OptionErrorText(const OptionError& error) {
+  return "kelvanor: " + error.message +
+         "\nTry 'kelvanor --help' for more information.\n";
 }
 
 std::string UsageText() {
@@ -69,22 +96,86 @@ std::string UsageText() {
          "Design an active high-pass op-amp filter of the first, second or "
          "third order.\n"
          "\n"
-         "  --window           show the program in a window\n"
-         "  --terminal         show the program in this terminal\n"
-         "  --scale N          window size: N times 640 x 480\n"
-         "  --fullscreen       start the window full screen\n"
-         "  --keys FILE        run without a screen, typing the keys in FILE\n"
-         "  --snapshots DIR    with --keys: write pictures of each screen to "
-         "DIR\n"
-         "  --transcript FILE  with --keys: write the text, colours and cursor "
-         "of each\n"
-         "                     screen to FILE\n"
-         "  --font FILE        draw the text with this 8 x 16 PSF font\n"
-         "  --help             show this help and exit\n"
-         "  --version          show the version and exit\n"
+         "Screen:\n"
+         "  --window         show the program in a window; fail when none "
+         "opens\n"
+         "  --terminal       show the program in this terminal: at least "
+         "80 x 25, and\n"
+         "                   80 x 30 while a schematic is shown\n"
+         "  --scale N        window size: N times 640 x 480, N from 1 to 16 "
+         "(default:\n"
+         "                   the largest that fits the desktop)\n"
+         "  --fullscreen     start the window full screen\n"
+         "  --font FILE      draw the text with this 8 x 16 PSF font, plain "
+         "or gzip\n"
+         "                   (default: /usr/share/consolefonts/"
+         "FullGreek-VGA16.psf.gz\n"
+         "                   from the package console-setup-linux)\n"
+         "Without a screen:\n"
+         "  --keys FILE      type the keys in FILE: each character as it "
+         "stands, a line\n"
+         "                   break as Enter, {Enter} {Esc} {Backspace} "
+         "{Delete} {Left}\n"
+         "                   {Right} {Home} {End} as those keys, {{ as a "
+         "brace\n"
+         "  --snapshots DIR  with --keys: write a PNG picture of each screen "
+         "to DIR\n"
+         "  --transcript FILE  with --keys: write the text, colours and "
+         "cursor of each\n"
+         "                   screen, and the keys typed before it, to FILE\n"
+         "Information:\n"
+         "  -h, --help       show this help and exit\n"
+         "  --version        show the version and the licence and exit\n"
          "\n"
-         "Without --window or --terminal the program opens a window when a\n"
-         "display is available and uses the terminal otherwise.\n";
+         "Without --window or --terminal the program opens a window when "
+         "DISPLAY or\n"
+         "WAYLAND_DISPLAY names a display, and uses the terminal "
+         "otherwise.\n"
+         "\n"
+         "Keys (every reply ends with Enter):\n"
+         "  title screen     Enter goes on to the main menu\n"
+         "  main menu        1, 2 or 3 designs a filter of that order; 4 "
+         "quits\n"
+         "  selection error  Enter returns to the main menu\n"
+         "  cutoff           the frequency in hertz; M returns to the main "
+         "menu; after\n"
+         "                   a refused value Enter asks again\n"
+         "  tolerance        1, 5 or 10 (%); empty or anything else: 1; M "
+         "returns to the\n"
+         "                   main menu\n"
+         "  schematic        Enter returns to the main menu\n"
+         "  typing a reply   Backspace, Delete, Left, Right, Home, End edit "
+         "it; Esc\n"
+         "                   clears it\n"
+         "  in the window    Alt+Enter toggles full screen; closing the "
+         "window quits\n"
+         "\n"
+         "Exit status:\n"
+         "  0       selection 4 at the main menu, or the window was closed\n"
+         "  1       a fatal error report (a data file failed), a console font "
+         "that\n"
+         "          cannot be read, --window where no window opens, a "
+         "terminal that\n"
+         "          cannot be used\n"
+         "  2       a bad option or option value, a --keys script that "
+         "cannot be read\n"
+         "          or names an unknown key, a --snapshots directory that "
+         "cannot be\n"
+         "          written\n"
+         "  3       the keyboard input ended: standard input closed, the "
+         "terminal gone,\n"
+         "          the end of a --keys script\n"
+         "  128+N   signal N ended the program: 129 SIGHUP, 130 SIGINT "
+         "(Ctrl-C),\n"
+         "          131 SIGQUIT (Ctrl-\\), 143 SIGTERM\n";
+}
+
+std::string VersionText(std::string_view version) {
+  return "kelvanor " + std::string(version) +
+         "\n"
+         "Copyright (C) 2026 Kelvanor Maintainers\n"
+         "License MIT: free to use, copy, change and redistribute; there is "
+         "NO WARRANTY.\n";
 }
 
 }  // namespace kelvanor

@@ -24,12 +24,24 @@ struct Options {
 };
 
 struct OptionError {
-  std::string message;
+  std::string message;  // one line, without the program's name
 };
 
+// Reads the program's arguments (without the program's name). Fails on an
+// unknown option or operand, an option without its value, a bad value, or
+// --snapshots without --keys.
 std::variant<Options, OptionError> ParseOptions(
     const std::vector<std::string_view>& arguments);
 
+// What the program prints to stderr on an option error, as GNU programs do:
+// the fault in one line, then where to read more.
+std::string OptionErrorText(const OptionError& error);
+
+// The text of --help: every option, the keys of each screen and every exit
+// status, in lines of at most 80 characters.
 std::string UsageText();
+
+// The text of --version: the program's version, its copyright and licence.
+std::string VersionText(std::string_view version);
 
 }  // namespace kelvanor

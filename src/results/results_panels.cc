@@ -5,9 +5,7 @@
 #include <string_view>
 
 #include "console/palette.h"
-#include "console/text_console.h"
 #include "results/value_display.h"
-#include "schematic/graphics.h"
 
 namespace kelvanor {
 namespace {
@@ -159,16 +157,16 @@ std::vector<PanelValueRow> PartRows(const FilterDesign& design) {
   return rows;
 }
 
-void ShowResults(const FilterDesign& design) {
+void ShowResults(TextConsole& console, const FilterDesign& design) {
   std::vector<PanelText> texts = ResultsPanelTexts(design);
   const PanelText prompt = texts.back();
   texts.pop_back();
   for (const PanelText& text : texts) {
-    SetColour(text.colour);
-    Console().PrintAt(text.row, text.column, text.text);
+    console.SetTextColours(text.colour, kBlack);
+    console.PrintAt(text.row, text.column, text.text);
   }
-  SetColour(prompt.colour);
-  Console().ReadReply(prompt.row, prompt.column, prompt.text);
+  console.SetTextColours(prompt.colour, kBlack);
+  console.ReadReply(prompt.row, prompt.column, prompt.text);
 }
 
 }  // namespace kelvanor

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "console/text_console.h"
 #include "design/filter_design.h"
 
 namespace kelvanor {
@@ -32,7 +33,9 @@ std::vector<PanelText> ResultsPanelTexts(const FilterDesign& design);
 // the value texts the panel shows.
 std::vector<PanelValueRow> PartRows(const FilterDesign& design);
 
-// Prints the panel over the schematic screen and waits for Enter.
-void ShowResults(const FilterDesign& design);
+// Prints the panel over the schematic screen that DrawSchematicOf left on
+// `console` and waits for Enter; whatever reply is typed is ignored (a reply
+// holding a comma is asked for again, as at every prompt).
+void ShowResults(TextConsole& console, const FilterDesign& design);
 
 }  // namespace kelvanor

@@ -65,6 +65,8 @@ constexpr SchematicPlan kPlan = {FilterOrder::kFirst, kLayers};
 
 const SchematicPlan& FirstOrderSchematicPlan() { return kPlan; }
 
-void DrawFirstOrderSchematic() { DrawSchematic(kPlan); }
+void DrawFirstOrderSchematic(TextConsole& console) {
+  DrawSchematic(console, kPlan);
+}
 
 }  // namespace kelvanor

@@ -1,10 +1,9 @@
+#include "schematic/flood_fill.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
-
-#include "console/text_console.h"
-#include "schematic/graphics.h"
 
 namespace kelvanor {
 namespace {
@@ -82,17 +81,16 @@ class SegmentFill {
 
 }  // namespace
 
-void FloodFill(int x, int y, int fillColour, int borderColour) {
-  std::uint8_t* pixels = Console().screen().MutablePixels();
+void FillFrom(ScreenModel& screen, int x, int y, int fillColour,
+              int borderColour) {
   const auto border = static_cast<std::uint8_t>(borderColour & 15);
   const bool onScreen =
       x >= 0 && x < kGraphicsWidth && y >= 0 && y < kGraphicsHeight;
-  if (onScreen && pixels[y * kGraphicsWidth + x] != border) {
-    SegmentFill(pixels, static_cast<std::uint8_t>(fillColour & 15), border)
+  if (onScreen && screen.PixelAt(x, y) != border) {
+    SegmentFill(screen.MutablePixels(),
+                static_cast<std::uint8_t>(fillColour & 15), border)
         .FillFrom(x, y);
   }
-  Graphics().penX = static_cast<std::int16_t>(x);
-  Graphics().penY = static_cast<std::int16_t>(y);
 }
 
 }  // namespace kelvanor

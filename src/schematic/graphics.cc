@@ -2,23 +2,23 @@
 
 #include <cstdlib>
 
-#include "console/text_console.h"
+#include "schematic/flood_fill.h"
+#include "schematic/turtle.h"
 
 namespace kelvanor {
-namespace {
 
-void MovePen(int x, int y) {
-  Graphics().penX = static_cast<std::int16_t>(x);
-  Graphics().penY = static_cast<std::int16_t>(y);
+void Painter::MovePen(int x, int y) {
+  state_.penX = static_cast<std::int16_t>(x);
+  state_.penY = static_cast<std::int16_t>(y);
 }
 
-void SetPixelInColour(int x, int y) {
+void Painter::SetPixelInColour(int x, int y) {
   if (x < 0 || x >= kGraphicsWidth || y < 0 || y >= kGraphicsHeight) return;
-  Console().screen().SetPixel(x, y, Graphics().currentColour);
+  screen_->SetPixel(x, y, state_.currentColour);
 }
 
 // Bresenham's line: one pixel per step along the longer axis.
-void RasteriseLine(int x1, int y1, int x2, int y2) {
+void Painter::RasteriseLine(int x1, int y1, int x2, int y2) {
   const int dx = std::abs(x2 - x1);
   const int dy = -std::abs(y2 - y1);
   const int stepX = x1 < x2 ? 1 : -1;
@@ -39,7 +39,7 @@ void RasteriseLine(int x1, int y1, int x2, int y2) {
   }
 }
 
-void SetEightfold(int centreX, int centreY, int x, int y) {
+void Painter::SetEightfold(int centreX, int centreY, int x, int y) {
   for (int signX : {-1, 1}) {
     for (int signY : {-1, 1}) {
       SetPixelInColour(centreX + signX * x, centreY + signY * y);
@@ -48,35 +48,21 @@ void SetEightfold(int centreX, int centreY, int x, int y) {
   }
 }
 
-}  // namespace
-
-GraphicsState& Graphics() {
-  static GraphicsState state;
-  return state;
+void Painter::SetColour(int colour) {
+  state_.currentColour = static_cast<std::uint8_t>(colour & 15);
 }
 
-void EnterGraphicsMode() {
-  Console().EnterGraphicsScreen();
-  Graphics() = GraphicsState{};
-}
-
-void SetColour(int colour) {
-  Graphics().currentColour = static_cast<std::uint8_t>(colour & 15);
-  // Text on the graphics screen is drawn in the same colour on black.
-  Console().SetTextColours(colour, 0);
-}
-
-void PlotPoint(int x, int y) {
+void Painter::PlotPoint(int x, int y) {
   SetPixelInColour(x, y);
   MovePen(x, y);
 }
 
-void DrawLine(int x1, int y1, int x2, int y2) {
+void Painter::DrawLine(int x1, int y1, int x2, int y2) {
   RasteriseLine(x1, y1, x2, y2);
   MovePen(x2, y2);
 }
 
-void DrawBoxOutline(int x1, int y1, int x2, int y2) {
+void Painter::DrawBoxOutline(int x1, int y1, int x2, int y2) {
   RasteriseLine(x1, y1, x2, y1);
   RasteriseLine(x2, y1, x2, y2);
   RasteriseLine(x2, y2, x1, y2);
@@ -86,7 +72,7 @@ void DrawBoxOutline(int x1, int y1, int x2, int y2) {
 
 // The midpoint circle: one octant stepped in x, mirrored into the other
 // seven, so the outline is round on the square pixel grid.
-void DrawCircle(int x, int y, int radius) {
+void Painter::DrawCircle(int x, int y, int radius) {
   int offsetX = 0;
   int offsetY = radius;
   int decision = 1 - radius;
@@ -101,6 +87,26 @@ void DrawCircle(int x, int y, int radius) {
     }
   }
   MovePen(x, y);
+}
+
+void Painter::RunTurtle(std::string_view commands) {
+  const auto moves = ParseTurtleString(commands);
+  if (!moves) return;
+  for (const TurtleMove& move : *moves) {
+    const int fromX = state_.penX;
+    const int fromY = state_.penY;
+    DrawLine(fromX, fromY, fromX + move.dx, fromY + move.dy);
+  }
+}
+
+void Painter::FloodFill(int x, int y, int fillColour, int borderColour) {
+  FillFrom(*screen_, x, y, fillColour, borderColour);
+  MovePen(x, y);
+}
+
+Painter EnterGraphicsMode(TextConsole& console) {
+  console.EnterGraphicsScreen();
+  return Painter(console.screen());
 }
 
 }  // namespace kelvanor

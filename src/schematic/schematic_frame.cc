@@ -4,7 +4,6 @@
 
 #include "console/palette.h"
 #include "schematic/graphics.h"
-#include "schematic/turtle.h"
 
 namespace kelvanor {
 namespace {
@@ -26,15 +25,15 @@ const PanelGeometry& PanelGeometryFor(FilterOrder order) {
   return kPanels[static_cast<int>(order) - 1];
 }
 
-void DrawSchematicFrame(const PanelGeometry& panel) {
+void DrawSchematicFrame(Painter& painter, const PanelGeometry& panel) {
   // The fills stop at white, so the outlines they stop at must be white.
-  SetColour(kWhite);
-  DrawBoxOutline(kBorderLeft, kBorderTop, kBorderRight, kBorderBottom);
-  FloodFill(kBorderLeft + 1, kBorderTop + 1, kBlue, kWhite);
-  DrawBoxOutline(kPanelLeft, panel.topY, kPanelRight, panel.bottomY);
-  FloodFill(kPanelLeft + 1, panel.topY + 1, kBlack, kWhite);
-  PlotPoint(kDividerX, panel.topY);
-  RunTurtle(panel.dividerString);
+  painter.SetColour(kWhite);
+  painter.DrawBoxOutline(kBorderLeft, kBorderTop, kBorderRight, kBorderBottom);
+  painter.FloodFill(kBorderLeft + 1, kBorderTop + 1, kBlue, kWhite);
+  painter.DrawBoxOutline(kPanelLeft, panel.topY, kPanelRight, panel.bottomY);
+  painter.FloodFill(kPanelLeft + 1, panel.topY + 1, kBlack, kWhite);
+  painter.PlotPoint(kDividerX, panel.topY);
+  painter.RunTurtle(panel.dividerString);
 }
 
 }  // namespace kelvanor

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "design/filter_design.h"
+#include "schematic/graphics.h"
 
 namespace kelvanor {
 
@@ -20,6 +21,6 @@ const PanelGeometry& PanelGeometryFor(FilterOrder order);
 // The frame every schematic shares: the white border around a blue field,
 // and the black results panel with its white divider. Leaves the current
 // colour white and the pen at the end of the divider.
-void DrawSchematicFrame(const PanelGeometry& panel);
+void DrawSchematicFrame(Painter& painter, const PanelGeometry& panel);
 
 }  // namespace kelvanor

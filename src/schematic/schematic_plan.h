@@ -5,6 +5,7 @@
 #include <string_view>
 #include <variant>
 
+#include "console/text_console.h"
 #include "design/filter_design.h"
 
 namespace kelvanor {
@@ -77,8 +78,9 @@ const SchematicPlan& FirstOrderSchematicPlan();
 const SchematicPlan& SecondOrderSchematicPlan();
 const SchematicPlan& ThirdOrderSchematicPlan();
 
-// Switches to the graphics screen and draws
-// the frame of the plan's order, then its layers, all in white.
-void DrawSchematic(const SchematicPlan& plan);
+// Switches the console to the graphics screen and draws the frame of the
+// plan's order, then its layers, all in white. Leaves the console's text
+// colours white on black and its cursor below the last label.
+void DrawSchematic(TextConsole& console, const SchematicPlan& plan);
 
 }  // namespace kelvanor

@@ -63,6 +63,8 @@ constexpr SchematicPlan kPlan = {FilterOrder::kSecond, kLayers};
 
 const SchematicPlan& SecondOrderSchematicPlan() { return kPlan; }
 
-void DrawSecondOrderSchematic() { DrawSchematic(kPlan); }
+void DrawSecondOrderSchematic(TextConsole& console) {
+  DrawSchematic(console, kPlan);
+}
 
 }  // namespace kelvanor

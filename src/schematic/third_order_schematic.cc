@@ -97,6 +97,8 @@ constexpr SchematicPlan kPlan = {FilterOrder::kThird, kLayers};
 
 const SchematicPlan& ThirdOrderSchematicPlan() { return kPlan; }
 
-void DrawThirdOrderSchematic() { DrawSchematic(kPlan); }
+void DrawThirdOrderSchematic(TextConsole& console) {
+  DrawSchematic(console, kPlan);
+}
 
 }  // namespace kelvanor

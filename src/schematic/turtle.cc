@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "schematic/graphics.h"
-
 namespace kelvanor {
 namespace {
 
@@ -57,16 +55,6 @@ std::optional<std::vector<TurtleMove>> ParseTurtleString(
     moves.push_back({direction->unitX * count, direction->unitY * count});
   }
   return moves;
-}
-
-void RunTurtle(std::string_view commands) {
-  const auto moves = ParseTurtleString(commands);
-  if (!moves) return;
-  for (const TurtleMove& move : *moves) {
-    const int fromX = Graphics().penX;
-    const int fromY = Graphics().penY;
-    DrawLine(fromX, fromY, fromX + move.dx, fromY + move.dy);
-  }
 }
 
 }  // namespace kelvanor

@@ -20,9 +20,4 @@ struct TurtleMove {
 std::optional<std::vector<TurtleMove>> ParseTurtleString(
     std::string_view commands);
 
-// Draws the path of a turtle command string from the pen, a line per
-// command with both ends included, and leaves the pen at its end. A string
-// that does not parse draws nothing.
-void RunTurtle(std::string_view commands);
-
 }  // namespace kelvanor

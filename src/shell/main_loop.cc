@@ -18,13 +18,12 @@ namespace {
 struct OrderPass {
   double selection;
   FilterOrder order;
-  void (*drawSchematic)();
 };
 
 constexpr std::array<OrderPass, 3> kOrderPasses = {{
-    {1, FilterOrder::kFirst, DrawFirstOrderSchematic},
-    {2, FilterOrder::kSecond, DrawSecondOrderSchematic},
-    {3, FilterOrder::kThird, DrawThirdOrderSchematic},
+    {1, FilterOrder::kFirst},
+    {2, FilterOrder::kSecond},
+    {3, FilterOrder::kThird},
 }};
 
 constexpr double kQuitSelection = 4;
@@ -32,9 +31,8 @@ constexpr double kQuitSelection = 4;
 // The notice stays on the screen while the standard values are searched,
 // until the schematic replaces it. A fault ends the program with the
 // console's report right below it.
-FilterDesign ComputeDesign(const DesignRequest& request,
+FilterDesign ComputeDesign(TextConsole& console, const DesignRequest& request,
                            const ValueFiles& files) {
-  TextConsole& console = Console();
   console.ClearText();
   console.PrintAt(12, 32, "COMPUTING VALUES");
   auto designed = DesignFilter(request, files);
@@ -44,42 +42,42 @@ FilterDesign ComputeDesign(const DesignRequest& request,
   return std::get<FilterDesign>(designed);
 }
 
-void RunOrderPass(const OrderPass& order, DesignPass& pass,
+void RunOrderPass(TextConsole& console, FilterOrder order, DesignPass& pass,
                   const ValueFiles& files) {
-  pass.request.order = order.order;
-  EnterParameters(pass, files);
+  pass.request.order = order;
+  EnterParameters(console, pass, files);
   if (pass.abandoned) return;
-  pass.design = ComputeDesign(pass.request, files);
-  order.drawSchematic();
-  ShowResults(*pass.design);
+  pass.design = ComputeDesign(console, pass.request, files);
+  DrawSchematicOf(console, order);
+  ShowResults(console, *pass.design);
 }
 
-void RunPass(const ValueFiles& files) {
+void RunPass(TextConsole& console, const ValueFiles& files) {
   DesignPass pass;
-  pass.menuSelection = ShowMainMenu();
+  pass.menuSelection = ShowMainMenu(console);
   const double selection = ValueOfText(pass.menuSelection);
   for (const OrderPass& order : kOrderPasses) {
     if (order.selection == selection) {
-      RunOrderPass(order, pass, files);
+      RunOrderPass(console, order.order, pass, files);
       return;
     }
   }
   if (selection == kQuitSelection) {
-    Console().ClearText();
+    console.ClearText();
     EndProgram(kExitQuit);
   }
-  ShowSelectionError();
+  ShowSelectionError(console);
 }
 
 }  // namespace
 
-void MainLoop(const ValueFiles& files) {
-  for (;;) RunPass(files);
+void MainLoop(TextConsole& console, const ValueFiles& files) {
+  for (;;) RunPass(console, files);
 }
 
-void RunProgram(const ValueFiles& files) {
-  ShowTitleScreen();
-  MainLoop(files);
+void RunProgram(TextConsole& console, const ValueFiles& files) {
+  ShowTitleScreen(console);
+  MainLoop(console, files);
 }
 
 }  // namespace kelvanor

@@ -33,20 +33,22 @@ const std::string kHeadings[] = {
     Padded(15, "THIRD ORDER HPF", 16),
 };
 
-void DrawParameterScreen(FilterOrder order) {
-  Paint({
-      {0, 3, true, {}},
-      {15,
-       1,
-       false,
-       {{2, 1, Padded(22, "VORN - HIGH-PASS ACTIVE OP-AMP FILTER", 21)},
-        {25, 1,
-         Padded(7,
-                "Provide the required parameters then <ENTER>;     <M> for "
-                "MAIN MENU",
-                6)}}},
-  });
-  Console().PrintAt(5, 18, kHeadings[static_cast<int>(order) - 1]);
+void DrawParameterScreen(TextConsole& console, FilterOrder order) {
+  Paint(
+      console,
+      {
+          {kBlack, kCyan, true, {}},
+          {kWhite,
+           kBlue,
+           false,
+           {{2, 1, Padded(22, "VORN - HIGH-PASS ACTIVE OP-AMP FILTER", 21)},
+            {25, 1,
+             Padded(7,
+                    "Provide the required parameters then <ENTER>;     <M> for "
+                    "MAIN MENU",
+                    6)}}},
+      });
+  console.PrintAt(5, 18, kHeadings[static_cast<int>(order) - 1]);
 }
 
 bool AsksForMainMenu(const std::string& reply) {
@@ -72,19 +74,19 @@ const std::string* CutoffRefusal(CutoffCheck check) {
 }
 
 // Returns false when the user abandoned the pass.
-bool EnterCutoff(DesignPass& pass, const ValueFiles& files) {
-  TextConsole& console = Console();
+bool EnterCutoff(TextConsole& console, DesignPass& pass,
+                 const ValueFiles& files) {
   for (;;) {
-    Paint({{0,
-            7,
-            false,
-            {{6, 18, kBlankLine},
-             {7, 18, kCutoffPrompt},
-             {8, 18, kCutoffNote},
-             {9, 18, kBlankLine}}},
-           {15, 1, false, {{7, 52, Blanks(11)}}}});
+    Paint(console, {{kBlack,
+                     kLightGrey,
+                     false,
+                     {{6, 18, kBlankLine},
+                      {7, 18, kCutoffPrompt},
+                      {8, 18, kCutoffNote},
+                      {9, 18, kBlankLine}}},
+                    {kWhite, kBlue, false, {{7, 52, Blanks(11)}}}});
     const std::string reply = console.ReadReply(7, 53, "");
-    console.SetTextColours(0, 7);
+    console.SetTextColours(kBlack, kLightGrey);
     if (AsksForMainMenu(reply)) {
       pass.abandoned = true;
       return false;
@@ -99,15 +101,14 @@ bool EnterCutoff(DesignPass& pass, const ValueFiles& files) {
   }
 }
 
-void EnterTolerance(DesignPass& pass) {
-  TextConsole& console = Console();
-  Paint({{0,
-          7,
-          false,
-          {{10, 18, kTolerancePrompt},
-           {11, 18, kToleranceNote},
-           {12, 18, kBlankLine}}},
-         {15, 1, false, {{10, 53, Blanks(4)}}}});
+void EnterTolerance(TextConsole& console, DesignPass& pass) {
+  Paint(console, {{kBlack,
+                   kLightGrey,
+                   false,
+                   {{10, 18, kTolerancePrompt},
+                    {11, 18, kToleranceNote},
+                    {12, 18, kBlankLine}}},
+                  {kWhite, kBlue, false, {{10, 53, Blanks(4)}}}});
   const std::string reply = console.ReadReply(10, 54, "");
   if (AsksForMainMenu(reply)) {
     pass.abandoned = true;
@@ -118,9 +119,10 @@ void EnterTolerance(DesignPass& pass) {
 
 }  // namespace
 
-void EnterParameters(DesignPass& pass, const ValueFiles& files) {
-  DrawParameterScreen(pass.request.order);
-  if (EnterCutoff(pass, files)) EnterTolerance(pass);
+void EnterParameters(TextConsole& console, DesignPass& pass,
+                     const ValueFiles& files) {
+  DrawParameterScreen(console, pass.request.order);
+  if (EnterCutoff(console, pass, files)) EnterTolerance(console, pass);
 }
 
 }  // namespace kelvanor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/text_console.h"
 #include "shell/design_pass.h"
 #include "values/value_files.h"
 
@@ -9,6 +10,7 @@ namespace kelvanor {
 // frequency, then the resistor tolerance, into pass.request; a cutoff that
 // CheckCutoff refuses is told and asked for again. Sets pass.abandoned when
 // the user asks for the main menu instead.
-void EnterParameters(DesignPass& pass, const ValueFiles& files);
+void EnterParameters(TextConsole& console, DesignPass& pass,
+                     const ValueFiles& files);
 
 }  // namespace kelvanor

@@ -4,8 +4,7 @@
 
 namespace kelvanor {
 
-void Paint(const std::vector<PaintStep>& steps) {
-  TextConsole& console = Console();
+void Paint(TextConsole& console, const std::vector<PaintStep>& steps) {
   for (const PaintStep& step : steps) {
     console.SetTextColours(step.foreground, step.background);
     if (step.clearFirst) console.ClearText();
@@ -24,5 +23,24 @@ std::string Repeat(int count, std::uint8_t code) {
 }
 
 std::string Blanks(int count) { return Repeat(count, ' '); }
+
+std::vector<TextPlacement> DoubleLineBox(int topRow, int leftColumn,
+                                         int bottomRow, int rightColumn) {
+  const std::string edge =
+      Repeat(rightColumn - leftColumn - 1, kDoubleHorizontal);
+  const std::string side = Repeat(1, kDoubleVertical);
+  std::vector<TextPlacement> box = {
+      {topRow, leftColumn + 1, edge},
+      {topRow, leftColumn, Repeat(1, kDoubleUpperLeft)},
+      {topRow, rightColumn, Repeat(1, kDoubleUpperRight)}};
+  for (int row = topRow + 1; row < bottomRow; ++row) {
+    box.push_back({row, leftColumn, side});
+    box.push_back({row, rightColumn, side});
+  }
+  box.push_back({bottomRow, leftColumn + 1, edge});
+  box.push_back({bottomRow, leftColumn, Repeat(1, kDoubleLowerLeft)});
+  box.push_back({bottomRow, rightColumn, Repeat(1, kDoubleLowerRight)});
+  return box;
+}
 
 }  // namespace kelvanor

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "console/text_console.h"
+
 namespace kelvanor {
 
 // Draws the title screen and waits for Enter.
-void ShowTitleScreen();
+void ShowTitleScreen(TextConsole& console);
 
 }  // namespace kelvanor

@@ -13,8 +13,8 @@ using testing::Dialogue;
 
 class TextConsoleTest : public ::testing::Test {
  protected:
-  TextConsole& console = Console();
   Dialogue dialogue;
+  TextConsole& console = dialogue.console;
 
   std::string Row(int row) const { return dialogue.Text(row, 1, 80); }
   // Marks every row with its own number so scrolling shows.

@@ -82,20 +82,24 @@ TEST_F(DesignTest, SecondOrderIdealValues) {
   }
 }
 
+// A first-order section and a pair of Q 1 at the cutoff: R1 and C as in the
+// first order, floor included, R3 half of R1 and R4 twice R1.
 TEST_F(DesignTest, ThirdOrderIdealValues) {
   const struct {
-    float cutoffHz, r3Ohms, r4Ohms, capacitanceFarads;
+    float cutoffHz, r1Ohms, r3Ohms, r4Ohms, capacitanceFarads;
   } cases[] = {
-      {1, 1237.43677f, 2474.87354f, 2.79841130e-04f},
-      {1000, 1237.43689f, 2474.87378f, 2.79841117e-07f},
-      {1'000'000, 1237.43689f, 2474.87378f, 2.79841122e-10f},
-      {36'000'000, 1237.43689f, 2474.87378f, 7.77336442e-12f},
+      {1, 1750, 875, 3500, 9.08571383e-05f},
+      {1000, 1750, 875, 3500, 9.08571423e-08f},
+      {1'000'000, 1750, 875, 3500, 9.08571423e-11f},
+      {18'171'428, 1750, 875, 3500, 5e-12f},
+      {20'000'000, 1590, 795, 3180, 5e-12f},
+      {36'000'000, 883.333313f, 441.666656f, 1766.66663f, 5e-12f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.cutoffHz);
     const FilterDesign record = Run(FilterOrder::kThird, c.cutoffHz);
-    EXPECT_EQ(record.idealR1, 1750);
-    EXPECT_EQ(record.idealR2, 1750);
+    EXPECT_EQ(record.idealR1, c.r1Ohms);
+    EXPECT_EQ(record.idealR2, c.r1Ohms);
     EXPECT_EQ(record.idealR3, c.r3Ohms);
     EXPECT_EQ(record.idealR4, c.r4Ohms);
     EXPECT_EQ(record.idealR5, c.r4Ohms);
@@ -112,8 +116,8 @@ TEST_F(DesignTest, ChoosesFromTheSeriesOfTheTolerance) {
     float tolerancePercent;
     float r1Ohms, r3Ohms, r4Ohms;
   } cases[] = {
-      {1, 1740, 1240, 2490}, {5, 1800, 1200, 2400},     {10, 1800, 1200, 2700},
-      {0, 1740, 1240, 2490}, {10.5f, 1740, 1240, 2490},
+      {1, 1740, 866, 3480}, {5, 1800, 910, 3600},    {10, 1800, 820, 3300},
+      {0, 1740, 866, 3480}, {10.5f, 1740, 866, 3480},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tolerancePercent);
@@ -122,7 +126,7 @@ TEST_F(DesignTest, ChoosesFromTheSeriesOfTheTolerance) {
     EXPECT_EQ(record.chosenR1, c.r1Ohms);
     EXPECT_EQ(record.chosenR3, c.r3Ohms);
     EXPECT_EQ(record.chosenR4, c.r4Ohms);
-    EXPECT_EQ(record.chosenC, static_cast<float>(2.7e-7));
+    EXPECT_EQ(record.chosenC, static_cast<float>(8.2e-8));
   }
 }
 
@@ -153,7 +157,7 @@ TEST_F(DesignTest, LowestCutoffsOfTheShippedCapacitorSeries) {
   } cases[] = {
       {FilterOrder::kFirst, 9.08571456e-05f},
       {FilterOrder::kSecond, 1.28491403e-04f},
-      {FilterOrder::kThird, 2.79841130e-04f},
+      {FilterOrder::kThird, 9.08571456e-05f},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lowestCutoffHz);

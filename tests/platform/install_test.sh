@@ -22,9 +22,17 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
 for file in bin/kelvanor share/kelvanor/1RESARY.DAT share/kelvanor/5RESARY.DAT \
   share/kelvanor/10RESARY.DAT share/kelvanor/CAPTRARY.DAT \
   share/man/man1/kelvanor.1.gz share/applications/kelvanor.desktop \
-  share/icons/hicolor/scalable/apps/kelvanor.svg; do
+  share/icons/hicolor/scalable/apps/kelvanor.svg share/doc/kelvanor/copyright \
+  share/doc/kelvanor/changelog.gz; do
   [ -s "$prefix/$file" ] || fail "not installed: $file"
 done
+
+echo "== the licence and the changelog"
+doc="$prefix/share/doc/kelvanor"
+grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+  "$doc/copyright" || fail "copyright is not in the machine-readable format"
+grep -qx "License: Expat" "$doc/copyright" || fail "copyright names no Expat (MIT) licence"
+gzip -t "$doc/changelog.gz" || fail "changelog.gz is no gzip file"
 
 echo "== the installed program finds its data"
 # A first-order pass reads the 5 % resistor and the capacitor files; 4 quits.
@@ -32,9 +40,10 @@ printf '\n1\n1000\n5\n\n4\n' >"$work/pass.keys"
 "$prefix/bin/kelvanor" --keys "$work/pass.keys" >"$work/out" 2>&1
 status=$?
 [ "$status" = 0 ] || fail "installed program: exit status $status: $(cat "$work/out")"
-version=$("$prefix/bin/kelvanor" --version)
-[[ "$version" =~ ^kelvanor\ [0-9]+\.[0-9]+\.[0-9]+$ ]] ||
-  fail "--version prints '$version'"
+"$prefix/bin/kelvanor" --version >"$work/version"
+[[ "$(head -n 1 "$work/version")" =~ ^kelvanor\ [0-9]+\.[0-9]+\.[0-9]+$ ]] ||
+  fail "--version prints '$(cat "$work/version")'"
+grep -q "^License MIT" "$work/version" || fail "--version names no licence"
 
 echo "== the manual page"
 if command -v man >/dev/null; then
@@ -44,10 +53,22 @@ if command -v man >/dev/null; then
   for section in NAME SYNOPSIS OPTIONS KEYS FILES "EXIT STATUS"; do
     grep -q "^$section" "$work/man.txt" || fail "man page has no $section"
   done
-  for option in --window --terminal --scale --fullscreen --help --version; do
-    grep -q -- "$option" "$work/man.txt" || fail "man page lacks $option"
+  # The page as one line, neither hyphenated nor justified, so that a
+  # phrase is found wherever the lines break.
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --nh --nj -l "$prefix/share/man/man1/kelvanor.1.gz" |
+    tr -s ' \n' '  ' >"$work/man-flat.txt"
+  # Every option and every key name of a key script that --help lists.
+  "$prefix/bin/kelvanor" --help >"$work/help"
+  for option in $(grep -oE '^  (-h, )?--[a-z]+' "$work/help" | grep -oE -- '--[a-z]+') \
+    $(grep -oE '\{[A-Za-z0-9]+\}' "$work/help"); do
+    grep -qF -- "$option" "$work/man-flat.txt" || fail "man page lacks $option"
   done
-  grep -q "Alt+Enter" "$work/man.txt" || fail "man page lacks Alt+Enter"
+  for text in "Alt+Enter" "80 x 30 while a schematic is shown" "131 for SIGQUIT" \
+    "a console font that cannot be read" "Try 'kelvanor --help' for more information." \
+    "title screen" "main menu" "selection error" "cutoff frequency" \
+    "resistor tolerance" "schematic and parts list"; do
+    grep -qF -- "$text" "$work/man-flat.txt" || fail "man page lacks '$text'"
+  done
 else
   echo "man is not installed: page not rendered"
 fi
@@ -71,9 +92,13 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
     for package in "${expected[@]}"; do
       [[ "$depends" == *"$package"* ]] || fail "package does not depend on $package: $depends"
     done
+    maintainer=$(dpkg-deb -f "$deb" Maintainer)
+    [[ "$maintainer" =~ ^[^\<]+\ \<[^@\>]+@[^@\>]+\>$ ]] ||
+      fail "package maintainer is no name and address: $maintainer"
     dpkg-deb -c "$deb" >"$work/contents"
     for file in bin/kelvanor share/kelvanor/CAPTRARY.DAT \
-      share/man/man1/kelvanor.1.gz share/applications/kelvanor.desktop; do
+      share/man/man1/kelvanor.1.gz share/applications/kelvanor.desktop \
+      share/doc/kelvanor/copyright share/doc/kelvanor/changelog.gz; do
       grep -q "\./usr/$file\$" "$work/contents" || fail "package lacks /usr/$file"
     done
   else

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include "platform/headless/key_script.h"
+
 namespace kelvanor {
 namespace {
 
@@ -29,20 +35,84 @@ TEST(OptionsTest, ChooseTheFrontEnd) {
   EXPECT_TRUE(Parsed({"--version"}).showVersion);
 }
 
+// Each fault is named in GNU getopt's words.
 TEST(OptionsTest, RefusesUnknownOptionsAndBadValues) {
-  for (const auto& arguments :
-       std::vector<std::vector<std::string_view>>{{"--bogus"},
-                                                  {"-x"},
-                                                  {"file"},
-                                                  {"--scale"},
-                                                  {"--scale", "0"},
-                                                  {"--scale", "2x"},
-                                                  {"--scale", "17"},
-                                                  {"--keys"},
-                                                  {"--snapshots"},
-                                                  {"--transcript"}}) {
-    EXPECT_TRUE(std::holds_alternative<OptionError>(ParseOptions(arguments)))
-        << arguments[0];
+  const struct {
+    std::vector<std::string_view> arguments;
+    std::string message;
+  } kCases[] = {
+      {{"--bogus"}, "unrecognized option '--bogus'"},
+      {{"--window", "--scale", "2", "--bogus"},
+       "unrecognized option '--bogus'"},
+      {{"-x"}, "invalid option -- 'x'"},
+      {{"file"}, "extra operand 'file'"},
+      {{"--scale"}, "option '--scale' requires an argument"},
+      {{"--scale", "0"},
+       "invalid argument '0' for '--scale': a whole number from 1 to 16"},
+      {{"--scale", "2x"},
+       "invalid argument '2x' for '--scale': a whole number from 1 to 16"},
+      {{"--scale", "17"},
+       "invalid argument '17' for '--scale': a whole number from 1 to 16"},
+      {{"--keys"}, "option '--keys' requires an argument"},
+      {{"--font"}, "option '--font' requires an argument"},
+      {{"--keys", "k", "--snapshots"},
+       "option '--snapshots' requires an argument"},
+      {{"--terminal", "--snapshots", "out"}, "--snapshots needs --keys"},
+  };
+  for (const auto& testCase : kCases) {
+    const auto result = ParseOptions(testCase.arguments);
+    ASSERT_TRUE(std::holds_alternative<OptionError>(result))
+        << testCase.message;
+    EXPECT_EQ(std::get<OptionError>(result).message, testCase.message);
+  }
+}
+
+TEST(OptionsTest, AnOptionErrorIsOneLineAndWhereToReadMore) {
+  EXPECT_EQ(OptionErrorText({"unrecognized option '--foo'"}),
+            "kelvanor: unrecognized option '--foo'\n"
+            "Try 'kelvanor --help' for more information.\n");
+}
+
+TEST(OptionsTest, VersionNamesTheLicence) {
+  EXPECT_EQ(VersionText("1.2.3"),
+            "kelvanor 1.2.3\n"
+            "Copyright (C) 2026 Kelvanor Maintainers\n"
+            "License MIT: free to use, copy, change and redistribute; there "
+            "is NO WARRANTY.\n");
+}
+
+TEST(OptionsTest, HelpFitsAnEightyColumnTerminal) {
+  std::istringstream usage(UsageText());
+  for (std::string line; std::getline(usage, line);) {
+    EXPECT_LE(line.size(), 80u) << line;
+  }
+}
+
+// Every option the help lists is one the program takes.
+TEST(OptionsTest, HelpListsOnlyRealOptions) {
+  std::istringstream usage(UsageText());
+  const std::regex optionLine(R"(^  (-h, )?(--[a-z]+)( [A-Z]+)? .*)");
+  int listed = 0;
+  for (std::string line; std::getline(usage, line);) {
+    std::smatch match;
+    if (!std::regex_match(line, match, optionLine)) continue;
+    const std::string name = match[2];
+    std::vector<std::string_view> arguments{name};
+    if (match[3].matched) arguments.push_back("2");
+    if (name == "--snapshots" || name == "--transcript")
+      arguments.insert(arguments.end(), {"--keys", "k"});
+    EXPECT_TRUE(std::holds_alternative<Options>(ParseOptions(arguments)))
+        << line;
+    ++listed;
+  }
+  EXPECT_GT(listed, 0);
+}
+
+TEST(OptionsTest, HelpNamesEveryKeyOfAKeyScript) {
+  const std::string usage = UsageText();
+  for (const std::string_view name : KeyScriptNames()) {
+    EXPECT_NE(usage.find("{" + std::string(name) + "}"), std::string::npos)
+        << name;
   }
 }
 

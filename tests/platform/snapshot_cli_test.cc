@@ -1,45 +1,18 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "program_fixture.h"
 
 namespace kelvanor::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-class SnapshotCliTest : public ::testing::Test {
- protected:
-  SnapshotCliTest()
-      : directory(
-            fs::path(::testing::TempDir()) /
-            ("kelvanor-cli-" + std::string(::testing::UnitTest::GetInstance()
-                                               ->current_test_info()
-                                               ->name()))) {
-    const char* buildDirectory = std::getenv("KELVANOR_BUILD_DIR");
-    EXPECT_NE(buildDirectory, nullptr) << "run the tests through ctest";
-    program =
-        fs::path(buildDirectory ? buildDirectory : "") / "bin" / "kelvanor";
-    fs::remove_all(directory);
-    fs::create_directories(directory);
-  }
-  ~SnapshotCliTest() override { fs::remove_all(directory); }
-
-  int Run(const std::string& arguments) const {
-    const std::string command = program.string() + " " + arguments +
-                                " >/dev/null 2>" +
-                                (directory / "stderr").string();
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  fs::path directory;
-  fs::path program;
-};
+using SnapshotCliTest = ProgramFixture;
 
 // The title screen, then the main menu on which the keys run out.
 TEST_F(SnapshotCliTest, WritesAPictureOfEachScreenTheKeysLeadTo) {

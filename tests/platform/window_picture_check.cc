@@ -48,14 +48,14 @@ std::optional<ScreenModel> ScreenAfter(const std::vector<Key>& keys,
   frontEnd.Press(keys);
   std::optional<ScreenModel> screen;
   frontEnd.Check([&](const ScreenModel& model) { screen = model; });
-  Console().Reset(&frontEnd);
-  Console().SetFont(&font);
+  TextConsole console;
+  console.Reset(&frontEnd);
+  console.SetFont(&font);
   const ValueFiles files = ValueFiles::Load(ProgramDataDirectory());
   try {
-    RunProgram(files);
+    RunProgram(console, files);
   } catch (const ProgramEnd&) {
   }
-  Console().Reset(nullptr);
   return screen;
 }
 

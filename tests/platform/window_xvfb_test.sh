@@ -191,11 +191,51 @@ if start --window --scale 1; then
 fi
 unset SDL_AUDIODRIVER SDL_DISKAUDIOFILE
 
-echo "== full screen: --fullscreen, and Alt+Enter toggles (needs a window manager)"
+# The window's icon as xprop reads it (width, height, then 0xAARRGGBB
+# pixels), one number a line.
+window_icon() {
+  xprop -id "$window" -notype -f _NET_WM_ICON 32c _NET_WM_ICON |
+    sed 's/^_NET_WM_ICON = //' | tr -d ' ' | tr ',' '\n'
+}
+
+# The packaged icon drawn at 64 x 64, in the same form.
+packaged_icon() {
+  rsvg-convert --width 64 --height 64 --output "$work/icon.png" \
+    "$(dirname "$0")/../../data/kelvanor.svg" || return 1
+  echo 64
+  echo 64
+  convert "$work/icon.png" -depth 8 rgba:- | od -An -v -tu1 -w4 |
+    awk '{ printf "%.0f\n", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3 }'
+}
+
+echo "== under a window manager: title, class and icon; full screen"
 if command -v openbox >/dev/null; then
   openbox >"$work/openbox.log" 2>&1 &
   wm_pid=$!
   sleep 0.5
+  if start --window --scale 1; then
+    if command -v xprop >/dev/null; then
+      xprop -id "$window" WM_NAME _NET_WM_NAME WM_CLASS >"$work/names"
+      for expected in 'WM_NAME(STRING) = "kelvanor - VORN high-pass filter"' \
+        '_NET_WM_NAME(UTF8_STRING) = "kelvanor - VORN high-pass filter"' \
+        'WM_CLASS(STRING) = "kelvanor", "kelvanor"'; do
+        grep -qxF "$expected" "$work/names" ||
+          fail "window: no $expected; xprop: $(cat "$work/names")"
+      done
+      if command -v rsvg-convert >/dev/null && command -v convert >/dev/null; then
+        window_icon >"$work/window-icon"
+        packaged_icon >"$work/packaged-icon"
+        cmp -s "$work/window-icon" "$work/packaged-icon" ||
+          fail "window icon: not the packaged icon at 64 x 64 ($(head -c 80 "$work/window-icon" | tr '\n' ' ')...)"
+      else
+        echo "rsvg-convert or convert is not installed: icon pixels not compared"
+      fi
+    else
+      echo "xprop is not installed: title and icon not read"
+    fi
+    kill -TERM "$program_pid"
+    expect_exit "SIGTERM under the window manager" 143
+  fi
   if start --window --scale 1 --fullscreen; then
     wait_for_geometry "--fullscreen" 1280x1024
     xdotool windowactivate --sync "$window"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.h"
 #include "console/text_console.h"
 #include "dialogue.h"
 #include "platform/headless/screen_dump.h"
 #include "schematic/graphics.h"
-#include "console/cp437.h"
 
 namespace kelvanor {
 namespace {
@@ -140,9 +140,10 @@ const std::vector<PanelCase>& PanelCases() {
 // Each case runs on the graphics screen as the schematic stage leaves it.
 class ResultsPanelTest : public ::testing::TestWithParam<PanelCase> {
  protected:
-  ResultsPanelTest() { EnterGraphicsMode(); }
+  ResultsPanelTest() { EnterGraphicsMode(dialogue_.console); }
   int Show() {
-    return dialogue_.Run([] { ShowResults(GetParam().design); });
+    return dialogue_.Run(
+        [this] { ShowResults(dialogue_.console, GetParam().design); });
   }
   HeadlessFrontEnd& keys() { return dialogue_.keys; }
   int PromptEndColumn() const {
@@ -245,8 +246,8 @@ TEST_P(ResultsPanelTest, AsksAgainAfterARefusedReply) {
 TEST_P(ResultsPanelTest, PartRowsAreThePanelsPartRows) {
   std::vector<ExpectedRow> parts;
   for (const ExpectedRow& row : GetParam().rows) {
-    const bool part = (row.label[0] == 'R' || row.label[0] == 'C') &&
-                      row.label != "Cut Off";
+    const bool part =
+        (row.label[0] == 'R' || row.label[0] == 'C') && row.label != "Cut Off";
     if (part) parts.push_back(row);
   }
   const std::vector<PanelValueRow> rows = PartRows(GetParam().design);

@@ -46,7 +46,7 @@ std::vector<std::uint8_t> ReadIndexedPng(const fs::path& path) {
 
 struct GoldenCase {
   const char* name;
-  void (*draw)();
+  void (*draw)(TextConsole&);
 };
 
 void PrintTo(const GoldenCase& golden, std::ostream* out) {
@@ -57,7 +57,7 @@ class GoldenImageTest : public GraphicsTest,
                         public ::testing::WithParamInterface<GoldenCase> {};
 
 TEST_P(GoldenImageTest, DrawingMatchesItsGoldenPicture) {
-  GetParam().draw();
+  GetParam().draw(dialogue.console);
   const std::vector<std::uint8_t>& drawn = dialogue.screen().pixels();
   const fs::path golden =
       kGoldenDirectory / (GetParam().name + std::string(".png"));

@@ -36,7 +36,7 @@ bool GraphicsTest::CellShows(int row, int column, std::uint8_t character,
       const bool set = glyph[y] & (0x80 >> x);
       const std::uint8_t shown =
           Pixel((column - 1) * kCellWidth + x, (row - 1) * kCellHeight + y);
-      if (shown != (set ? colour : kBlack)) return false;
+      if (shown != (set ? colour : std::uint8_t{kBlack})) return false;
     }
   }
   return true;

@@ -7,13 +7,11 @@
 #include <vector>
 
 #include "console/font.h"
+#include "console/palette.h"
 #include "dialogue.h"
+#include "schematic/graphics.h"
 
 namespace kelvanor::testing {
-
-constexpr std::uint8_t kBlack = 0;
-constexpr std::uint8_t kBlue = 1;
-constexpr std::uint8_t kWhite = 15;
 
 // The console font the program uses, read once.
 const Font8x16& ConsoleFontForTests();
@@ -21,7 +19,7 @@ const Font8x16& ConsoleFontForTests();
 // A fresh console with the console font set, still on the text screen.
 class GraphicsTest : public ::testing::Test {
  protected:
-  GraphicsTest() { Console().SetFont(&ConsoleFontForTests()); }
+  GraphicsTest() { dialogue.console.SetFont(&ConsoleFontForTests()); }
 
   std::uint8_t Pixel(int x, int y) const {
     return dialogue.screen().PixelAt(x, y);
@@ -34,6 +32,8 @@ class GraphicsTest : public ::testing::Test {
   std::vector<std::string> PixelsOf(std::uint8_t colour) const;
 
   Dialogue dialogue;
+  // Draws on the dialogue's screen; EnterGraphicsMode gives a fresh one.
+  Painter painter{dialogue.console.screen()};
 };
 
 // Numbers the 8-connected regions of `colour`; 0 for pixels of other

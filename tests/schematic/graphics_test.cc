@@ -19,11 +19,11 @@ constexpr std::size_t kScreenPixels = kGraphicsWidth * kGraphicsHeight;
 
 class PrimitivesTest : public GraphicsTest {
  protected:
-  PrimitivesTest() { EnterGraphicsMode(); }
+  PrimitivesTest() { painter = EnterGraphicsMode(dialogue.console); }
 
   void ExpectPen(int x, int y) const {
-    EXPECT_EQ(Graphics().penX, x);
-    EXPECT_EQ(Graphics().penY, y);
+    EXPECT_EQ(painter.state().penX, x);
+    EXPECT_EQ(painter.state().penY, y);
   }
   // The pixels a drawing must consist of, from a picture of '#' and '.'
   // whose top left corner lies at (left, top).
@@ -43,13 +43,13 @@ class PrimitivesTest : public GraphicsTest {
 };
 
 TEST_F(PrimitivesTest, EnteringTheGraphicsScreenBlanksItInWhite) {
-  SetColour(4);
-  DrawLine(0, 0, 639, 479);
-  EnterGraphicsMode();
+  painter.SetColour(4);
+  painter.DrawLine(0, 0, 639, 479);
+  painter = EnterGraphicsMode(dialogue.console);
   EXPECT_EQ(dialogue.screen().mode(), ScreenMode::kGraphics);
   EXPECT_EQ(PixelsOf(kBlack).size(), kScreenPixels);
-  EXPECT_EQ(Graphics().currentColour, kWhite);
-  EXPECT_EQ(Console().foreground(), kWhite);
+  EXPECT_EQ(painter.state().currentColour, kWhite);
+  EXPECT_EQ(dialogue.console.foreground(), kWhite);
 }
 
 struct StraightLine {
@@ -69,7 +69,7 @@ class StraightLineTest : public PrimitivesTest,
 // end to the other, both ends included, and nothing else.
 TEST_P(StraightLineTest, DrawsEveryPixelBetweenAndIncludingTheEnds) {
   const StraightLine line = GetParam();
-  DrawLine(line.x1, line.y1, line.x2, line.y2);
+  painter.DrawLine(line.x1, line.y1, line.x2, line.y2);
   std::vector<std::string> expected;
   for (int x = line.x1, y = line.y1;; x += line.stepX, y += line.stepY) {
     expected.push_back(std::to_string(x) + "," + std::to_string(y));
@@ -107,7 +107,7 @@ class SlopedLineTest : public PrimitivesTest,
 // half a pixel of the true line, from one end point to the other.
 TEST_P(SlopedLineTest, StepsAlongTheLongerAxisCloseToTheTrueLine) {
   const SlopedLine line = GetParam();
-  DrawLine(line.x1, line.y1, line.x2, line.y2);
+  painter.DrawLine(line.x1, line.y1, line.x2, line.y2);
   const int dx = line.x2 - line.x1;
   const int dy = line.y2 - line.y1;
   const bool alongX = std::abs(dx) >= std::abs(dy);
@@ -136,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(OpAmpSides, SlopedLineTest,
 // The sloping sides of the op-amp cross the supply leads where the leads
 // end, so lead and side meet pixel to pixel.
 TEST_F(PrimitivesTest, OpAmpSidesCrossTheSupplyLeadColumnWhereTheLeadsEnd) {
-  DrawLine(319, 95, 390, 147);
-  DrawLine(319, 190, 390, 147);
+  painter.DrawLine(319, 95, 390, 147);
+  painter.DrawLine(319, 190, 390, 147);
   EXPECT_EQ(Pixel(360, 125), kWhite);
   EXPECT_EQ(Pixel(360, 165), kWhite);
   EXPECT_EQ(Pixel(360, 124), kBlack);
@@ -145,8 +145,8 @@ TEST_F(PrimitivesTest, OpAmpSidesCrossTheSupplyLeadColumnWhereTheLeadsEnd) {
 }
 
 TEST_F(PrimitivesTest, LinesOffTheScreenDrawOnlyTheirVisiblePart) {
-  DrawLine(-5, 3, 4, 3);
-  DrawLine(635, 476, 645, 486);
+  painter.DrawLine(-5, 3, 4, 3);
+  painter.DrawLine(635, 476, 645, 486);
   EXPECT_THAT(PixelsOf(kWhite),
               UnorderedElementsAreArray<std::string>(
                   {"0,3", "1,3", "2,3", "3,3", "4,3", "635,476", "636,477",
@@ -155,19 +155,19 @@ TEST_F(PrimitivesTest, LinesOffTheScreenDrawOnlyTheirVisiblePart) {
 }
 
 TEST_F(PrimitivesTest, PointsAndLinesUseTheCurrentColour) {
-  SetColour(14);
-  PlotPoint(175, 115);
-  DrawLine(1, 1, 3, 1);
+  painter.SetColour(14);
+  painter.PlotPoint(175, 115);
+  painter.DrawLine(1, 1, 3, 1);
   EXPECT_EQ(Pixel(175, 115), 14);
   EXPECT_THAT(PixelsOf(14), UnorderedElementsAreArray<std::string>(
                                 {"175,115", "1,1", "2,1", "3,1"}));
   ExpectPen(3, 1);
-  PlotPoint(175, 115);
+  painter.PlotPoint(175, 115);
   ExpectPen(175, 115);
 }
 
 TEST_F(PrimitivesTest, BoxOutlineDrawsFourSidesAndLeavesTheInside) {
-  DrawBoxOutline(12, 10, 8, 13);
+  painter.DrawBoxOutline(12, 10, 8, 13);
   EXPECT_THAT(PixelsOf(kWhite),
               UnorderedElementsAreArray(PixelsOfPicture(8, 10,
                                                         {"#####",  //
@@ -178,7 +178,7 @@ TEST_F(PrimitivesTest, BoxOutlineDrawsFourSidesAndLeavesTheInside) {
 }
 
 TEST_F(PrimitivesTest, CircleOfRadiusTwoIsRound) {
-  DrawCircle(218, 115, 2);
+  painter.DrawCircle(218, 115, 2);
   EXPECT_THAT(PixelsOf(kWhite),
               UnorderedElementsAreArray(PixelsOfPicture(216, 113,
                                                         {".###.",  //
@@ -190,7 +190,7 @@ TEST_F(PrimitivesTest, CircleOfRadiusTwoIsRound) {
 }
 
 TEST_F(PrimitivesTest, CircleOfRadiusThreeIsRound) {
-  DrawCircle(100, 115, 3);
+  painter.DrawCircle(100, 115, 3);
   EXPECT_THAT(PixelsOf(kWhite),
               UnorderedElementsAreArray(PixelsOfPicture(97, 112,
                                                         {"..###..",  //
@@ -207,7 +207,7 @@ TEST_F(PrimitivesTest, CircleOfRadiusThreeIsRound) {
 // pixel lies within half a pixel of the radius, and it is symmetric under
 // exchanging the axes.
 TEST_F(PrimitivesTest, LargerCircleStaysOnItsRadiusAndIsSymmetric) {
-  DrawCircle(300, 200, 40);
+  painter.DrawCircle(300, 200, 40);
   for (const std::string& pixel : PixelsOf(kWhite)) {
     const int x = std::stoi(pixel) - 300;
     const int y = std::stoi(pixel.substr(pixel.find(',') + 1)) - 200;
@@ -227,7 +227,7 @@ class FloodFillTest : public PrimitivesTest {
     const std::vector<std::uint8_t> before = dialogue.screen().pixels();
     const std::vector<bool> reached =
         ReachableWithout(dialogue.screen(), x, y, borderColour);
-    FloodFill(x, y, fillColour, borderColour);
+    painter.FloodFill(x, y, fillColour, borderColour);
     std::vector<std::uint8_t> expected = before;
     for (std::size_t i = 0; i < expected.size(); ++i) {
       if (reached[i]) expected[i] = fillColour;
@@ -238,7 +238,7 @@ class FloodFillTest : public PrimitivesTest {
 };
 
 TEST_F(FloodFillTest, FillsTheInsideOfAnOutlineAndKeepsTheOutline) {
-  DrawBoxOutline(1, 18, 638, 463);
+  painter.DrawBoxOutline(1, 18, 638, 463);
   ExpectFillMatchesOracle(2, 19, kBlue, kWhite);
   EXPECT_EQ(Pixel(2, 19), kBlue);
   EXPECT_EQ(Pixel(637, 462), kBlue);
@@ -249,10 +249,10 @@ TEST_F(FloodFillTest, FillsTheInsideOfAnOutlineAndKeepsTheOutline) {
 // Every pixel that is not of the border colour is filled, whatever its
 // colour: the panel fill turns blue black.
 TEST_F(FloodFillTest, FillsThroughPixelsOfOtherColours) {
-  DrawBoxOutline(8, 280, 195, 385);
-  SetColour(kBlue);
-  DrawLine(9, 281, 194, 384);
-  DrawLine(100, 281, 100, 384);
+  painter.DrawBoxOutline(8, 280, 195, 385);
+  painter.SetColour(kBlue);
+  painter.DrawLine(9, 281, 194, 384);
+  painter.DrawLine(100, 281, 100, 384);
   ExpectFillMatchesOracle(9, 281, kBlack, kWhite);
   EXPECT_EQ(Pixel(100, 300), kBlack);
   EXPECT_EQ(Pixel(194, 384), kBlack);
@@ -261,14 +261,14 @@ TEST_F(FloodFillTest, FillsThroughPixelsOfOtherColours) {
 // Walls with gaps, pockets and overhangs make the fill turn back up and
 // down its rows; the oracle says which pixels it must reach.
 TEST_F(FloodFillTest, ReachesEveryCornerOfAWindingRegion) {
-  DrawBoxOutline(20, 20, 300, 200);
+  painter.DrawBoxOutline(20, 20, 300, 200);
   for (int x = 40; x < 300; x += 20) {
     const bool fromTop = (x / 20) % 2 == 0;
-    DrawLine(x, fromTop ? 20 : 40, x, fromTop ? 180 : 200);
-    DrawLine(x, 100, x + 12, 100);
-    DrawBoxOutline(x + 4, 60, x + 10, 70);  // a closed pocket
+    painter.DrawLine(x, fromTop ? 20 : 40, x, fromTop ? 180 : 200);
+    painter.DrawLine(x, 100, x + 12, 100);
+    painter.DrawBoxOutline(x + 4, 60, x + 10, 70);  // a closed pocket
   }
-  DrawCircle(150, 150, 6);
+  painter.DrawCircle(150, 150, 6);
   ExpectFillMatchesOracle(21, 21, kBlue, kWhite);
   EXPECT_EQ(Pixel(299, 199), kBlue);
   EXPECT_EQ(Pixel(46, 65), kBlack);    // inside a pocket
@@ -281,36 +281,36 @@ TEST_F(FloodFillTest, WithoutAnyBorderFillsTheWholeScreen) {
 }
 
 TEST_F(FloodFillTest, SeedOnTheBorderFillsNothing) {
-  DrawBoxOutline(8, 280, 195, 385);
+  painter.DrawBoxOutline(8, 280, 195, 385);
   const std::vector<std::uint8_t> before = dialogue.screen().pixels();
-  FloodFill(8, 300, kBlue, kWhite);
+  painter.FloodFill(8, 300, kBlue, kWhite);
   EXPECT_TRUE(dialogue.screen().pixels() == before);
   ExpectPen(8, 300);
 }
 
 TEST_F(PrimitivesTest, LabelOnTheFieldIsAGlyphInABlackBox) {
-  FloodFill(0, 0, kBlue, kWhite);
-  Console().PrintAt(11, 47, "4");
+  painter.FloodFill(0, 0, kBlue, kWhite);
+  dialogue.console.PrintAt(11, 47, "4");
   EXPECT_TRUE(CellShows(11, 47, '4'));
   EXPECT_EQ(Pixel(367, 165), kBlue);
   EXPECT_EQ(Pixel(376, 165), kBlue);
-  EXPECT_EQ(Console().screen().cursorRow(), 12);
-  EXPECT_EQ(Console().screen().cursorColumn(), 1);
+  EXPECT_EQ(dialogue.console.screen().cursorRow(), 12);
+  EXPECT_EQ(dialogue.console.screen().cursorColumn(), 1);
 }
 
 TEST_F(PrimitivesTest, LabelBlanksTheLineUnderItsCells) {
-  DrawLine(0, 168, 639, 168);
-  Console().PrintAt(11, 46, "-4");
+  painter.DrawLine(0, 168, 639, 168);
+  dialogue.console.PrintAt(11, 46, "-4");
   EXPECT_TRUE(CellShows(11, 46, '-'));
   EXPECT_TRUE(CellShows(11, 47, '4'));
   EXPECT_EQ(Pixel(359, 168), kWhite);
   EXPECT_EQ(Pixel(376, 168), kWhite);
 }
 
-TEST_F(PrimitivesTest, LabelsTakeTheCurrentColourAndLeaveThePen) {
-  PlotPoint(5, 5);
-  SetColour(14);
-  Console().PrintAt(1, 3, "C1");
+TEST_F(PrimitivesTest, LabelsTakeTheTextColourAndLeaveThePen) {
+  painter.PlotPoint(5, 5);
+  dialogue.console.SetTextColours(14, 0);
+  dialogue.console.PrintAt(1, 3, "C1");
   EXPECT_TRUE(CellShows(1, 3, 'C', 14));
   EXPECT_TRUE(CellShows(1, 4, '1', 14));
   ExpectPen(5, 5);
@@ -318,8 +318,8 @@ TEST_F(PrimitivesTest, LabelsTakeTheCurrentColourAndLeaveThePen) {
 
 // Rows 1 to 29 scroll on the graphics screen; row 30 stays where it is.
 TEST_F(PrimitivesTest, PrintingOnTheLastRowsScrollsRowsOneToTwentyNine) {
-  Console().PrintAt(2, 1, "R1");
-  Console().PrintAt(30, 1, "Press");
+  dialogue.console.PrintAt(2, 1, "R1");
+  dialogue.console.PrintAt(30, 1, "Press");
   EXPECT_TRUE(CellShows(1, 1, 'R'));
   EXPECT_TRUE(CellShows(2, 1, ' '));
   EXPECT_TRUE(CellShows(29, 1, ' '));
@@ -331,8 +331,9 @@ TEST_F(PrimitivesTest, PrintingOnTheLastRowsScrollsRowsOneToTwentyNine) {
 TEST_F(PrimitivesTest, RepliesAreReadAndEchoedOnTheGraphicsGrid) {
   dialogue.keys.Type("ok\n");
   std::string reply;
-  dialogue.Run(
-      [&] { reply = Console().ReadReply(30, 1, "Press <ENTER> to continue"); });
+  dialogue.Run([&] {
+    reply = dialogue.console.ReadReply(30, 1, "Press <ENTER> to continue");
+  });
   EXPECT_EQ(reply, "ok");
   EXPECT_EQ(GraphicsTextOf(dialogue.screen(), 30, 1, 27),
             "Press <ENTER> to continueok");

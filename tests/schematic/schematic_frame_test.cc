@@ -22,8 +22,8 @@ class SchematicFrameTest : public GraphicsTest,
                            public ::testing::WithParamInterface<FrameCase> {
  protected:
   SchematicFrameTest() {
-    EnterGraphicsMode();
-    DrawSchematicFrame(PanelGeometryFor(GetParam().order));
+    painter = EnterGraphicsMode(dialogue.console);
+    DrawSchematicFrame(painter, PanelGeometryFor(GetParam().order));
   }
 
   // The colour every pixel of the frame must have.
@@ -71,9 +71,9 @@ TEST_P(SchematicFrameTest, ProbesOfMarginsFieldAndPanel) {
   EXPECT_EQ(Pixel(75, top), kWhite);
   EXPECT_EQ(Pixel(75, (top + bottom) / 2), kWhite);
   EXPECT_EQ(Pixel(75, bottom), kWhite);
-  EXPECT_EQ(Graphics().penX, 75);
-  EXPECT_EQ(Graphics().penY, bottom);
-  EXPECT_EQ(Graphics().currentColour, kWhite);
+  EXPECT_EQ(painter.state().penX, 75);
+  EXPECT_EQ(painter.state().penY, bottom);
+  EXPECT_EQ(painter.state().currentColour, kWhite);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -25,7 +25,7 @@ struct Where {
 
 struct OrderCase {
   const char* name;
-  void (*draw)();
+  void (*draw)(TextConsole&);
   const SchematicPlan& (*plan)();
   int cursorRow;
   // Pixels of the circuit: anchors, path vertices and gaps.
@@ -152,15 +152,15 @@ class SchematicTest : public GraphicsTest,
 };
 
 TEST_P(SchematicTest, LeavesWhiteAndTheCursorForTheResultsPanel) {
-  GetParam().draw();
-  EXPECT_EQ(Graphics().currentColour, kWhite);
-  EXPECT_EQ(Console().foreground(), kWhite);
+  GetParam().draw(dialogue.console);
+  EXPECT_EQ(painter.state().currentColour, kWhite);
+  EXPECT_EQ(dialogue.console.foreground(), kWhite);
   EXPECT_EQ(dialogue.screen().cursorRow(), GetParam().cursorRow);
   EXPECT_EQ(dialogue.screen().cursorColumn(), 1);
 }
 
 TEST_P(SchematicTest, FrameAndCircuitPixels) {
-  GetParam().draw();
+  GetParam().draw(dialogue.console);
   EXPECT_EQ(Pixel(0, 0), kBlack);
   EXPECT_EQ(Pixel(639, 479), kBlack);
   EXPECT_EQ(Pixel(9, PanelGeometryFor(GetParam().plan().order).topY + 1),
@@ -174,7 +174,7 @@ TEST_P(SchematicTest, FrameAndCircuitPixels) {
 // Labels come last over what they mark: each cell holds its glyph on
 // black, whatever line ran through it.
 TEST_P(SchematicTest, EveryLabelShowsInItsOwnBlackCells) {
-  GetParam().draw();
+  GetParam().draw(dialogue.console);
   for (const Label& label : AllLabels()) {
     EXPECT_EQ(GraphicsTextOf(dialogue.screen(), label.row, label.column,
                              static_cast<int>(label.text.size())),
@@ -188,7 +188,7 @@ TEST_P(SchematicTest, EveryLabelShowsInItsOwnBlackCells) {
 }
 
 TEST_P(SchematicTest, ConnectedDrawingsAreJoinedAndSeparateOnesApart) {
-  GetParam().draw();
+  GetParam().draw(dialogue.console);
   const ColourRegions regions(dialogue.screen(), kWhite);
   const auto& drawings = GetParam().separateDrawings;
   for (std::size_t i = 0; i < drawings.size(); ++i) {
@@ -237,13 +237,14 @@ INSTANTIATE_TEST_SUITE_P(ThreeOrders, SchematicTest,
                          [](const auto& test) { return test.param.name; });
 
 // The pixels a line or circle puts into a cell, drawn alone.
-std::vector<Where> PixelsInCell(void (*draw)(), int row, int column) {
-  EnterGraphicsMode();
-  draw();
+std::vector<Where> PixelsInCell(void (*draw)(Painter&), int row, int column) {
+  ScreenModel screen;
+  Painter painter(screen);
+  draw(painter);
   std::vector<Where> inside;
   for (int y = (row - 1) * kCellHeight; y < row * kCellHeight; ++y) {
     for (int x = (column - 1) * kCellWidth; x < column * kCellWidth; ++x) {
-      if (Console().screen().PixelAt(x, y) == kWhite) inside.push_back({x, y});
+      if (screen.PixelAt(x, y) == kWhite) inside.push_back({x, y});
     }
   }
   return inside;
@@ -251,8 +252,9 @@ std::vector<Where> PixelsInCell(void (*draw)(), int row, int column) {
 
 struct BlankedCase {
   const char* name;
-  void (*drawSchematic)();
-  void (*drawCovered)();  // the line or circle the label's cells cover
+  void (*drawSchematic)(TextConsole&);
+  // The line or circle the label's cells cover.
+  void (*drawCovered)(Painter&);
   int row, column;
   Where outside;  // a pixel of it just outside the cells, kept
 };
@@ -269,7 +271,7 @@ TEST_P(BlankedByLabelTest, LabelCellsBlankThePixelsTheyCover) {
   const std::vector<Where> covered =
       PixelsInCell(blanked.drawCovered, blanked.row, blanked.column);
   ASSERT_FALSE(covered.empty());
-  blanked.drawSchematic();
+  blanked.drawSchematic(dialogue.console);
   const auto& glyph =
       ConsoleFontForTests()
           .glyphs[dialogue.screen()
@@ -288,19 +290,25 @@ INSTANTIATE_TEST_SUITE_P(
     PinFourAndMinusVee, BlankedByLabelTest,
     ::testing::Values(BlankedCase{"FirstOrderPinFour",
                                   DrawFirstOrderSchematic,
-                                  [] { DrawLine(319, 190, 390, 147); },
+                                  [](Painter& painter) {
+                                    painter.DrawLine(319, 190, 390, 147);
+                                  },
                                   11,
                                   47,
                                   {367, 161}},
                       BlankedCase{"SecondOrderPinFour",
                                   DrawSecondOrderSchematic,
-                                  [] { DrawLine(319, 190, 390, 147); },
+                                  [](Painter& painter) {
+                                    painter.DrawLine(319, 190, 390, 147);
+                                  },
                                   11,
                                   47,
                                   {367, 161}},
                       BlankedCase{"ThirdOrderMinusVee",
                                   DrawThirdOrderSchematic,
-                                  [] { DrawCircle(406, 159, 2); },
+                                  [](Painter& painter) {
+                                    painter.DrawCircle(406, 159, 2);
+                                  },
                                   11,
                                   52,
                                   {408, 159}}),

@@ -45,33 +45,33 @@ TEST(TurtleParse, RefusesAnythingButLettersWithCounts) {
 
 class TurtleDrawingTest : public GraphicsTest {
  protected:
-  TurtleDrawingTest() { EnterGraphicsMode(); }
+  TurtleDrawingTest() { painter = EnterGraphicsMode(dialogue.console); }
   void ExpectPen(int x, int y) const {
-    EXPECT_EQ(Graphics().penX, x);
-    EXPECT_EQ(Graphics().penY, y);
+    EXPECT_EQ(painter.state().penX, x);
+    EXPECT_EQ(painter.state().penY, y);
   }
 };
 
 TEST_F(TurtleDrawingTest, StringContinuesFromTheEndOfALine) {
-  DrawLine(250, 115, 250, 150);
-  RunTurtle("F5");
+  painter.DrawLine(250, 115, 250, 150);
+  painter.RunTurtle("F5");
   ExpectPen(255, 155);
   for (int step = 0; step <= 5; ++step) {
     EXPECT_EQ(Pixel(250 + step, 150 + step), kWhite) << step;
   }
-  RunTurtle("G10");
+  painter.RunTurtle("G10");
   ExpectPen(245, 165);
   EXPECT_EQ(Pixel(250, 160), kWhite);
   EXPECT_EQ(PixelsOf(kWhite).size(), 36u + 5u + 10u);
 }
 
 TEST_F(TurtleDrawingTest, StringsContinueFromAPointAndFromEachOther) {
-  PlotPoint(175, 115);
-  RunTurtle("U80");
+  painter.PlotPoint(175, 115);
+  painter.RunTurtle("U80");
   ExpectPen(175, 35);
-  RunTurtle("R90");
+  painter.RunTurtle("R90");
   ExpectPen(265, 35);
-  RunTurtle("E5");
+  painter.RunTurtle("E5");
   ExpectPen(270, 30);
   EXPECT_EQ(Pixel(175, 75), kWhite);
   EXPECT_EQ(Pixel(220, 35), kWhite);
@@ -80,15 +80,15 @@ TEST_F(TurtleDrawingTest, StringsContinueFromAPointAndFromEachOther) {
 }
 
 TEST_F(TurtleDrawingTest, SeveralCommandsInOneStringDrawAClosedPath) {
-  PlotPoint(438, 295);
-  RunTurtle("D10R25U10L25");
+  painter.PlotPoint(438, 295);
+  painter.RunTurtle("D10R25U10L25");
   ExpectPen(438, 295);
   EXPECT_EQ(PixelsOf(kWhite).size(), 2u * (10 + 25));
 }
 
 TEST_F(TurtleDrawingTest, ARefusedStringDrawsNothingAndKeepsThePen) {
-  PlotPoint(100, 100);
-  RunTurtle("R10X5");
+  painter.PlotPoint(100, 100);
+  painter.RunTurtle("R10X5");
   ExpectPen(100, 100);
   EXPECT_EQ(PixelsOf(kWhite).size(), 1u);
 }

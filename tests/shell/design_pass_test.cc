@@ -44,7 +44,10 @@ TEST_F(DesignPassTest, FirstOrderRunsToItsPanelAndBack) {
     EXPECT_EQ(dialogue.Colours(24, 1, 80), "15/1*80");
   });
   dialogue.keys.Type("4\n");
-  EXPECT_EQ(dialogue.Run([] { RunProgram(testing::ShippedValueFiles()); }), kExitQuit);
+  EXPECT_EQ(dialogue.Run([&] {
+    RunProgram(dialogue.console, testing::ShippedValueFiles());
+  }),
+            kExitQuit);
 }
 
 TEST_F(DesignPassTest, AbandonedPassGoesStraightBackToTheMenu) {
@@ -59,7 +62,10 @@ TEST_F(DesignPassTest, AbandonedPassGoesStraightBackToTheMenu) {
     EXPECT_EQ(PanelRow(25), "Cut Off   25 KHz      ");
   });
   dialogue.keys.Type("\n4\n");
-  EXPECT_EQ(dialogue.Run([] { RunProgram(testing::ShippedValueFiles()); }), kExitQuit);
+  EXPECT_EQ(dialogue.Run([&] {
+    RunProgram(dialogue.console, testing::ShippedValueFiles());
+  }),
+            kExitQuit);
 }
 
 // A design that faults leaves the notice on the screen and the console's
@@ -72,16 +78,16 @@ TEST_F(DesignPassTest, AFaultIsReportedBelowTheNotice) {
       EXPECT_EQ(dialogue.Text(row, 1, 80), std::string(80, ' ')) << row;
       EXPECT_EQ(dialogue.Colours(row, 1, 80), "15/1*80") << row;
     }
-    EXPECT_EQ(dialogue.Text(12, 1, 80), std::string(31, ' ') +
-                                            "COMPUTING VALUES" +
-                                            std::string(33, ' '));
+    EXPECT_EQ(dialogue.Text(12, 1, 80),
+              std::string(31, ' ') + "COMPUTING VALUES" + std::string(33, ' '));
     EXPECT_EQ(dialogue.Text(13, 1, 56),
               "Path not found in module KELVANOR at address 5RESARY.DAT");
     EXPECT_EQ(dialogue.Text(14, 1, 31), "Hit any key to return to system");
     EXPECT_EQ(screen.mode(), ScreenMode::kText);
   });
   dialogue.keys.Type("x");
-  EXPECT_EQ(dialogue.Run([&] { RunProgram(missing); }), kExitFatalError);
+  EXPECT_EQ(dialogue.Run([&] { RunProgram(dialogue.console, missing); }),
+            kExitFatalError);
   EXPECT_EQ(dialogue.endMessage,
             "kelvanor: Path not found in module KELVANOR at address "
             "5RESARY.DAT");

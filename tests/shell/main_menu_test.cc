@@ -6,8 +6,8 @@
 #include <string>
 
 #include "dialogue.h"
-#include "values/value_file_fixture.h"
 #include "shell/main_loop.h"
+#include "values/value_file_fixture.h"
 
 namespace kelvanor {
 namespace {
@@ -48,7 +48,8 @@ TEST(MainMenuTest, DrawsTheMenuOverTheTitleScreen) {
     EXPECT_EQ(dialogue.Text(17, 45, 7), " 12345 ");
     EXPECT_EQ(dialogue.Colours(17, 45, 7), "15/1*6 0/7*1");
   });
-  dialogue.Run([] { RunProgram(testing::ShippedValueFiles()); });
+  dialogue.Run(
+      [&] { RunProgram(dialogue.console, testing::ShippedValueFiles()); });
 }
 
 // What the first screen after the main menu shows for a reply.
@@ -77,7 +78,8 @@ TEST_P(MainMenuDispatchTest, SelectsByTheValueOfTheReply) {
       seen = Outcome::kSelectionError;
     }
   });
-  const int status = dialogue.Run([] { RunProgram(testing::ShippedValueFiles()); });
+  const int status = dialogue.Run(
+      [&] { RunProgram(dialogue.console, testing::ShippedValueFiles()); });
   EXPECT_EQ(seen, GetParam().outcome) << "reply: '" << GetParam().reply << "'";
   EXPECT_EQ(status,
             GetParam().outcome == Outcome::kQuit ? kExitQuit : kExitEndOfInput);
@@ -111,13 +113,19 @@ TEST(MainMenuTest, ACommaIsAskedForAgainBeforeAnythingIsDispatched) {
     EXPECT_EQ(screen.cursorColumn(), 1);
   });
   dialogue.keys.Type("4\n");
-  EXPECT_EQ(dialogue.Run([] { RunProgram(testing::ShippedValueFiles()); }), kExitQuit);
+  EXPECT_EQ(dialogue.Run([&] {
+    RunProgram(dialogue.console, testing::ShippedValueFiles());
+  }),
+            kExitQuit);
 }
 
 TEST(MainMenuTest, QuitLeavesBlueRowsAndTheFooter) {
   Dialogue dialogue;
   dialogue.keys.Type("\n4\n");
-  EXPECT_EQ(dialogue.Run([] { RunProgram(testing::ShippedValueFiles()); }), kExitQuit);
+  EXPECT_EQ(dialogue.Run([&] {
+    RunProgram(dialogue.console, testing::ShippedValueFiles());
+  }),
+            kExitQuit);
   for (int row = 1; row <= 24; ++row) {
     EXPECT_EQ(dialogue.Colours(row, 1, 80), "15/1*80") << row;
     EXPECT_EQ(dialogue.Text(row, 1, 80), std::string(80, ' ')) << row;
@@ -155,7 +163,10 @@ TEST(SelectionErrorTest, BeepsOnceAndAcceptsOnlyANumber) {
     backAtMenu = dialogue.Text(6, 36, 9) == "MAIN MENU";
   });
   dialogue.keys.Type("4\n");
-  EXPECT_EQ(dialogue.Run([] { RunProgram(testing::ShippedValueFiles()); }), kExitQuit);
+  EXPECT_EQ(dialogue.Run([&] {
+    RunProgram(dialogue.console, testing::ShippedValueFiles());
+  }),
+            kExitQuit);
   EXPECT_TRUE(backAtMenu);
   EXPECT_EQ(dialogue.keys.beeps(), 1);
 }

@@ -27,8 +27,9 @@ DesignPass PassOf(FilterOrder order) {
 }
 
 int Enter(Dialogue& dialogue, DesignPass& pass) {
-  return dialogue.Run(
-      [&] { EnterParameters(pass, testing::ShippedValueFiles()); });
+  return dialogue.Run([&] {
+    EnterParameters(dialogue.console, pass, testing::ShippedValueFiles());
+  });
 }
 
 class ParameterEntryTest : public ::testing::Test {
@@ -80,8 +81,8 @@ TEST_F(ParameterEntryTest, DrawsTheScreenForTheOrderChosen) {
   EXPECT_EQ(pass.request.cutoffHz, 1000.0f);
   EXPECT_EQ(pass.request.tolerancePercent, 5.0f);
   EXPECT_FALSE(pass.abandoned);
-  EXPECT_EQ(Console().foreground(), 15);
-  EXPECT_EQ(Console().background(), 1);
+  EXPECT_EQ(dialogue.console.foreground(), 15);
+  EXPECT_EQ(dialogue.console.background(), 1);
 }
 
 struct RefusalCase {

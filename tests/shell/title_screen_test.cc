@@ -47,7 +47,7 @@ TEST(TitleScreenTest, WaitsWithEverythingOneRowHigher) {
     EXPECT_EQ(screen.cursorColumn(), 55);
   });
   dialogue.keys.Type("anything\n");
-  EXPECT_EQ(dialogue.Run(ShowTitleScreen), -1);
+  EXPECT_EQ(dialogue.Run([&] { ShowTitleScreen(dialogue.console); }), -1);
   EXPECT_TRUE(dialogue.keys.scriptFinished());
 }
 

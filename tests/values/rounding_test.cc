@@ -196,19 +196,22 @@ TEST(DesignSearchTest, EachSearchStartsAtTheFirstRecord) {
   testing::ScratchDirectory scratch;
   for (const char* name : {"1RESARY.DAT", "5RESARY.DAT", "10RESARY.DAT"}) {
     testing::WriteValueFile(scratch.path() / name,
-                            {1000, 1200, 1500, 1800, 2200, 2700, 3300}, 8);
+                            {820, 1000, 1200, 1500, 1800, 2200, 2700, 3300,
+                             3900},
+                            8);
   }
   testing::WriteValueFile(scratch.path() / "CAPTRARY.DAT",
-                          {1e-9, 2.2e-9, 4.7e-9, 1e-8, 1e-6, 1}, 12);
+                          {4.7e-10, 1e-9, 2.2e-9, 4.7e-9, 1e-8, 1}, 12);
   const ValueFiles files = ValueFiles::Load(scratch.path());
+  // R1 = R2 = 1750, R3 = 875, R4 = R5 = 3500, C = 0.159 / (1750 x 100 kHz).
   const auto designed = DesignFilter({FilterOrder::kThird, 100'000, 5}, files);
   const FilterDesign& design = std::get<FilterDesign>(designed);
   EXPECT_EQ(design.chosenR1, 1800);
   EXPECT_EQ(design.chosenR2, 1800);
-  EXPECT_EQ(design.chosenR3, 1200);
-  EXPECT_EQ(design.chosenR4, 2700);
+  EXPECT_EQ(design.chosenR3, 820);
+  EXPECT_EQ(design.chosenR4, 3300);
   EXPECT_EQ(design.chosenR5, design.chosenR4);
-  EXPECT_EQ(design.chosenC, static_cast<float>(2.2e-9));
+  EXPECT_EQ(design.chosenC, static_cast<float>(1e-9));
 }
 
 }  // namespace

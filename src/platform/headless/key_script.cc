@@ -71,4 +71,10 @@ std::string KeyScriptText(std::span<const Key> keys) {
   return text;
 }
 
+std::vector<std::string_view> KeyScriptNames() {
+  std::vector<std::string_view> names;
+  for (const auto& [name, kind] : kKeyNames) names.push_back(name);
+  return names;
+}
+
 }  // namespace kelvanor

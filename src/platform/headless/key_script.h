@@ -22,4 +22,7 @@ std::optional<std::vector<Key>> ParseKeyScript(std::string_view script);
 // can type (the end of input, a stop signal, a closed window) are left out.
 std::string KeyScriptText(std::span<const Key> keys);
 
+// The key names a script can hold in braces, which --help lists.
+std::vector<std::string_view> KeyScriptNames();
+
 }  // namespace kelvanor

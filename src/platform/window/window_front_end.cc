@@ -14,18 +14,21 @@
 #include "platform/window/key_decoding.h"
 #include "platform/window/sdl_speaker.h"
 #include "platform/window/sharp_scaler.h"
+#include "platform/window/window_icon.h"
 
 namespace kelvanor {
 namespace {
 
-constexpr const char* kWindowTitle = "kelvanor";
+constexpr const char* kWindowTitle = "kelvanor - VORN high-pass filter";
 constexpr int kMinimumWindowWidth = kGraphicsWidth / 2;
 constexpr int kMinimumWindowHeight = kGraphicsHeight / 2;
 
 struct SdlDeleter {
   void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
 };
 using WindowPointer = std::unique_ptr<SDL_Window, SdlDeleter>;
+using SurfacePointer = std::unique_ptr<SDL_Surface, SdlDeleter>;
 
 bool Named(const char* variable) {
   const char* value = std::getenv(variable);
@@ -92,6 +95,19 @@ WindowInputEvent InputEventOf(const SDL_Event& event) {
       break;
   }
   return input;
+}
+
+// For the title bar and the task switcher (_NET_WM_ICON on X11). A window
+// without its icon still works, so a failure here is not reported.
+void SetIcon(SDL_Window* window) {
+  const WindowIcon& icon = kWindowIcon;
+  SurfacePointer surface(SDL_CreateRGBSurfaceWithFormat(
+      0, icon.width, icon.height, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) return;
+  SDL_ConvertPixels(icon.width, icon.height, SDL_PIXELFORMAT_ARGB8888,
+                    icon.argbPixels.data(), icon.width * 4,
+                    SDL_PIXELFORMAT_ARGB8888, surface->pixels, surface->pitch);
+  SDL_SetWindowIcon(window, surface.get());
 }
 
 int WindowScale(const WindowOptions& options) {
@@ -268,6 +284,7 @@ std::variant<std::unique_ptr<FrontEnd>, WindowError> OpenWindowFrontEnd(
       kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
       kGraphicsWidth * scale, kGraphicsHeight * scale, flags));
   if (!window) return WindowError{SDL_GetError()};
+  SetIcon(window.get());
   SDL_SetWindowMinimumSize(window.get(), kMinimumWindowWidth,
                            kMinimumWindowHeight);
   return std::make_unique<WindowFrontEnd>(std::move(video), std::move(window),

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Fails when a file of a library includes a header of a library above it or
+# beside it: the layers of docs/architecture.md, as the build links them.
+set -euo pipefail
+src=$1
+declare -A allowed=(
+  [values]="values"
+  [design]="values design"
+  [console]="console"
+  [schematic]="console design values schematic"
+  [results]="console design values schematic results"
+  [notation]="values design notation"
+  [shell]="console design values schematic results notation shell"
+)
+status=0
+for layer in "${!allowed[@]}"; do
+  while IFS= read -r line; do
+    file=${line%%:*}
+    header=$(sed -E 's/.*#include "([^/"]+)\/.*/\1/' <<<"$line")
+    if [[ " ${allowed[$layer]} " != *" $header "* ]]; then
+      echo "layers: ${file#"$src"/} includes $header/, above or beside $layer/"
+      status=1
+    fi
+  done < <(grep -rE '^#include "[a-z_]+/' "$src/$layer" || true)
+done
+exit $status
