@@ -6,12 +6,12 @@
 #include <list>
 #include <optional>
 
+#include "analysis/engineering_text.h"
 #include "notation/request_fields.h"
 
 namespace kelvanor {
 namespace {
 
-constexpr std::uint64_t kMostTrials = 10'000'000;
 constexpr std::uint64_t kLargestScale = 16;
 
 // One option, its value kept as typed until every option has been seen.
@@ -155,36 +155,44 @@ struct AnalysisSlots {
 };
 
 AnalysisSlots AddAnalysisOptions(Subcommand& command) {
+  const AnalysisSettings defaults;
   return {
       &command.Add("--gbw", "FREQ", "10meg",
-                   "the op-amp's gain-bandwidth product (default 1meg)"),
+                   "the op-amp's gain-bandwidth (default " +
+                       FrequencyText(defaults.opAmp.gainBandwidthHz, 0) + ")"),
       &command.Add("--cap-tolerance", "PCT", "5",
-                   "the capacitors' tolerance in the spread (default 10)"),
+                   "the capacitors' tolerance in the spread (default " +
+                       ShortestText(defaults.spread.capacitorTolerancePercent) +
+                       ")"),
       &command.Add("--trials", "N", "500",
-                   "Monte-Carlo trials of the spread; 0 leaves it out "
-                   "(default 2000)"),
-      &command.Add("--seed", "N", "7", "the spread's random seed (default 1)"),
+                   "trials of the spread, 0 for none (default " +
+                       std::to_string(defaults.spread.trials) + ")"),
+      &command.Add("--seed", "N", "7",
+                   "the spread's random seed (default " +
+                       std::to_string(defaults.spread.seed) + ")"),
   };
 }
 
 std::optional<UsageFault> ReadAnalysisOptions(const Subcommand& command,
                                               const AnalysisSlots& slots,
-                                              AnalysisChoices& choices) {
+                                              AnalysisSettings& settings) {
   if (auto fault = ReadGiven(command, *slots.gainBandwidth,
-                             choices.gainBandwidthHz, &ReadPositiveHz)) {
+                             settings.opAmp.gainBandwidthHz, &ReadPositiveHz)) {
     return fault;
   }
-  if (auto fault = ReadGiven(command, *slots.capacitorTolerance,
-                             choices.capacitorTolerancePercent, &ReadPercent)) {
+  if (auto fault =
+          ReadGiven(command, *slots.capacitorTolerance,
+                    settings.spread.capacitorTolerancePercent, &ReadPercent)) {
     return fault;
   }
-  if (auto fault = ReadGiven(
-          command, *slots.trials, choices.trials,
-          [](std::string_view text) { return ReadCount(text, kMostTrials); })) {
+  if (auto fault = ReadGiven(command, *slots.trials, settings.spread.trials,
+                             [](std::string_view text) {
+                               return ReadCount(text, kMaxSpreadTrials);
+                             })) {
     return fault;
   }
   return ReadGiven(
-      command, *slots.seed, choices.seed,
+      command, *slots.seed, settings.spread.seed,
       [](std::string_view text) { return ReadCount(text, UINT64_MAX); });
 }
 

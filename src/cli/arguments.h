@@ -5,17 +5,10 @@
 #include <variant>
 #include <vector>
 
+#include "analysis/design_analysis.h"
 #include "design/filter_design.h"
 
 namespace kelvanor {
-
-// What the analysis of each design is asked for.
-struct AnalysisChoices {
-  double gainBandwidthHz = 1e6;
-  double capacitorTolerancePercent = 10;
-  std::uint64_t trials = 2000;  // 0: no Monte-Carlo spread
-  std::uint64_t seed = 1;
-};
 
 enum class DesignFormat { kText, kJson, kCsv };
 
@@ -32,7 +25,7 @@ struct DesignExports {
 struct DesignArguments {
   DesignRequest request;
   DesignFormat format = DesignFormat::kText;
-  AnalysisChoices analysis;
+  AnalysisSettings analysis;
   DesignExports exports;
 };
 
@@ -41,7 +34,7 @@ enum class BatchFormat { kJsonLines, kCsv };
 struct BatchArguments {
   std::string inputPath;  // empty or "-": standard input
   BatchFormat format = BatchFormat::kJsonLines;
-  AnalysisChoices analysis;
+  AnalysisSettings analysis;
 };
 
 // Asked for --help: the text to print, status 0.

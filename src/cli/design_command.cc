@@ -27,9 +27,15 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
     err << FatalReportLine(*fault) << '\n';
     return 1;
   }
-  const DesignReport report{std::get<FilterDesign>(designed), design.analysis};
+  const DesignReport report =
+      ReportOf(std::get<FilterDesign>(designed), design.analysis);
+  const auto exports = ExportFiles(report, design.exports);
+  if (const auto* fault = std::get_if<ExportFault>(&exports)) {
+    err << "kelvanor design: cannot export " << fault->message << '\n';
+    return 1;
+  }
   OutputFiles outputs;
-  for (const ExportFile& file : ExportFiles(report, design.exports)) {
+  for (const ExportFile& file : std::get<std::vector<ExportFile>>(exports)) {
     if (auto error = outputs.Stage(file.path, file.contents)) {
       err << "kelvanor design: " << *error << '\n';
       return 1;
@@ -40,7 +46,8 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
     return 1;
   }
   out << DesignOutput(report, design.format);
-  return 0;
+  // A design whose response cannot be computed came from a damaged file.
+  return std::holds_alternative<DesignAnalysis>(report.analysis) ? 0 : 1;
 }
 
 }  // namespace kelvanor

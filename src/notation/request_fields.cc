@@ -17,7 +17,8 @@ constexpr std::string_view kCutoffRangeForm =
     "give a cutoff above 0 Hz and at most 36 MHz";
 constexpr std::string_view kOrderForm = "give 1, 2 or 3";
 constexpr std::string_view kToleranceForm = "give 1, 5 or 10 (percent)";
-constexpr std::string_view kPercentForm = "give a percentage from 0 to 100";
+constexpr std::string_view kPercentForm =
+    "give a percentage of 0 or more and below 100";
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
@@ -137,7 +138,7 @@ std::variant<double, FieldFault> ReadPercent(std::string_view text) {
   auto number = ReadNumber(text, "%", kPercentForm);
   if (auto* fault = std::get_if<FieldFault>(&number)) return std::move(*fault);
   const double percent = std::get<double>(number);
-  if (percent < 0 || percent > 100) {
+  if (percent < 0 || percent >= 100) {
     return FieldFault{"is not a percentage", std::string(kPercentForm)};
   }
   return number;

@@ -41,7 +41,8 @@ std::variant<float, FieldFault> ReadTolerancePercent(std::string_view text);
 // (the op-amp's gain-bandwidth).
 std::variant<double, FieldFault> ReadPositiveHz(std::string_view text);
 
-// A percentage from 0 to 100, with or without a percent sign.
+// A percentage of 0 or more and below 100, with or without a percent sign:
+// a part tolerance (at 100 % a part could be nothing).
 std::variant<double, FieldFault> ReadPercent(std::string_view text);
 
 // A whole number from 0 to `largest`, in decimal digits.

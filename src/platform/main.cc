@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/subcommands.h"
 #include "console/program_end.h"
 #include "console/text_console.h"
 #include "platform/data_directory.h"
@@ -152,6 +153,9 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   using namespace kelvanor;
+  if (argc > 1 && IsSubcommand(argv[1])) {
+    return RunSubcommand({argv + 1, argv + argc}, ProgramDataDirectory());
+  }
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const auto parsed = ParseOptions(arguments);
   if (const auto* error = std::get_if<OptionError>(&parsed)) {

@@ -28,9 +28,9 @@ TEST(DesignArgumentsTest, TakesTheRequestWithItsDefaults) {
   const DesignArguments parsed = DesignOf({"--order", "2", "--cutoff", "4.7k"});
   EXPECT_EQ(parsed.request, (DesignRequest{FilterOrder::kSecond, 4700, 1}));
   EXPECT_EQ(parsed.format, DesignFormat::kText);
-  EXPECT_EQ(parsed.analysis.gainBandwidthHz, 1e6);
-  EXPECT_EQ(parsed.analysis.capacitorTolerancePercent, 10);
-  EXPECT_EQ(parsed.analysis.trials, 2000u);
+  EXPECT_EQ(parsed.analysis.opAmp.gainBandwidthHz, 1e6);
+  EXPECT_EQ(parsed.analysis.spread.capacitorTolerancePercent, 10);
+  EXPECT_EQ(parsed.analysis.spread.trials, 2000);
   EXPECT_EQ(parsed.exports.scale, 1);
   EXPECT_TRUE(parsed.exports.spicePath.empty());
 }
@@ -45,10 +45,10 @@ TEST(DesignArgumentsTest, TakesEveryOption) {
        "--response", "e.csv"});
   EXPECT_EQ(parsed.request, (DesignRequest{FilterOrder::kThird, 2.2e6f, 10}));
   EXPECT_EQ(parsed.format, DesignFormat::kJson);
-  EXPECT_EQ(parsed.analysis.gainBandwidthHz, 1e7);
-  EXPECT_EQ(parsed.analysis.capacitorTolerancePercent, 5);
-  EXPECT_EQ(parsed.analysis.trials, 0u);
-  EXPECT_EQ(parsed.analysis.seed, 42u);
+  EXPECT_EQ(parsed.analysis.opAmp.gainBandwidthHz, 1e7);
+  EXPECT_EQ(parsed.analysis.spread.capacitorTolerancePercent, 5);
+  EXPECT_EQ(parsed.analysis.spread.trials, 0);
+  EXPECT_EQ(parsed.analysis.spread.seed, 42u);
   EXPECT_EQ(parsed.exports.spicePath, "a.cir");
   EXPECT_EQ(parsed.exports.bomPath, "b.csv");
   EXPECT_EQ(parsed.exports.schematicPath, "c.png");
@@ -155,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "frequency above 0 Hz"},
         FaultCase{{"--order", "1", "--cutoff", "1k", "--cap-tolerance", "200"},
                   "kelvanor design: --cap-tolerance '200' is not a "
-                  "percentage; give a percentage from 0 to 100"},
+                  "percentage; give a percentage of 0 or more and below 100"},
         FaultCase{{"--order", "1", "--cutoff", "1k", "--scale", "0"},
                   "kelvanor design: --scale '0' is not a whole number in "
                   "range; give a whole number from 1 to 16"},
@@ -175,7 +175,7 @@ TEST(BatchArgumentsTest, ReadsTheFileAndTheFormat) {
   ASSERT_TRUE(std::holds_alternative<BatchArguments>(fromFile));
   EXPECT_EQ(std::get<BatchArguments>(fromFile).inputPath, "designs.csv");
   EXPECT_EQ(std::get<BatchArguments>(fromFile).format, BatchFormat::kCsv);
-  EXPECT_EQ(std::get<BatchArguments>(fromFile).analysis.trials, 0u);
+  EXPECT_EQ(std::get<BatchArguments>(fromFile).analysis.spread.trials, 0);
 
   auto dash = ParseBatchArguments({"-"});
   ASSERT_TRUE(std::holds_alternative<BatchArguments>(dash));

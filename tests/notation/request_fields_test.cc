@@ -120,7 +120,7 @@ TEST(ReadAnalysisFieldsTest, RefusesWhatTheAnalysisCannotTake) {
   EXPECT_EQ(FaultOf(ReadPositiveHz("-1M")).problem, "is not above 0");
   EXPECT_EQ(std::get<double>(ReadPercent("0")), 0);
   EXPECT_EQ(std::get<double>(ReadPercent("2.5%")), 2.5);
-  EXPECT_EQ(FaultOf(ReadPercent("101")).problem, "is not a percentage");
+  EXPECT_EQ(FaultOf(ReadPercent("100")).problem, "is not a percentage");
   EXPECT_EQ(FaultOf(ReadPercent("-1")).problem, "is not a percentage");
 }
 

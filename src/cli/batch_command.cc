@@ -1,0 +1,117 @@
+#include "cli/batch_command.h"
+
+#include <cstdint>
+#include <fstream>
+#include <optional>
+#include <system_error>
+
+#include "cli/arguments.h"
+#include "cli/csv_output.h"
+#include "cli/design_output.h"
+#include "cli/json_output.h"
+#include "cli/progress_bar.h"
+#include "notation/batch_line.h"
+
+namespace kelvanor {
+namespace {
+
+// The size of the input when it is a regular file, for the progress bar.
+std::optional<std::uint64_t> InputBytes(const std::string& path) {
+  std::error_code error;
+  const auto size = std::filesystem::file_size(path, error);
+  if (error) return std::nullopt;
+  return size;
+}
+
+class BatchWriter {
+ public:
+  BatchWriter(BatchFormat format, std::ostream& out)
+      : format_(format), out_(out) {
+    if (format_ == BatchFormat::kCsv) out_ << BatchCsvHeader();
+  }
+
+  void Design(std::uint64_t lineNumber, const DesignReport& report) {
+    if (format_ == BatchFormat::kCsv) {
+      out_ << BatchCsvRecord(lineNumber, report);
+    } else {
+      out_ << BatchDesignJson(lineNumber, report) << '\n';
+    }
+  }
+
+  void Error(std::uint64_t lineNumber, std::string_view reason) {
+    if (format_ == BatchFormat::kCsv) {
+      out_ << BatchCsvErrorRecord(lineNumber, reason);
+    } else {
+      out_ << BatchErrorJson(lineNumber, reason) << '\n';
+    }
+  }
+
+ private:
+  BatchFormat format_;
+  std::ostream& out_;
+};
+
+// Designs every line of `in`; true when every one was designed.
+bool RunLines(std::istream& in, const BatchArguments& batch,
+              const ValueFiles& files, std::optional<std::uint64_t> inputBytes,
+              std::ostream& out) {
+  BatchWriter writer(batch.format, out);
+  ProgressBar progress(inputBytes);
+  bool allDesigned = true;
+  bool headerAllowed = true;
+  std::uint64_t lineNumber = 0;
+  std::uint64_t bytesRead = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    ++lineNumber;
+    bytesRead += line.size() + 1;
+    progress.Update(lineNumber, bytesRead);
+    const BatchLine parsed = ParseBatchLine(line, headerAllowed, files);
+    if (std::holds_alternative<BatchLineSkipped>(parsed)) continue;
+    headerAllowed = false;
+    if (const auto* fault = std::get_if<BatchLineFault>(&parsed)) {
+      writer.Error(lineNumber, fault->reason);
+      allDesigned = false;
+      continue;
+    }
+    const auto designed = DesignFilter(std::get<DesignRequest>(parsed), files);
+    if (const auto* fault = std::get_if<DesignFault>(&designed)) {
+      writer.Error(lineNumber, FatalReportLine(*fault));
+      allDesigned = false;
+      continue;
+    }
+    const DesignReport report =
+        ReportOf(std::get<FilterDesign>(designed), batch.analysis);
+    allDesigned &= std::holds_alternative<DesignAnalysis>(report.analysis);
+    writer.Design(lineNumber, report);
+  }
+  return allDesigned;
+}
+
+}  // namespace
+
+int RunBatchCommand(const std::vector<std::string>& arguments,
+                    const ValueFiles& files, std::istream& in,
+                    std::ostream& out, std::ostream& err) {
+  const auto parsed = ParseBatchArguments(arguments);
+  if (const auto* help = std::get_if<HelpRequested>(&parsed)) {
+    out << help->text;
+    return 0;
+  }
+  if (const auto* fault = std::get_if<UsageFault>(&parsed)) {
+    err << fault->message << '\n';
+    return 2;
+  }
+  const BatchArguments& batch = std::get<BatchArguments>(parsed);
+  if (batch.inputPath.empty() || batch.inputPath == "-") {
+    return RunLines(in, batch, files, std::nullopt, out) ? 0 : 1;
+  }
+  std::ifstream file(batch.inputPath, std::ios::binary);
+  if (!file) {
+    err << "kelvanor batch: cannot read " << batch.inputPath << '\n';
+    return 2;
+  }
+  return RunLines(file, batch, files, InputBytes(batch.inputPath), out) ? 0 : 1;
+}
+
+}  // namespace kelvanor

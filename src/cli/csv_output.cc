@@ -1,0 +1,230 @@
+#include "cli/csv_output.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <optional>
+
+#include "analysis/engineering_text.h"
+#include "cli/part_list.h"
+#include "values/value_files.h"
+
+namespace kelvanor {
+namespace {
+
+constexpr std::array<std::string_view, 23> kBatchColumns = {"line",
+                                                            "order",
+                                                            "cutoff_hz",
+                                                            "tolerance_percent",
+                                                            "R1",
+                                                            "R2",
+                                                            "R3",
+                                                            "R4",
+                                                            "R5",
+                                                            "C1",
+                                                            "C2",
+                                                            "C3",
+                                                            "f3db_hz",
+                                                            "error_percent",
+                                                            "spread_mean_hz",
+                                                            "spread_p2_5_hz",
+                                                            "spread_p97_5_hz",
+                                                            "worst_low_hz",
+                                                            "worst_high_hz",
+                                                            "upper_f3db_hz",
+                                                            "passband_decades",
+                                                            "warning",
+                                                            "error"};
+constexpr int kResponsePointsPerDecade = 50;
+constexpr int kResponseDecadesEachSide = 2;
+constexpr std::string_view kOpAmpType = "NE531N";
+constexpr std::string_view kOpAmpDescription =
+    "Op-amp, unity-gain follower, supply +-5 to 22 Vdc";
+constexpr std::string_view kResistorDescription = "Resistor, metal film";
+constexpr std::string_view kCapacitorDescription =
+    "Capacitor, C0G (NP0) ceramic or polypropylene film, 50 V or more";
+
+bool NeedsQuotes(std::string_view field) {
+  return field.find_first_of(",\"\r\n") != std::string_view::npos;
+}
+
+// The shortest text that reads back to the same float: parts are single
+// precision, and "1.2e-07" says what the file held better than the digits
+// of the float widened to a double.
+std::string FloatText(float value) {
+  std::array<char, 32> text{};
+  const auto written =
+      std::to_chars(text.data(), text.data() + text.size(), value);
+  return std::string(text.data(), written.ptr);
+}
+
+std::string OptionalText(const std::optional<double>& value) {
+  return value ? ShortestText(*value) : std::string();
+}
+
+std::string PercentText(double percent) { return ShortestText(percent) + "%"; }
+
+// "1.78 kohm", "120 nF": the value's float digits and an SI prefix.
+std::string BomValue(float value, std::string_view unit) {
+  static constexpr std::array<std::string_view, 8> kPrefixes = {
+      "p", "n", "u", "m", "", "k", "M", "G"};
+  const EngineeringForm form = ToEngineering(value, 0, -4, 3);
+  return form.mantissa + " " + std::string(kPrefixes[form.thousands + 4]) +
+         std::string(unit);
+}
+
+std::string Designators(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names)
+    text += (text.empty() ? "" : ", ") + name;
+  return text;
+}
+
+}  // namespace
+
+std::string CsvRecord(const std::vector<std::string>& fields) {
+  std::string record;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    if (i > 0) record += ',';
+    if (!NeedsQuotes(fields[i])) {
+      record += fields[i];
+      continue;
+    }
+    record += '"';
+    for (char c : fields[i]) record += c == '"' ? "\"\"" : std::string(1, c);
+    record += '"';
+  }
+  return record + "\n";
+}
+
+std::string PartsCsv(const FilterDesign& design) {
+  std::string csv = CsvRecord({"name", "ideal", "chosen", "unit", "shown"});
+  for (const PartLine& part : PartLines(design)) {
+    csv += CsvRecord({part.name, FloatText(part.idealValue),
+                      FloatText(part.chosenValue), std::string(part.unit),
+                      part.shownText});
+  }
+  return csv;
+}
+
+std::string BomCsv(const DesignReport& report) {
+  struct BomRow {
+    std::vector<std::string> names;
+    float value;
+    bool resistor;
+  };
+  std::vector<BomRow> rows;
+  for (const PartLine& part : PartLines(report.design)) {
+    const bool resistor = part.unit == "ohm";
+    auto same = std::find_if(rows.begin(), rows.end(), [&](const BomRow& row) {
+      return row.resistor == resistor && row.value == part.chosenValue;
+    });
+    if (same == rows.end()) {
+      rows.push_back({{part.name}, part.chosenValue, resistor});
+    } else {
+      same->names.push_back(part.name);
+    }
+  }
+  const float tolerance = report.design.request.tolerancePercent;
+  std::string csv = CsvRecord({"Designator", "Value", "Quantity", "Series",
+                               "Tolerance", "Description"});
+  for (const BomRow& row : rows) {
+    csv += CsvRecord(
+        {Designators(row.names),
+         BomValue(row.value, row.resistor ? "ohm" : "F"),
+         std::to_string(row.names.size()),
+         std::string(row.resistor ? ResistorSeriesName(tolerance)
+                                  : kCapacitorSeriesName),
+         PercentText(row.resistor
+                         ? double{tolerance}
+                         : report.settings.spread.capacitorTolerancePercent),
+         std::string(row.resistor ? kResistorDescription
+                                  : kCapacitorDescription)});
+  }
+  const bool twoOpAmps = report.design.request.order == FilterOrder::kThird;
+  csv += CsvRecord({twoOpAmps ? "IC1, IC2" : "IC1", std::string(kOpAmpType),
+                    twoOpAmps ? "2" : "1", "", "",
+                    std::string(kOpAmpDescription)});
+  return csv;
+}
+
+std::string ResponseCsv(const DesignReport& report) {
+  const auto* analysis = std::get_if<DesignAnalysis>(&report.analysis);
+  if (analysis == nullptr) return {};
+  std::string csv =
+      CsvRecord({"frequency_hz", "ideal_magnitude_db", "ideal_phase_deg",
+                 "chosen_magnitude_db", "chosen_phase_deg",
+                 "opamp_magnitude_db", "opamp_phase_deg"});
+  const double cutoffHz = report.design.request.cutoffHz;
+  const int points = 2 * kResponseDecadesEachSide * kResponsePointsPerDecade;
+  for (int k = 0; k <= points; ++k) {
+    const double exponent = static_cast<double>(k) / kResponsePointsPerDecade -
+                            kResponseDecadesEachSide;
+    const double frequencyHz = cutoffHz * std::pow(10.0, exponent);
+    std::vector<std::string> fields = {ShortestText(frequencyHz)};
+    for (const CircuitResponse* response :
+         {&analysis->ideal, &analysis->chosen, &analysis->chosenWithOpAmp}) {
+      const auto point = response->At(frequencyHz);
+      fields.push_back(point ? ShortestText(point->magnitudeDb) : "");
+      fields.push_back(point ? ShortestText(point->phaseDegrees) : "");
+    }
+    csv += CsvRecord(fields);
+  }
+  return csv;
+}
+
+std::string BatchCsvHeader() {
+  return CsvRecord(
+      std::vector<std::string>(kBatchColumns.begin(), kBatchColumns.end()));
+}
+
+std::string BatchCsvRecord(std::uint64_t lineNumber,
+                           const DesignReport& report) {
+  const FilterDesign& design = report.design;
+  std::vector<std::string> fields = {
+      std::to_string(lineNumber),
+      std::to_string(static_cast<int>(design.request.order)),
+      FloatText(design.request.cutoffHz),
+      FloatText(design.request.tolerancePercent)};
+  const std::array<float, 5> resistors = ChosenResistors(design);
+  const int resistorCount = ResistorCount(design.request.order);
+  for (int k = 0; k < 5; ++k) {
+    fields.push_back(k < resistorCount ? FloatText(resistors[k]) : "");
+  }
+  const int capacitorCount = CapacitorCount(design.request.order);
+  for (int k = 0; k < 3; ++k) {
+    fields.push_back(k < capacitorCount ? FloatText(design.chosenC) : "");
+  }
+  const auto* analysis = std::get_if<DesignAnalysis>(&report.analysis);
+  if (analysis == nullptr) {
+    fields.resize(kBatchColumns.size() - 1);
+    fields.push_back(std::get<AnalysisFault>(report.analysis).reason);
+    return CsvRecord(fields);
+  }
+  const DesignSummary& summary = analysis->summary;
+  fields.push_back(ShortestText(summary.chosen.f3dbHz));
+  fields.push_back(ShortestText(summary.chosen.f3dbErrorPercent));
+  const auto& spread = analysis->spread;
+  for (const double ToleranceSpread::*figure :
+       {&ToleranceSpread::meanHz, &ToleranceSpread::p2_5Hz,
+        &ToleranceSpread::p97_5Hz, &ToleranceSpread::worstLowHz,
+        &ToleranceSpread::worstHighHz}) {
+    fields.push_back(spread ? ShortestText((*spread).*figure) : "");
+  }
+  fields.push_back(OptionalText(summary.opAmp.upperF3dbHz));
+  fields.push_back(OptionalText(summary.opAmp.passbandDecades));
+  fields.push_back(summary.opAmp.warning.value_or(""));
+  fields.push_back("");
+  return CsvRecord(fields);
+}
+
+std::string BatchCsvErrorRecord(std::uint64_t lineNumber,
+                                std::string_view reason) {
+  std::vector<std::string> fields(kBatchColumns.size());
+  fields.front() = std::to_string(lineNumber);
+  fields.back() = std::string(reason);
+  return CsvRecord(fields);
+}
+
+}  // namespace kelvanor

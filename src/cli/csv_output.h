@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/design_report.h"
+
+namespace kelvanor {
+
+// One CSV record (RFC 4180): fields holding a comma, a quote or a line
+// break are quoted, quotes doubled; ends with LF.
+std::string CsvRecord(const std::vector<std::string>& fields);
+
+// The parts list: a header, then name, ideal, chosen, unit, shown of every
+// part of the circuit.
+std::string PartsCsv(const FilterDesign& design);
+
+// A bill of materials: Designator, Value, Quantity, Series, Tolerance,
+// Description; parts of one value share a row ("R2 R3"), the op-amps last.
+std::string BomCsv(const DesignReport& report);
+
+// The response from 0.01 to 100 times the cutoff, 50 frequencies a decade:
+// frequency, then magnitude (dB) and phase (degrees) of the ideal parts, of
+// the chosen parts, and of the chosen parts with the single-pole op-amp.
+// Empty when the design has no analysis.
+std::string ResponseCsv(const DesignReport& report);
+
+// A batch's CSV: the header, then one record a line of the input.
+std::string BatchCsvHeader();
+std::string BatchCsvRecord(std::uint64_t lineNumber,
+                           const DesignReport& report);
+std::string BatchCsvErrorRecord(std::uint64_t lineNumber,
+                                std::string_view reason);
+
+}  // namespace kelvanor

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli/arguments.h"
+#include "cli/design_report.h"
+#include "values/design_fault.h"
+
+namespace kelvanor {
+
+// The design on standard output in the format asked for, every line ended.
+std::string DesignOutput(const DesignReport& report, DesignFormat format);
+
+// One file to write and what it holds.
+struct ExportFile {
+  std::string path;
+  std::string contents;
+};
+
+// Why an export cannot be made: "--spice: chosen C1 is 0 F".
+struct ExportFault {
+  std::string message;
+};
+
+// The contents of every export file `exports` asks for.
+std::variant<std::vector<ExportFile>, ExportFault> ExportFiles(
+    const DesignReport& report, const DesignExports& exports);
+
+// The first line of the console's fatal report for a data file failure:
+// "Input past end of file in module KELVANOR at address CAPTRARY.DAT record
+// 146".
+std::string FatalReportLine(const DesignFault& fault);
+
+}  // namespace kelvanor

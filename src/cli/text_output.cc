@@ -1,0 +1,185 @@
+#include "cli/text_output.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "analysis/engineering_text.h"
+#include "cli/part_list.h"
+#include "results/value_display.h"
+#include "values/value_files.h"
+
+namespace kelvanor {
+namespace {
+
+constexpr int kFrequencyDigits = 5;
+constexpr int kNameWidth = 34;
+constexpr int kColumnWidth = 26;
+
+// Columns are counted in characters; the ohm sign takes two bytes.
+std::size_t CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+std::string Padded(std::string_view text, std::size_t width) {
+  std::string padded(text);
+  const std::size_t length = CharacterCount(text);
+  if (length < width) padded.append(width - length, ' ');
+  return padded;
+}
+
+// A row of named columns, without trailing blanks.
+std::string Row(std::string_view name, const std::vector<std::string>& cells) {
+  std::string row = "  " + Padded(name, kNameWidth - 2);
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    row += i + 1 < cells.size() ? Padded(cells[i], kColumnWidth) : cells[i];
+  }
+  return row + "\n";
+}
+
+std::string Frequency(double hertz) {
+  return FrequencyText(hertz, kFrequencyDigits);
+}
+
+// With its sign, but none on a value that rounds to zero ("0.00", not
+// "-0.00").
+std::string Signed(double value, int decimals) {
+  const std::string text = FixedText(value, decimals);
+  if (text.find_first_of("123456789") == std::string::npos) {
+    return FixedText(0.0, decimals);
+  }
+  return (value >= 0 ? "+" : "") + text;
+}
+
+std::string Unsigned(double value, int decimals) {
+  const std::string text = Signed(value, decimals);
+  return text.front() == '+' ? text.substr(1) : text;
+}
+
+// The panel's value text without the blank where its sign would stand.
+std::string ShownText(ValueKind kind, float value) {
+  const std::string text =
+      Cp437ToUtf8(ValueRowText(ScaleForDisplay(kind, value)));
+  return text.front() == ' ' ? text.substr(1) : text;
+}
+
+std::string_view OrderWord(FilterOrder order) {
+  switch (order) {
+    case FilterOrder::kFirst:
+      return "First";
+    case FilterOrder::kSecond:
+      return "Second";
+    case FilterOrder::kThird:
+      break;
+  }
+  return "Third";
+}
+
+std::string Heading(const FilterDesign& design) {
+  const DesignRequest& request = design.request;
+  return std::string(OrderWord(request.order)) +
+         "-order high-pass filter, cutoff " +
+         ShownText(ValueKind::kFrequency, request.cutoffHz) + ", resistors " +
+         ShortestText(request.tolerancePercent) + " % (" +
+         std::string(ResistorSeriesName(request.tolerancePercent)) + " from " +
+         std::string(design.resistorFile) + "), capacitors " +
+         std::string(kCapacitorSeriesName) + " (from " +
+         std::string(design.capacitorFile) + ")\n";
+}
+
+std::string PartsTable(const FilterDesign& design) {
+  std::string text = Row("Part", {"Chosen", "Ideal"});
+  for (const PartLine& part : PartLines(design)) {
+    const ValueKind kind =
+        part.unit == "ohm" ? ValueKind::kResistance : ValueKind::kCapacitance;
+    text += Row(part.name,
+                {part.shownText, " " + ShownText(kind, part.idealValue)});
+  }
+  const bool twoOpAmps = design.request.order == FilterOrder::kThird;
+  text += Row(twoOpAmps ? "IC1, IC2" : "IC1",
+              {" NE531N", twoOpAmps ? " unity-gain followers, +-5 to 22 Vdc"
+                                    : " unity-gain follower, +-5 to 22 Vdc"});
+  return text;
+}
+
+std::string SectionText(const Section& section) {
+  std::string text = "f0 " + Frequency(section.f0Hz);
+  if (section.q) text += ", Q " + FixedText(*section.q, 4);
+  return text;
+}
+
+std::string ResponseTable(const DesignSummary& summary) {
+  const CircuitSummary& ideal = summary.ideal;
+  const CircuitSummary& chosen = summary.chosen;
+  std::string text =
+      Row("Response, ideal op-amps", {"Ideal parts", "Chosen parts"});
+  text +=
+      Row("-3 dB point", {Frequency(ideal.f3dbHz), Frequency(chosen.f3dbHz)});
+  text += Row("error against the cutoff",
+              {Signed(ideal.f3dbErrorPercent, 2) + " %",
+               Signed(chosen.f3dbErrorPercent, 2) + " %"});
+  text +=
+      Row("gain at the cutoff", {Unsigned(ideal.gainAtCutoffDb, 2) + " dB",
+                                 Unsigned(chosen.gainAtCutoffDb, 2) + " dB"});
+  for (std::size_t i = 0; i < kButterworthCheckRatios.size(); ++i) {
+    text += Row("Butterworth deviation at " +
+                    ShortestText(kButterworthCheckRatios[i]) + " fc",
+                {Signed(ideal.butterworthDeviationDb[i], 2) + " dB",
+                 Signed(chosen.butterworthDeviationDb[i], 2) + " dB"});
+  }
+  for (std::size_t i = 0; i < chosen.sections.size(); ++i) {
+    text +=
+        Row("section " + std::to_string(i + 1),
+            {SectionText(ideal.sections[i]), SectionText(chosen.sections[i])});
+  }
+  return text;
+}
+
+std::string SpreadText(const ToleranceSpread& spread) {
+  return "Spread of the -3 dB point, " + std::to_string(spread.trials) +
+         " trials, seed " + std::to_string(spread.seed) + ", resistors " +
+         ShortestText(spread.resistorTolerancePercent) + " %, capacitors " +
+         ShortestText(spread.capacitorTolerancePercent) + " %\n" +
+         Row("mean", {Frequency(spread.meanHz)}) +
+         Row("95 % between",
+             {Frequency(spread.p2_5Hz) + " and " + Frequency(spread.p97_5Hz)}) +
+         Row("worst case", {Frequency(spread.worstLowHz) + " to " +
+                            Frequency(spread.worstHighHz)});
+}
+
+std::string OpAmpText(const OpAmpLimits& limits) {
+  std::string text =
+      "Op-amp: one pole, gain-bandwidth " +
+      Frequency(limits.opAmp.gainBandwidthHz) + ", open-loop gain " +
+      FixedText(20 * std::log10(limits.opAmp.openLoopGain), 0) + " dB\n";
+  if (limits.lowerF3dbHz && limits.upperF3dbHz && limits.passbandDecades) {
+    text +=
+        Row("passband", {Frequency(*limits.lowerF3dbHz) + " to " +
+                         Frequency(*limits.upperF3dbHz) + ", " +
+                         FixedText(*limits.passbandDecades, 2) + " decades"});
+  } else if (limits.lowerF3dbHz) {
+    text += Row("passband", {"from " + Frequency(*limits.lowerF3dbHz)});
+  }
+  if (limits.warning) text += "  warning: " + *limits.warning + "\n";
+  return text;
+}
+
+}  // namespace
+
+std::string DesignText(const DesignReport& report) {
+  std::string text = Heading(report.design) + "\n" + PartsTable(report.design);
+  const auto* analysis = std::get_if<DesignAnalysis>(&report.analysis);
+  if (analysis == nullptr) {
+    return text +
+           "\nNo response: " + std::get<AnalysisFault>(report.analysis).reason +
+           "\n";
+  }
+  text += "\n" + ResponseTable(analysis->summary);
+  if (analysis->spread) text += "\n" + SpreadText(*analysis->spread);
+  text += "\n" + OpAmpText(analysis->summary.opAmp);
+  return text;
+}
+
+}  // namespace kelvanor
