@@ -21,6 +21,10 @@ ABSOLUTE_LIMITS_SECONDS = {
     "BM_DesignFilter/1": 2e-6,
     "BM_DesignFilter/2": 2e-6,
     "BM_DesignFilter/3": 2e-6,
+    # 100,000 designs: under 2 s with the analysis, at over 500,000 designs
+    # a second without it.
+    "BM_BatchJsonLines": 2.0,
+    "BM_BatchDesignsAlone": 0.2,
 }
 
 

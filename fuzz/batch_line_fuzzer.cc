@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   const std::string_view line(reinterpret_cast<const char*>(data), size);
   using kelvanor::BatchFields;
   static_cast<void>(kelvanor::SplitBatchLine(line, true));
-  const auto parsed = kelvanor::ParseBatchLine(line, true, Files());
+  static const kelvanor::LowestCutoffs lowest(Files());
+  const auto parsed = kelvanor::ParseBatchLine(line, true, lowest);
   const auto* request = std::get_if<kelvanor::DesignRequest>(&parsed);
   if (request != nullptr && !Accepted(*request)) std::abort();
   const auto split = kelvanor::SplitBatchLine(line, false);

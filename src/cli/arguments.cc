@@ -298,10 +298,11 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
           ReadGiven(command, order, parsed.request.order, &ReadOrder)) {
     return *fault;
   }
-  if (auto fault = ReadGiven(
-          command, cutoff, parsed.request.cutoffHz, [&](std::string_view text) {
-            return ReadCutoffHz(text, parsed.request.order, files);
-          })) {
+  if (auto fault = ReadGiven(command, cutoff, parsed.request.cutoffHz,
+                             [&](std::string_view text) {
+                               return ReadCutoffHz(text, parsed.request.order,
+                                                   LowestCutoffs(files));
+                             })) {
     return *fault;
   }
   if (auto fault =

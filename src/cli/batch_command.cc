@@ -26,7 +26,7 @@ std::optional<std::uint64_t> InputBytes(const std::string& path) {
 class BatchWriter {
  public:
   BatchWriter(BatchFormat format, std::ostream& out)
-      : format_(format), out_(out) {
+      : format_(format), out_(out), jsonLines_(out) {
     if (format_ == BatchFormat::kCsv) out_ << BatchCsvHeader();
   }
 
@@ -34,7 +34,7 @@ class BatchWriter {
     if (format_ == BatchFormat::kCsv) {
       out_ << BatchCsvRecord(lineNumber, report);
     } else {
-      out_ << BatchDesignJson(lineNumber, report) << '\n';
+      jsonLines_.Design(lineNumber, report);
     }
   }
 
@@ -42,13 +42,14 @@ class BatchWriter {
     if (format_ == BatchFormat::kCsv) {
       out_ << BatchCsvErrorRecord(lineNumber, reason);
     } else {
-      out_ << BatchErrorJson(lineNumber, reason) << '\n';
+      jsonLines_.Error(lineNumber, reason);
     }
   }
 
  private:
   BatchFormat format_;
   std::ostream& out_;
+  JsonLinesWriter jsonLines_;
 };
 
 // Designs every line of `in`; true when every one was designed.
@@ -56,6 +57,7 @@ bool RunLines(std::istream& in, const BatchArguments& batch,
               const ValueFiles& files, std::optional<std::uint64_t> inputBytes,
               std::ostream& out) {
   BatchWriter writer(batch.format, out);
+  const LowestCutoffs lowest(files);
   ProgressBar progress(inputBytes);
   bool allDesigned = true;
   bool headerAllowed = true;
@@ -66,7 +68,7 @@ bool RunLines(std::istream& in, const BatchArguments& batch,
     ++lineNumber;
     bytesRead += line.size() + 1;
     progress.Update(lineNumber, bytesRead);
-    const BatchLine parsed = ParseBatchLine(line, headerAllowed, files);
+    const BatchLine parsed = ParseBatchLine(line, headerAllowed, lowest);
     if (std::holds_alternative<BatchLineSkipped>(parsed)) continue;
     headerAllowed = false;
     if (const auto* fault = std::get_if<BatchLineFault>(&parsed)) {

@@ -1,5 +1,6 @@
 #include "cli/json_output.h"
 
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 
@@ -16,93 +17,133 @@ using Json = nlohmann::ordered_json;
 // The ratios of kButterworthCheckRatios as the keys of the deviations.
 constexpr std::array<const char*, 3> kCheckRatioKeys = {"0.5", "1", "2"};
 
-Json OptionalNumber(const std::optional<double>& value) {
-  return value ? Json(*value) : Json(nullptr);
-}
+// Every object is filled in place, member by member, so that a batch
+// refills one record line after line: numbers overwrite numbers and texts
+// reuse their storage, and the steady state allocates almost nothing.
+// (nlohmann's initializer lists copy every value once more.)
 
-Json PartsJson(const FilterDesign& design) {
-  Json parts = Json::array();
-  for (const PartLine& part : PartLines(design)) {
-    parts.push_back({{"name", part.name},
-                     {"ideal", double{part.idealValue}},
-                     {"chosen", double{part.chosenValue}},
-                     {"unit", part.unit},
-                     {"shown", part.shownText}});
+void Set(Json& slot, std::string_view text) {
+  if (slot.is_string()) {
+    slot.get_ref<std::string&>().assign(text);
+  } else {
+    slot = text;
   }
-  return parts;
 }
 
-Json DeviationsJson(const CircuitSummary& summary) {
-  Json deviations = Json::object();
+void Set(Json& slot, double value) { slot = value; }
+
+void Set(Json& slot, const std::optional<double>& value) {
+  if (value) {
+    slot = *value;
+  } else {
+    slot = nullptr;
+  }
+}
+
+// `json` as an array of `size` elements, those already there kept.
+Json& SizedArray(Json& json, std::size_t size) {
+  if (!json.is_array()) json = Json::array();
+  json.get_ref<Json::array_t&>().resize(size);
+  return json;
+}
+
+void FillParts(const FilterDesign& design, Json& parts) {
+  const std::vector<PartLine> lines = PartLines(design);
+  SizedArray(parts, lines.size());
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    Json& json = parts[i];
+    Set(json["name"], lines[i].name);
+    Set(json["ideal"], double{lines[i].idealValue});
+    Set(json["chosen"], double{lines[i].chosenValue});
+    Set(json["unit"], lines[i].unit);
+    Set(json["shown"], lines[i].shownText);
+  }
+}
+
+void FillDeviations(const CircuitSummary& summary, Json& deviations) {
   for (std::size_t i = 0; i < kCheckRatioKeys.size(); ++i) {
-    deviations[kCheckRatioKeys[i]] = summary.butterworthDeviationDb[i];
+    Set(deviations[kCheckRatioKeys[i]], summary.butterworthDeviationDb[i]);
   }
-  return deviations;
 }
 
-Json CircuitJson(const CircuitSummary& summary) {
-  Json sections = Json::array();
-  for (const Section& section : summary.sections) {
-    sections.push_back(
-        {{"f0_hz", section.f0Hz}, {"q", OptionalNumber(section.q)}});
+void FillCircuit(const CircuitSummary& summary, Json& json) {
+  Set(json["f3db_hz"], summary.f3dbHz);
+  Set(json["error_percent"], summary.f3dbErrorPercent);
+  Set(json["gain_at_cutoff_db"], summary.gainAtCutoffDb);
+  FillDeviations(summary, json["butterworth_deviation_db"]);
+  Json& sections = SizedArray(json["sections"], summary.sections.size());
+  for (std::size_t i = 0; i < summary.sections.size(); ++i) {
+    Set(sections[i]["f0_hz"], summary.sections[i].f0Hz);
+    Set(sections[i]["q"], summary.sections[i].q);
   }
-  return {{"f3db_hz", summary.f3dbHz},
-          {"error_percent", summary.f3dbErrorPercent},
-          {"gain_at_cutoff_db", summary.gainAtCutoffDb},
-          {"butterworth_deviation_db", DeviationsJson(summary)},
-          {"sections", sections}};
 }
 
-Json SpreadJson(const std::optional<ToleranceSpread>& spread) {
-  if (!spread) return nullptr;
-  return {{"trials", spread->trials},
-          {"seed", spread->seed},
-          {"resistor_tolerance_percent", spread->resistorTolerancePercent},
-          {"cap_tolerance_percent", spread->capacitorTolerancePercent},
-          {"f3db_hz",
-           {{"mean", spread->meanHz},
-            {"p2_5", spread->p2_5Hz},
-            {"p97_5", spread->p97_5Hz}}},
-          {"worst_case_hz",
-           {{"low", spread->worstLowHz}, {"high", spread->worstHighHz}}}};
+void FillSpread(const std::optional<ToleranceSpread>& spread, Json& json) {
+  if (!spread) {
+    json = nullptr;
+    return;
+  }
+  json["trials"] = spread->trials;
+  json["seed"] = spread->seed;
+  Set(json["resistor_tolerance_percent"], spread->resistorTolerancePercent);
+  Set(json["cap_tolerance_percent"], spread->capacitorTolerancePercent);
+  Json& f3db = json["f3db_hz"];
+  Set(f3db["mean"], spread->meanHz);
+  Set(f3db["p2_5"], spread->p2_5Hz);
+  Set(f3db["p97_5"], spread->p97_5Hz);
+  Json& worst = json["worst_case_hz"];
+  Set(worst["low"], spread->worstLowHz);
+  Set(worst["high"], spread->worstHighHz);
 }
 
-Json OpAmpJson(const OpAmpLimits& limits) {
-  return {{"gbw_hz", limits.opAmp.gainBandwidthHz},
-          {"open_loop_gain", limits.opAmp.openLoopGain},
-          {"lower_f3db_hz", OptionalNumber(limits.lowerF3dbHz)},
-          {"upper_f3db_hz", OptionalNumber(limits.upperF3dbHz)},
-          {"passband_decades", OptionalNumber(limits.passbandDecades)},
-          {"lower_shift_percent", OptionalNumber(limits.lowerShiftPercent)},
-          {"warning", limits.warning ? Json(*limits.warning) : Json(nullptr)}};
+void FillOpAmp(const OpAmpLimits& limits, Json& json) {
+  Set(json["gbw_hz"], limits.opAmp.gainBandwidthHz);
+  Set(json["open_loop_gain"], limits.opAmp.openLoopGain);
+  Set(json["lower_f3db_hz"], limits.lowerF3dbHz);
+  Set(json["upper_f3db_hz"], limits.upperF3dbHz);
+  Set(json["passband_decades"], limits.passbandDecades);
+  Set(json["lower_shift_percent"], limits.lowerShiftPercent);
+  if (limits.warning) {
+    Set(json["warning"], *limits.warning);
+  } else {
+    json["warning"] = nullptr;
+  }
 }
 
-Json ReportJson(const DesignReport& report) {
+// The members that only a design with an analysis has, in their order.
+constexpr std::array<const char*, 5> kAnalysisKeys = {
+    "response", "error_percent", "butterworth_deviation_db", "spread", "opamp"};
+constexpr const char* kAnalysisErrorKey = "analysis_error";
+
+// Fills `json`, empty or holding the record of an earlier design, after any
+// members already there (a batch record's line number).
+void FillReportJson(const DesignReport& report, Json& json) {
   const FilterDesign& design = report.design;
   const DesignRequest& request = design.request;
-  Json json = {
-      {"order", static_cast<int>(request.order)},
-      {"cutoff_hz", double{request.cutoffHz}},
-      {"tolerance_percent", double{request.tolerancePercent}},
-      {"resistor_series", ResistorSeriesName(request.tolerancePercent)},
-      {"capacitor_series", kCapacitorSeriesName},
-      {"resistor_file", design.resistorFile},
-      {"capacitor_file", design.capacitorFile},
-      {"parts", PartsJson(design)},
-  };
+  json["order"] = static_cast<int>(request.order);
+  Set(json["cutoff_hz"], double{request.cutoffHz});
+  Set(json["tolerance_percent"], double{request.tolerancePercent});
+  Set(json["resistor_series"], ResistorSeriesName(request.tolerancePercent));
+  Set(json["capacitor_series"], kCapacitorSeriesName);
+  Set(json["resistor_file"], design.resistorFile);
+  Set(json["capacitor_file"], design.capacitorFile);
+  FillParts(design, json["parts"]);
   const auto* analysis = std::get_if<DesignAnalysis>(&report.analysis);
   if (analysis == nullptr) {
-    json["analysis_error"] = std::get<AnalysisFault>(report.analysis).reason;
-    return json;
+    for (const char* key : kAnalysisKeys) json.erase(key);
+    Set(json[kAnalysisErrorKey],
+        std::get<AnalysisFault>(report.analysis).reason);
+    return;
   }
+  json.erase(kAnalysisErrorKey);
   const DesignSummary& summary = analysis->summary;
-  json["response"] = {{"ideal", CircuitJson(summary.ideal)},
-                      {"chosen", CircuitJson(summary.chosen)}};
-  json["error_percent"] = summary.chosen.f3dbErrorPercent;
-  json["butterworth_deviation_db"] = DeviationsJson(summary.chosen);
-  json["spread"] = SpreadJson(analysis->spread);
-  json["opamp"] = OpAmpJson(summary.opAmp);
-  return json;
+  Json& response = json["response"];
+  FillCircuit(summary.ideal, response["ideal"]);
+  FillCircuit(summary.chosen, response["chosen"]);
+  Set(json["error_percent"], summary.chosen.f3dbErrorPercent);
+  FillDeviations(summary.chosen, json["butterworth_deviation_db"]);
+  FillSpread(analysis->spread, json["spread"]);
+  FillOpAmp(summary.opAmp, json["opamp"]);
 }
 
 // Text the user typed can be any bytes; what is not UTF-8 is written as
@@ -114,18 +155,33 @@ std::string Dump(const Json& json, int indent) {
 }  // namespace
 
 std::string DesignJson(const DesignReport& report, bool indented) {
-  return Dump(ReportJson(report), indented ? 2 : -1);
+  Json json;
+  FillReportJson(report, json);
+  return Dump(json, indented ? 2 : -1);
 }
 
-std::string BatchDesignJson(std::uint64_t lineNumber,
-                            const DesignReport& report) {
-  Json record = {{"line", lineNumber}};
-  record.update(ReportJson(report));
-  return Dump(record, -1);
+struct JsonLinesWriter::Record {
+  Json json = Json::object();
+};
+
+JsonLinesWriter::JsonLinesWriter(std::ostream& out)
+    : record_(std::make_unique<Record>()), out_(out) {}
+
+JsonLinesWriter::~JsonLinesWriter() = default;
+
+void JsonLinesWriter::Design(std::uint64_t lineNumber,
+                             const DesignReport& report) {
+  Json& json = record_->json;
+  json["line"] = lineNumber;
+  FillReportJson(report, json);
+  out_ << Dump(json, -1) << '\n';
 }
 
-std::string BatchErrorJson(std::uint64_t lineNumber, std::string_view reason) {
-  return Dump(Json{{"line", lineNumber}, {"error", reason}}, -1);
+void JsonLinesWriter::Error(std::uint64_t lineNumber, std::string_view reason) {
+  Json record;
+  record["line"] = lineNumber;
+  record["error"] = reason;
+  out_ << Dump(record, -1) << '\n';
 }
 
 }  // namespace kelvanor

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -12,12 +14,24 @@ namespace kelvanor {
 // lines when `indented`, otherwise on one line without a line end.
 std::string DesignJson(const DesignReport& report, bool indented);
 
-// A batch's record of a line that gave a design: the design's object with
-// the line number first.
-std::string BatchDesignJson(std::uint64_t lineNumber,
-                            const DesignReport& report);
+// A batch's records as JSON lines, in the order they are written: a line
+// that gave a design has the design's object with the line number first,
+// {"line": 3, "order": ...}; one that did not, {"line": 4, "error": "..."}.
+class JsonLinesWriter {
+ public:
+  explicit JsonLinesWriter(std::ostream& out);
+  JsonLinesWriter(const JsonLinesWriter&) = delete;
+  JsonLinesWriter& operator=(const JsonLinesWriter&) = delete;
+  ~JsonLinesWriter();
 
-// A batch's record of a line that did not: {"line": N, "error": "..."}.
-std::string BatchErrorJson(std::uint64_t lineNumber, std::string_view reason);
+  void Design(std::uint64_t lineNumber, const DesignReport& report);
+  void Error(std::uint64_t lineNumber, std::string_view reason);
+
+ private:
+  // One record refilled line after line (see FillReportJson).
+  struct Record;
+  std::unique_ptr<Record> record_;
+  std::ostream& out_;
+};
 
 }  // namespace kelvanor

@@ -114,11 +114,14 @@ std::optional<float> LowestCutoffHz(FilterOrder order,
 
 CutoffCheck CheckCutoff(FilterOrder order, float cutoffHz,
                         const ValueFiles& files) {
+  return CheckCutoff(cutoffHz, LowestCutoffHz(order, files));
+}
+
+CutoffCheck CheckCutoff(float cutoffHz, std::optional<float> lowestCutoffHz) {
   if (cutoffHz < 0) return CutoffCheck::kNegative;
   if (cutoffHz == 0) return CutoffCheck::kZero;
   if (cutoffHz > kHighestCutoffHz) return CutoffCheck::kTooHigh;
-  const std::optional<float> lowest = LowestCutoffHz(order, files);
-  if (lowest && cutoffHz < *lowest) return CutoffCheck::kTooLow;
+  if (lowestCutoffHz && cutoffHz < *lowestCutoffHz) return CutoffCheck::kTooLow;
   return CutoffCheck::kAccepted;
 }
 

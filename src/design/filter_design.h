@@ -80,4 +80,9 @@ std::optional<float> LowestCutoffHz(FilterOrder order, const ValueFiles& files);
 CutoffCheck CheckCutoff(FilterOrder order, float cutoffHz,
                         const ValueFiles& files);
 
+// The same rules with the lowest cutoff already known (LowestCutoffHz of the
+// order and the files), for a client that checks many cutoffs: finding the
+// lowest cutoff costs more than a design.
+CutoffCheck CheckCutoff(float cutoffHz, std::optional<float> lowestCutoffHz);
+
 }  // namespace kelvanor

@@ -112,7 +112,7 @@ SplitBatchLineResult SplitBatchLine(std::string_view line, bool headerAllowed) {
 }
 
 BatchLine ParseBatchLine(std::string_view line, bool headerAllowed,
-                         const ValueFiles& files) {
+                         const LowestCutoffs& lowest) {
   SplitBatchLineResult split = SplitBatchLine(line, headerAllowed);
   if (auto* skipped = std::get_if<BatchLineSkipped>(&split)) return *skipped;
   if (auto* fault = std::get_if<BatchLineFault>(&split)) return *fault;
@@ -121,7 +121,7 @@ BatchLine ParseBatchLine(std::string_view line, bool headerAllowed,
   if (auto* fault = std::get_if<BatchLineFault>(&order)) return *fault;
   const auto cutoff =
       Read<float>("cutoff", fields.cutoff, [&](std::string_view text) {
-        return ReadCutoffHz(text, std::get<FilterOrder>(order), files);
+        return ReadCutoffHz(text, std::get<FilterOrder>(order), lowest);
       });
   if (auto* fault = std::get_if<BatchLineFault>(&cutoff)) return *fault;
   const auto tolerance =

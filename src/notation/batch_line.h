@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "design/filter_design.h"
+#include "notation/request_fields.h"
 
 namespace kelvanor {
 
@@ -44,10 +45,10 @@ SplitBatchLineResult SplitBatchLine(std::string_view line, bool headerAllowed);
 using BatchLine = std::variant<DesignRequest, BatchLineSkipped, BatchLineFault>;
 
 // Reads one line of a batch into a request: SplitBatchLine, then each field
-// by ReadOrder, ReadCutoffHz (with `files`) and ReadTolerancePercent, an
-// empty tolerance being 1 %. A fault names the field, as in "cutoff '1x' has
-// an unknown suffix; give hertz as ...".
+// by ReadOrder, ReadCutoffHz and ReadTolerancePercent, an empty tolerance
+// being 1 %. A fault names the field, as in "cutoff '1x' has an unknown
+// suffix; give hertz as ...".
 BatchLine ParseBatchLine(std::string_view line, bool headerAllowed,
-                         const ValueFiles& files);
+                         const LowestCutoffs& lowest);
 
 }  // namespace kelvanor

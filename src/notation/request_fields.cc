@@ -104,15 +104,25 @@ std::variant<FilterOrder, FieldFault> ReadOrder(std::string_view text) {
   return FieldFault{"is not an order", std::string(kOrderForm)};
 }
 
+LowestCutoffs::LowestCutoffs(const ValueFiles& files) {
+  for (FilterOrder order : kFilterOrders) {
+    lowestHz_[static_cast<int>(order) - 1] = LowestCutoffHz(order, files);
+  }
+}
+
+std::optional<float> LowestCutoffs::Of(FilterOrder order) const {
+  return lowestHz_[static_cast<int>(order) - 1];
+}
+
 std::variant<float, FieldFault> ReadCutoffHz(std::string_view text,
                                              FilterOrder order,
-                                             const ValueFiles& files) {
+                                             const LowestCutoffs& lowest) {
   auto number = ReadNumber(text, "Hz", kHertzForm);
   if (auto* fault = std::get_if<FieldFault>(&number)) return std::move(*fault);
   const float cutoffHz = NarrowToSingle(std::get<double>(number));
-  const CutoffCheck check = CheckCutoff(order, cutoffHz, files);
+  const CutoffCheck check = CheckCutoff(cutoffHz, lowest.Of(order));
   if (check == CutoffCheck::kAccepted) return cutoffHz;
-  return CutoffRefusal(check, order, LowestCutoffHz(order, files).value_or(0));
+  return CutoffRefusal(check, order, lowest.Of(order).value_or(0));
 }
 
 std::variant<float, FieldFault> ReadTolerancePercent(std::string_view text) {

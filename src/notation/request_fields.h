@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -25,14 +27,26 @@ std::string DescribeFieldFault(std::string_view fieldName,
 // "1", "2" or "3".
 std::variant<FilterOrder, FieldFault> ReadOrder(std::string_view text);
 
+// The lowest cutoff of each order for one set of value files
+// (LowestCutoffHz), found once, against which any number of cutoffs are
+// then checked.
+class LowestCutoffs {
+ public:
+  explicit LowestCutoffs(const ValueFiles& files);
+  std::optional<float> Of(FilterOrder order) const;
+
+ private:
+  std::array<std::optional<float>, kFilterOrders.size()> lowestHz_;
+};
+
 // A frequency in engineering notation ("4.7k", "2.2meg", "1kHz"), narrowed to
 // single precision as the screens narrow a typed cutoff, and then checked by
-// CheckCutoff for `order` with `files`: above 0, at most 36 MHz, and not
-// below what the capacitor series can serve, the refusal then naming the
-// lowest cutoff that can be designed.
+// CheckCutoff for `order`: above 0, at most 36 MHz, and not below what the
+// capacitor series can serve, the refusal then naming the lowest cutoff that
+// can be designed.
 std::variant<float, FieldFault> ReadCutoffHz(std::string_view text,
                                              FilterOrder order,
-                                             const ValueFiles& files);
+                                             const LowestCutoffs& lowest);
 
 // 1, 5 or 10, with or without a percent sign.
 std::variant<float, FieldFault> ReadTolerancePercent(std::string_view text);

@@ -41,7 +41,7 @@ TEST(ReadOrderTest, TakesTheThreeOrders) {
 
 std::variant<float, FieldFault> ReadShippedCutoffHz(std::string_view text,
                                                     FilterOrder order) {
-  return ReadCutoffHz(text, order, testing::ShippedValueFiles());
+  return ReadCutoffHz(text, order, LowestCutoffs(testing::ShippedValueFiles()));
 }
 
 const std::string kRange = "give a cutoff above 0 Hz and at most 36 MHz";
@@ -85,7 +85,7 @@ TEST(ReadCutoffTest, RefusesBelowTheLowestCutoffAndNamesIt) {
   for (const Lowest& lowest :
        {Lowest{FilterOrder::kFirst, "first", "9.0857146e-05"},
         Lowest{FilterOrder::kSecond, "second", "0.0001284914"},
-        Lowest{FilterOrder::kThird, "third", "0.00027984113"}}) {
+        Lowest{FilterOrder::kThird, "third", "9.0857146e-05"}}) {
     const auto accepted = ReadShippedCutoffHz(lowest.text, lowest.order);
     ASSERT_TRUE(std::holds_alternative<float>(accepted)) << lowest.text;
     const float below = std::nextafter(std::get<float>(accepted), 0.0f);
@@ -164,7 +164,8 @@ void PrintTo(const BatchLineCase& c, std::ostream* out) {
 class ParseBatchLineTest : public ::testing::TestWithParam<BatchLineCase> {};
 
 TEST_P(ParseBatchLineTest, ReadsTheRequest) {
-  EXPECT_EQ(ParseBatchLine(GetParam().line, true, testing::ShippedValueFiles()),
+  EXPECT_EQ(ParseBatchLine(GetParam().line, true,
+                           LowestCutoffs(testing::ShippedValueFiles())),
             GetParam().result);
 }
 
@@ -178,10 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BatchLineFault{"cutoff '40M' is beyond the design "
                                      "range; give a cutoff above 0 Hz and at "
                                      "most 36 MHz"}},
-        BatchLineCase{"3,100u,5",
-                      BatchLineFault{"cutoff '100u' is below what the "
+        BatchLineCase{"3,90u,5",
+                      BatchLineFault{"cutoff '90u' is below what the "
                                      "capacitor series can serve for a "
-                                     "third-order filter; give 0.00027984113 "
+                                     "third-order filter; give 9.0857146e-05 "
                                      "Hz or more"}},
         BatchLineCase{"order,cutoff,tolerance", BatchLineSkipped{}},
         BatchLineCase{"# a comment", BatchLineSkipped{}},

@@ -1,0 +1,113 @@
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+#include <sstream>
+#include <streambuf>
+#include <string>
+#include <variant>
+
+#include "cli/batch_command.h"
+#include "notation/batch_line.h"
+#include "values/value_files.h"
+
+namespace kelvanor::bench {
+namespace {
+
+constexpr int kBatchLines = 100'000;
+
+const ValueFiles& BuildTreeValueFiles() {
+  static const ValueFiles files = ValueFiles::Load(KELVANOR_DATA_BUILD_DIR);
+  return files;
+}
+
+// A batch file of every order and tolerance, the cutoffs spread evenly on a
+// log scale from 1 Hz to 36 MHz.
+const std::string& BatchText() {
+  static const std::string text = [] {
+    constexpr int kTolerances[] = {1, 5, 10};
+    std::string batch = "order,cutoff,tolerance\n";
+    for (int i = 0; i < kBatchLines; ++i) {
+      const double cutoffHz =
+          std::pow(10.0, std::log10(36e6) * i / (kBatchLines - 1));
+      batch += std::to_string(i % 3 + 1) + "," + std::to_string(cutoffHz) +
+               "," + std::to_string(kTolerances[(i / 3) % 3]) + "\n";
+    }
+    return batch;
+  }();
+  return text;
+}
+
+// Counts what it is given and keeps nothing, as /dev/null does.
+class DiscardingBuffer : public std::streambuf {
+ public:
+  std::uint64_t bytes = 0;
+
+ protected:
+  int overflow(int c) override {
+    ++bytes;
+    return c;
+  }
+  std::streamsize xsputn(const char*, std::streamsize count) override {
+    bytes += static_cast<std::uint64_t>(count);
+    return count;
+  }
+};
+
+// The whole of `kelvanor batch --trials 0`: 100,000 lines read, designed,
+// analysed (ideal, chosen and op-amp-limited, no Monte-Carlo) and written as
+// JSON lines to nowhere.
+void BM_BatchJsonLines(benchmark::State& state) {
+  const ValueFiles& files = BuildTreeValueFiles();
+  std::uint64_t bytes = 0;
+  for (auto _ : state) {
+    std::istringstream in(BatchText());
+    DiscardingBuffer discard;
+    std::ostream out(&discard);
+    std::ostringstream err;
+    const int status = RunBatchCommand({"--trials", "0"}, files, in, out, err);
+    if (status != 0) {
+      state.SkipWithError(
+          ("batch status " + std::to_string(status) + ": " + err.str())
+              .c_str());
+      return;
+    }
+    bytes = discard.bytes;
+  }
+  state.SetItemsProcessed(state.iterations() * kBatchLines);
+  state.SetLabel("100000 designs, " + std::to_string(bytes / kBatchLines) +
+                 " bytes a line");
+}
+BENCHMARK(BM_BatchJsonLines)->Unit(benchmark::kMillisecond);
+
+// The designs of the same batch alone: each line read and designed, without
+// the analysis or any output.
+void BM_BatchDesignsAlone(benchmark::State& state) {
+  const LowestCutoffs lowest(BuildTreeValueFiles());
+  const ValueFiles& files = BuildTreeValueFiles();
+  for (auto _ : state) {
+    std::istringstream in(BatchText());
+    std::string line;
+    bool headerAllowed = true;
+    int designed = 0;
+    while (std::getline(in, line)) {
+      const BatchLine parsed = ParseBatchLine(line, headerAllowed, lowest);
+      headerAllowed = false;
+      if (const auto* request = std::get_if<DesignRequest>(&parsed)) {
+        auto design = DesignFilter(*request, files);
+        designed += std::holds_alternative<FilterDesign>(design);
+        benchmark::DoNotOptimize(design);
+      }
+    }
+    if (designed != kBatchLines) {
+      state.SkipWithError("a line of the batch was not designed");
+      return;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kBatchLines);
+  state.SetLabel("100000 designs");
+}
+BENCHMARK(BM_BatchDesignsAlone)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kelvanor::bench
