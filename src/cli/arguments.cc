@@ -69,9 +69,9 @@ class Subcommand {
     }
     for (const std::string& extra : app_.remaining()) {
       if (extra.size() > 1 && extra[0] == '-') {
-        return Fault("unknown option '" + extra + "'; " + HelpHint());
+        return Fault("unrecognized option '" + extra + "'; " + HelpHint());
       }
-      return Fault("unexpected argument '" + extra + "'; " + HelpHint());
+      return Fault("extra operand '" + extra + "'; " + HelpHint());
     }
     for (const OptionSlot& slot : slots_) {
       if (slot.Given() && slot.text.empty()) {

@@ -136,13 +136,14 @@ INSTANTIATE_TEST_SUITE_P(
                   "kelvanor design: --order needs a value; give --order N, "
                   "for example --order 2"},
         FaultCase{{"--order", "1", "--cutoff", "1k", "--foo"},
-                  "kelvanor design: unknown option '--foo'; see 'kelvanor "
+                  "kelvanor design: unrecognized option '--foo'; see 'kelvanor "
                   "design --help' for the options"},
-        FaultCase{{"--order", "1", "--cutoff", "1k", "-x"},
-                  "kelvanor design: unknown option '-x'; see 'kelvanor design "
-                  "--help' for the options"},
+        FaultCase{
+            {"--order", "1", "--cutoff", "1k", "-x"},
+            "kelvanor design: unrecognized option '-x'; see 'kelvanor design "
+            "--help' for the options"},
         FaultCase{{"--order", "1", "--cutoff", "1k", "extra"},
-                  "kelvanor design: unexpected argument 'extra'; see "
+                  "kelvanor design: extra operand 'extra'; see "
                   "'kelvanor design --help' for the options"},
         FaultCase{{"--order", "1", "--cutoff", "1k", "--format", "xml"},
                   "kelvanor design: --format 'xml' is not a format; give "
@@ -190,14 +191,15 @@ TEST(BatchArgumentsTest, RefusesWhatItCannotRun) {
                : std::string("accepted");
   };
   EXPECT_EQ(messageOf({"a.csv", "b.csv"}),
-            "kelvanor batch: unexpected argument 'b.csv'; see 'kelvanor batch "
+            "kelvanor batch: extra operand 'b.csv'; see 'kelvanor batch "
             "--help' for the options");
   EXPECT_EQ(messageOf({"--format", "json"}),
             "kelvanor batch: --format 'json' is not a format; give jsonl or "
             "csv");
-  EXPECT_EQ(messageOf({"--order", "1"}),
-            "kelvanor batch: unknown option '--order'; see 'kelvanor batch "
-            "--help' for the options");
+  EXPECT_EQ(
+      messageOf({"--order", "1"}),
+      "kelvanor batch: unrecognized option '--order'; see 'kelvanor batch "
+      "--help' for the options");
 }
 
 }  // namespace
