@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <functional>
 #include <list>
 #include <optional>
@@ -144,6 +145,19 @@ std::variant<std::uint64_t, FieldFault> ReadScale(std::string_view text) {
                       "give a whole number from 1 to 16"};
   }
   return scale;
+}
+
+// The picture --plot draws, told by the file's ending in any case.
+std::variant<PlotFormat, FieldFault> ReadPlotFormat(std::string_view path) {
+  const auto endsWith = [path](std::string_view ending) {
+    return path.size() >= ending.size() &&
+           std::equal(ending.rbegin(), ending.rend(), path.rbegin(),
+                      [](char a, char b) { return a == std::tolower(b); });
+  };
+  if (endsWith(".png")) return PlotFormat::kPng;
+  if (endsWith(".svg")) return PlotFormat::kSvg;
+  return FieldFault{"has no picture type",
+                    "give a FILE ending in .png or .svg"};
 }
 
 // The analysis options that `design` and `batch` share.
@@ -323,6 +337,10 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
   }
   if (auto fault =
           ReadGiven(command, scale, parsed.exports.scale, &ReadScale)) {
+    return *fault;
+  }
+  if (auto fault = ReadGiven(command, plot, parsed.exports.plotFormat,
+                             &ReadPlotFormat)) {
     return *fault;
   }
   parsed.exports.spicePath = spice.text;

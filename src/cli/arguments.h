@@ -12,12 +12,16 @@ namespace kelvanor {
 
 enum class DesignFormat { kText, kJson, kCsv };
 
+// How --plot draws the response, by the file's ending.
+enum class PlotFormat { kPng, kSvg };
+
 // The files `kelvanor design` writes besides its output; empty: not asked.
 struct DesignExports {
   std::string spicePath;
   std::string bomPath;
   std::string schematicPath;
   std::string plotPath;
+  PlotFormat plotFormat = PlotFormat::kPng;
   std::string responsePath;
   int scale = 1;  // whole-number zoom of the pictures
 };

@@ -1,8 +1,10 @@
 #include "cli/batch_command.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <fstream>
 #include <optional>
+#include <set>
 #include <system_error>
 
 #include "cli/arguments.h"
@@ -52,14 +54,17 @@ class BatchWriter {
   JsonLinesWriter jsonLines_;
 };
 
-// Designs every line of `in`; true when every one was designed.
+// Designs every line of `in`; true when every one was designed. A data file
+// failure is a line's error record and, the first time it is met, the fatal
+// report on `err`.
 bool RunLines(std::istream& in, const BatchArguments& batch,
               const ValueFiles& files, std::optional<std::uint64_t> inputBytes,
-              std::ostream& out) {
+              std::ostream& out, std::ostream& err) {
   BatchWriter writer(batch.format, out);
   const LowestCutoffs lowest(files);
   ProgressBar progress(inputBytes);
   bool allDesigned = true;
+  std::set<std::string> reported;
   bool headerAllowed = true;
   std::uint64_t lineNumber = 0;
   std::uint64_t bytesRead = 0;
@@ -78,7 +83,12 @@ bool RunLines(std::istream& in, const BatchArguments& batch,
     }
     const auto designed = DesignFilter(std::get<DesignRequest>(parsed), files);
     if (const auto* fault = std::get_if<DesignFault>(&designed)) {
-      writer.Error(lineNumber, FatalReportLine(*fault));
+      const std::string report = FatalReportLine(*fault);
+      if (reported.insert(report).second) {
+        progress.Erase();
+        err << report << std::endl;
+      }
+      writer.Error(lineNumber, report);
       allDesigned = false;
       continue;
     }
@@ -106,14 +116,17 @@ int RunBatchCommand(const std::vector<std::string>& arguments,
   }
   const BatchArguments& batch = std::get<BatchArguments>(parsed);
   if (batch.inputPath.empty() || batch.inputPath == "-") {
-    return RunLines(in, batch, files, std::nullopt, out) ? 0 : 1;
+    return RunLines(in, batch, files, std::nullopt, out, err) ? 0 : 1;
   }
   std::ifstream file(batch.inputPath, std::ios::binary);
   if (!file) {
-    err << "kelvanor batch: cannot read " << batch.inputPath << '\n';
+    err << "kelvanor batch: cannot read " << batch.inputPath << ": "
+        << std::generic_category().message(errno) << '\n';
     return 2;
   }
-  return RunLines(file, batch, files, InputBytes(batch.inputPath), out) ? 0 : 1;
+  return RunLines(file, batch, files, InputBytes(batch.inputPath), out, err)
+             ? 0
+             : 1;
 }
 
 }  // namespace kelvanor

@@ -28,9 +28,11 @@ class ProgressBar {
 
   void Update(std::uint64_t linesRead, std::uint64_t bytesRead);
 
- private:
+  // Takes the line off the terminal, so that a message can be written on
+  // standard error; the next update draws it again.
   void Erase();
 
+ private:
   bool terminal_;
   std::optional<std::uint64_t> inputBytes_;
   std::chrono::steady_clock::time_point nextDraw_;
