@@ -1,0 +1,87 @@
+// `kelvanor batch` as a script uses it: the same records from a file, a pipe
+// or "-", every record in the place of its line, and the exit status.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "cli/cli_helpers.h"
+#include "platform/program_fixture.h"
+
+namespace kelvanor::testing {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using BatchProgramTest = ProgramFixture;
+
+const std::string kDesigns =
+    "# two designs and three faults\r\n"
+    "Order,Cutoff,Tolerance\r\n"
+    "1,1k,5\r\n"
+    "\r\n"
+    "2, 4.7 kHz\r\n"
+    "2,1k,5,extra\r\n"
+    "3,40M,1 # too high\r\n"
+    "x,1k,1\r\n";
+
+TEST_F(BatchProgramTest, RecordsStandInThePlaceOfTheirLines) {
+  const std::string file = (directory / "designs.csv").string();
+  WriteText(directory / "designs.csv", kDesigns);
+  EXPECT_EQ(Run("batch --trials 0 " + file), 1);
+  EXPECT_EQ(Stderr(), "") << "no progress bar when standard error is no "
+                             "terminal";
+  const std::vector<std::string> records = Lines(Stdout());
+  ASSERT_EQ(records.size(), 5u);
+  const std::vector<std::string> kErrors = {
+      "", "", "expected order,cutoff,tolerance, found 4 fields",
+      "cutoff '40M' is beyond the design range; give a cutoff above 0 Hz and "
+      "at most 36 MHz",
+      "order 'x' is not an order; give 1, 2 or 3"};
+  const std::vector<int> kLines = {3, 5, 6, 7, 8};
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const Json record = Json::parse(records[i]);
+    EXPECT_EQ(record.begin().key(), "line");
+    EXPECT_EQ(record.at("line"), kLines[i]);
+    if (kErrors[i].empty()) {
+      EXPECT_FALSE(record.contains("error")) << records[i];
+    } else {
+      EXPECT_EQ(record, (Json{{"line", kLines[i]}, {"error", kErrors[i]}}));
+    }
+  }
+}
+
+TEST_F(BatchProgramTest, ARecordIsTheDesignsOwnObject) {
+  WriteText(directory / "designs.csv", "2,4.7k,5\n");
+  ASSERT_EQ(Run("batch --seed 3 " + (directory / "designs.csv").string()), 0);
+  Json record = Json::parse(Stdout());
+  record.erase("line");
+  ASSERT_EQ(Run("design --format json --seed 3 --order 2 --cutoff 4.7k "
+                "--tolerance 5"),
+            0);
+  EXPECT_EQ(record, Json::parse(Stdout()));
+}
+
+TEST_F(BatchProgramTest, AFileAPipeAndADashReadAlike) {
+  const std::string file = (directory / "designs.csv").string();
+  WriteText(directory / "designs.csv", kDesigns);
+  ASSERT_EQ(Run("batch --format csv --trials 0 " + file), 1);
+  const std::string fromFile = Stdout();
+  EXPECT_EQ(Run("batch --format csv --trials 0 <" + file), 1);
+  EXPECT_EQ(Stdout(), fromFile);
+  EXPECT_EQ(Run("batch --format csv --trials 0 - <" + file), 1);
+  EXPECT_EQ(Stdout(), fromFile);
+  EXPECT_EQ(Run("batch --format csv --trials 0 </dev/null"), 0);
+  EXPECT_EQ(Lines(Stdout()).size(), 1u) << "the header alone";
+}
+
+TEST_F(BatchProgramTest, EveryLineDesignedEndsWithStatusZero) {
+  WriteText(directory / "designs.csv",
+            "order,cutoff,tolerance\n1,9.0857146e-05\n2,36M,10\n3,1,1\n");
+  EXPECT_EQ(Run("batch --trials 0 " + (directory / "designs.csv").string()), 0);
+  EXPECT_EQ(Lines(Stdout()).size(), 3u);
+  EXPECT_EQ(Stderr(), "");
+}
+
+}  // namespace
+}  // namespace kelvanor::testing

@@ -1,0 +1,163 @@
+// The CSV outputs read back: the parts list, the bill of materials, the
+// response and a batch, each against the JSON of the same design.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/cli_helpers.h"
+#include "platform/program_fixture.h"
+
+namespace kelvanor::testing {
+namespace {
+
+using Json = nlohmann::json;
+using Records = std::vector<std::vector<std::string>>;
+
+class CsvOutputsTest : public ProgramFixture {
+ protected:
+  Json DesignJson(const std::string& design) {
+    EXPECT_EQ(Run("design --format json " + design), 0) << Stderr();
+    return Json::parse(Stdout());
+  }
+
+  Records CsvFile(const std::string& name) {
+    return ParseCsv(FileText(directory / name));
+  }
+};
+
+TEST_F(CsvOutputsTest, ThePartsListHoldsEveryPart) {
+  const std::string design = "--order 2 --cutoff 2.5meg --tolerance 10";
+  const Json json = DesignJson(design);
+  ASSERT_EQ(Run("design --format csv " + design), 0);
+  const Records records = ParseCsv(Stdout());
+  ASSERT_EQ(records.size(), 6u);
+  EXPECT_EQ(records[0], (std::vector<std::string>{"name", "ideal", "chosen",
+                                                  "unit", "shown"}));
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    const Json& part = json.at("parts")[i - 1];
+    ASSERT_EQ(records[i].size(), 5u);
+    EXPECT_EQ(records[i][0], part.at("name"));
+    EXPECT_EQ(static_cast<float>(CsvNumber(records[i][2])),
+              part.at("chosen").get<float>());
+    EXPECT_EQ(records[i][3], part.at("unit"));
+    EXPECT_EQ(records[i][4], part.at("shown"));
+  }
+}
+
+TEST_F(CsvOutputsTest, TheBillOfMaterialsCountsEveryPartOnce) {
+  struct BomCase {
+    std::string design;
+    std::vector<std::string>
+        rows;  // Designator,Value,Quantity,Series,Tolerance
+  };
+  const BomCase kCases[] = {
+      {"--order 1 --cutoff 1k --tolerance 5",
+       {"R1, R2|1.8 kohm|2|E24|5%", "C1|82 nF|1|E12|10%", "IC1|NE531N|1||"}},
+      {"--order 2 --cutoff 1k --cap-tolerance 5",
+       {"R1|866 ohm|1|E96|1%", "R2, R3|1.74 kohm|2|E96|1%",
+        "C1, C2|120 nF|2|E12|5%", "IC1|NE531N|1||"}},
+      {"--order 3 --cutoff 2.2meg --tolerance 10",
+       {"R1, R2|1.8 kohm|2|E12|10%", "R3|820 ohm|1|E12|10%",
+        "R4, R5|3.3 kohm|2|E12|10%", "C1, C2, C3|39 pF|3|E12|10%",
+        "IC1, IC2|NE531N|2||"}},
+  };
+  for (const BomCase& c : kCases) {
+    const std::string bom = (directory / "bom.csv").string();
+    ASSERT_EQ(Run("design --trials 0 --bom " + bom + " " + c.design), 0);
+    const Records records = CsvFile("bom.csv");
+    ASSERT_EQ(records.size(), c.rows.size() + 1) << c.design;
+    EXPECT_EQ(records[0],
+              (std::vector<std::string>{"Designator", "Value", "Quantity",
+                                        "Series", "Tolerance", "Description"}));
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      const auto& record = records[i + 1];
+      ASSERT_EQ(record.size(), 6u);
+      EXPECT_EQ(record[0] + "|" + record[1] + "|" + record[2] + "|" +
+                    record[3] + "|" + record[4],
+                c.rows[i])
+          << c.design;
+      if (record[0].starts_with("C")) {
+        EXPECT_NE(record[5].find("C0G"), std::string::npos);
+        EXPECT_NE(record[5].find("film"), std::string::npos);
+      }
+    }
+  }
+}
+
+TEST_F(CsvOutputsTest, TheResponseRunsFromAHundredthToAHundredTimesTheCutoff) {
+  const std::string design = "--order 3 --cutoff 1k --trials 0";
+  const std::string path = (directory / "response.csv").string();
+  ASSERT_EQ(Run("design --format json --response " + path + " " + design), 0);
+  const Json json = Json::parse(Stdout());
+  const Records records = CsvFile("response.csv");
+  ASSERT_EQ(records.size(), 202u);
+  EXPECT_EQ(records[0],
+            (std::vector<std::string>{"frequency_hz", "ideal_magnitude_db",
+                                      "ideal_phase_deg", "chosen_magnitude_db",
+                                      "chosen_phase_deg", "opamp_magnitude_db",
+                                      "opamp_phase_deg"}));
+  double previous = 0;
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    ASSERT_EQ(records[i].size(), 7u);
+    const double frequency = CsvNumber(records[i][0]);
+    EXPECT_GT(frequency, previous);
+    previous = frequency;
+    for (std::size_t k = 1; k < 7; ++k) CsvNumber(records[i][k]);
+  }
+  EXPECT_DOUBLE_EQ(CsvNumber(records[1][0]), 10);
+  EXPECT_DOUBLE_EQ(CsvNumber(records.back()[0]), 100000);
+  // The middle row is the cutoff, where the JSON gives the gains too.
+  EXPECT_EQ(CsvNumber(records[101][0]), 1000);
+  EXPECT_EQ(CsvNumber(records[101][1]),
+            json.at("response").at("ideal").at("gain_at_cutoff_db"));
+  EXPECT_EQ(CsvNumber(records[101][3]),
+            json.at("response").at("chosen").at("gain_at_cutoff_db"));
+  // A third-order high-pass falls 60 dB a decade far below its cutoff.
+  EXPECT_NEAR(CsvNumber(records[1][1]) - CsvNumber(records[51][1]), -60, 0.5);
+}
+
+TEST_F(CsvOutputsTest, ABatchGivesOneRecordALineUnderItsHeader) {
+  WriteText(directory / "designs.csv",
+            "order,cutoff,tolerance\n1,1k,5\n4,1k\n# the end\n3,47k,10\n");
+  ASSERT_EQ(Run("batch --format csv --trials 20 " +
+                (directory / "designs.csv").string()),
+            1);
+  const Records records = ParseCsv(Stdout());
+  ASSERT_EQ(records.size(), 4u);
+  const std::vector<std::string>& header = records[0];
+  ASSERT_EQ(header.size(), 23u);
+  EXPECT_EQ(header.front(), "line");
+  EXPECT_EQ(header.back(), "error");
+  std::map<std::string, std::size_t> column;
+  for (std::size_t i = 0; i < header.size(); ++i) column[header[i]] = i;
+  for (const auto& record : records) EXPECT_EQ(record.size(), 23u);
+
+  EXPECT_EQ(records[1][column["line"]], "2");
+  EXPECT_EQ(records[2][column["line"]], "3");
+  EXPECT_EQ(records[3][column["line"]], "5");
+  EXPECT_EQ(records[2][column["error"]],
+            "order '4' is not an order; give 1, 2 or 3");
+  EXPECT_EQ(records[1][column["error"]], "");
+  EXPECT_EQ(records[1][column["R3"]], "");
+
+  const Json json =
+      DesignJson("--order 3 --cutoff 47k --tolerance 10 --trials 20");
+  const auto& third = records[3];
+  EXPECT_EQ(CsvNumber(third[column["f3db_hz"]]),
+            json.at("response").at("chosen").at("f3db_hz"));
+  EXPECT_EQ(CsvNumber(third[column["spread_p97_5_hz"]]),
+            json.at("spread").at("f3db_hz").at("p97_5"));
+  EXPECT_EQ(CsvNumber(third[column["upper_f3db_hz"]]),
+            json.at("opamp").at("upper_f3db_hz"));
+  for (const char* part : {"R1", "R2", "R3", "R4", "R5", "C1", "C2", "C3"}) {
+    EXPECT_GT(CsvNumber(third[column[part]]), 0) << part;
+  }
+}
+
+}  // namespace
+}  // namespace kelvanor::testing

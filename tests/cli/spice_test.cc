@@ -1,0 +1,78 @@
+// The --spice netlist through ngspice: its .meas of the -3 dB points agrees
+// with the JSON of the same design within 0.1 %.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "cli/cli_helpers.h"
+#include "platform/program_fixture.h"
+
+namespace kelvanor::testing {
+namespace {
+
+constexpr double kAgreement = 1e-3;
+
+// The value ngspice prints for a measurement ("f3db = 1.07799e+03").
+std::optional<double> Measured(const std::string& output,
+                               const std::string& name) {
+  for (const std::string& line : Lines(output)) {
+    if (!line.starts_with(name + " ")) continue;
+    const std::size_t equals = line.find('=');
+    if (equals == std::string::npos) continue;
+    std::size_t start = line.find_first_not_of(' ', equals + 1);
+    std::size_t end = line.find_first_of(" \t", start);
+    return CsvNumber(line.substr(start, end - start));
+  }
+  return std::nullopt;
+}
+
+using SpiceTest = ProgramFixture;
+
+TEST_F(SpiceTest, NgspiceMeasuresTheEdgesTheJsonGives) {
+  if (std::system("command -v ngspice >/dev/null") != 0) {
+    GTEST_SKIP() << "ngspice is not installed";
+  }
+  const std::string kDesigns[] = {
+      "--order 1 --cutoff 10 --tolerance 5",
+      "--order 1 --cutoff 47k --tolerance 1 --gbw 10meg",
+      "--order 2 --cutoff 1k --tolerance 1",
+      "--order 2 --cutoff 150k --tolerance 10",
+      "--order 3 --cutoff 60 --tolerance 10",
+      "--order 3 --cutoff 4.7k --tolerance 5 --gbw 3meg",
+      "--order 3 --cutoff 2.2meg --tolerance 1 --gbw 100meg",
+  };
+  const std::string netlist = (directory / "hpf.cir").string();
+  for (const std::string& design : kDesigns) {
+    ASSERT_EQ(Run("design --format json --trials 0 --spice " + netlist + " " +
+                  design),
+              0)
+        << design << Stderr();
+    const auto json = nlohmann::json::parse(Stdout());
+    const std::string text = FileText(netlist);
+    for (const auto& part : json.at("parts")) {
+      EXPECT_NE(text.find("\n" + part.at("name").get<std::string>() + " "),
+                std::string::npos)
+          << design << ": " << part.at("name") << " is not in the netlist";
+    }
+    const std::string command = "ngspice -b " + netlist + " >" +
+                                (directory / "ngspice.out").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << design;
+    const std::string output = FileText(directory / "ngspice.out");
+    const auto lower = Measured(output, "f3db");
+    const auto upper = Measured(output, "upper_f3db");
+    const auto& opAmp = json.at("opamp");
+    ASSERT_TRUE(lower.has_value()) << design << "\n" << output;
+    EXPECT_NEAR(*lower / opAmp.at("lower_f3db_hz").get<double>(), 1, kAgreement)
+        << design;
+    ASSERT_TRUE(upper.has_value()) << design << "\n" << output;
+    EXPECT_NEAR(*upper / opAmp.at("upper_f3db_hz").get<double>(), 1, kAgreement)
+        << design;
+  }
+}
+
+}  // namespace
+}  // namespace kelvanor::testing
