@@ -8,6 +8,7 @@ declare -A allowed=(
   [design]="values design"
   [analysis]="analysis"
   [export]="analysis export"
+  [plot]="analysis plot"
   [console]="console"
   [schematic]="console design values schematic"
   [results]="console design values schematic results"
