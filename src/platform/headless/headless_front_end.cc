@@ -19,8 +19,6 @@ void HeadlessFrontEnd::Check(Checkpoint check) {
   script_.emplace_back(std::move(check));
 }
 
-void HeadlessFrontEnd::Present(const ScreenModel&) {}
-
 Key HeadlessFrontEnd::NextKey(const ScreenModel& screen) {
   if (waitObserver_) waitObserver_(screen);
   while (!script_.empty()) {

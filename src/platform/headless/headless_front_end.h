@@ -30,7 +30,6 @@ class HeadlessFrontEnd : public FrontEnd {
     waitObserver_ = std::move(observer);
   }
 
-  void Present(const ScreenModel& screen) override;
   Key NextKey(const ScreenModel& screen) override;
   void Beep() override { ++beeps_; }
 

@@ -17,6 +17,7 @@
 #include "console/program_end.h"
 #include "platform/stop_signal.h"
 #include "platform/terminal/cell_look.h"
+#include "platform/terminal/pending_input.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_keys.h"
@@ -37,13 +38,6 @@ constexpr int kClosedInputReadsForEnd = 3;
 
 constexpr short kDefaultPair = 0;
 
-// True when the keyboard's file reports data, a hang-up or an error; right
-// after a read that got nothing, that means the input is closed.
-bool InputReportsReady() {
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  return poll(&input, 1, 0) > 0 && input.revents != 0;
-}
-
 class TerminalFrontEnd final : public FrontEnd {
  public:
   TerminalFrontEnd();
@@ -51,12 +45,12 @@ class TerminalFrontEnd final : public FrontEnd {
   TerminalFrontEnd(const TerminalFrontEnd&) = delete;
   TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
 
-  void Present(const ScreenModel& screen) override;
   Key NextKey(const ScreenModel& screen) override;
   void Beep() override;
 
  private:
   void StartCurses();
+  void Present(const ScreenModel& screen);
   void Draw(const ScreenModel& screen);
   void DrawCells(const ScreenModel& screen);
   void DrawCell(int row, int column, const CellLook& look);
@@ -121,10 +115,13 @@ Key TerminalFrontEnd::NextKey(const ScreenModel& screen) {
   int closedInputReads = 0;
   for (;;) {
     if (const int signal = PendingStopSignal()) return Key::Stop(signal);
+    if (!InputWaiting(STDIN_FILENO)) Present(screen);
     wint_t code = 0;
     const int status = wget_wch(stdscr, &code);
     if (status == ERR) {
-      closedInputReads = InputReportsReady() ? closedInputReads + 1 : 0;
+      // Input reported waiting right after a read that got nothing means
+      // the input is closed.
+      closedInputReads = InputWaiting(STDIN_FILENO) ? closedInputReads + 1 : 0;
       if (closedInputReads == kClosedInputReadsForEnd) {
         return Key::Of(KeyKind::kEndOfInput);
       }

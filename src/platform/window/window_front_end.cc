@@ -131,11 +131,11 @@ class WindowFrontEnd : public FrontEnd {
     SDL_StartTextInput();
   }
 
-  void Present(const ScreenModel& screen) override { RedrawIfNeeded(screen); }
   Key NextKey(const ScreenModel& screen) override;
   void Beep() override { speaker_.Beep(); }
 
  private:
+  bool HandleWaitingEvents();
   void Handle(const SDL_Event& event);
   void ToggleFullscreen();
   void RedrawIfNeeded(const ScreenModel& screen);
@@ -162,12 +162,15 @@ class WindowFrontEnd : public FrontEnd {
 Key WindowFrontEnd::NextKey(const ScreenModel& screen) {
   blink_.Restart(SDL_GetTicks64());
   for (;;) {
+    if (const int signal = PendingStopSignal()) return Key::Stop(signal);
     if (!pendingKeys_.empty()) {
       const Key key = pendingKeys_.front();
       pendingKeys_.pop_front();
       return key;
     }
-    if (const int signal = PendingStopSignal()) return Key::Stop(signal);
+    // Events that came while the last keys were taken are handled before
+    // anything is drawn: a burst of keys is drawn once, after its last key.
+    if (HandleWaitingEvents()) continue;
     speaker_.CloseWhenSilent();
     RedrawIfNeeded(screen);
     // The timeout wakes the loop for the next blink and for a stop signal,
@@ -175,12 +178,18 @@ Key WindowFrontEnd::NextKey(const ScreenModel& screen) {
     SDL_Event event;
     const auto timeoutMs =
         static_cast<int>(blink_.MsUntilToggle(SDL_GetTicks64()));
-    if (SDL_WaitEventTimeout(&event, timeoutMs)) {
-      do {
-        Handle(event);
-      } while (SDL_PollEvent(&event));
-    }
+    if (SDL_WaitEventTimeout(&event, timeoutMs)) Handle(event);
   }
+}
+
+bool WindowFrontEnd::HandleWaitingEvents() {
+  bool handled = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    Handle(event);
+    handled = true;
+  }
+  return handled;
 }
 
 void WindowFrontEnd::Handle(const SDL_Event& event) {
