@@ -51,6 +51,7 @@ class TerminalFrontEnd final : public FrontEnd {
  private:
   void StartCurses();
   void Present(const ScreenModel& screen);
+  void PresentUnlessInputWaits(const ScreenModel& screen);
   void Draw(const ScreenModel& screen);
   void DrawCells(const ScreenModel& screen);
   void DrawCell(int row, int column, const CellLook& look);
@@ -110,12 +111,19 @@ void TerminalFrontEnd::Present(const ScreenModel& screen) {
   Draw(screen);
 }
 
+// The look for waiting input costs a system call, so it is made only when
+// there is something new to show.
+void TerminalFrontEnd::PresentUnlessInputWaits(const ScreenModel& screen) {
+  if (shownRevision_ == screen.revision() || InputWaiting(STDIN_FILENO)) return;
+  Draw(screen);
+}
+
 Key TerminalFrontEnd::NextKey(const ScreenModel& screen) {
   if (terminal_ == nullptr) return Key::Of(KeyKind::kEndOfInput);
   int closedInputReads = 0;
   for (;;) {
     if (const int signal = PendingStopSignal()) return Key::Stop(signal);
-    if (!InputWaiting(STDIN_FILENO)) Present(screen);
+    PresentUnlessInputWaits(screen);
     wint_t code = 0;
     const int status = wget_wch(stdscr, &code);
     if (status == ERR) {
