@@ -3,7 +3,7 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 #include <langinfo.h>
-#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,10 +17,12 @@
 #include "console/program_end.h"
 #include "platform/stop_signal.h"
 #include "platform/terminal/cell_look.h"
+#include "platform/terminal/leave_sequence.h"
 #include "platform/terminal/pending_input.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_keys.h"
+#include "platform/terminal_restore.h"
 
 namespace kelvanor {
 namespace {
@@ -74,6 +76,7 @@ TerminalFrontEnd::TerminalFrontEnd() {
 TerminalFrontEnd::~TerminalFrontEnd() {
   if (terminal_ == nullptr) return;
   endwin();
+  ForgetTerminalForRestore();
   delscreen(terminal_);
 }
 
@@ -85,10 +88,15 @@ void TerminalFrontEnd::StartCurses() {
   if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") {
     std::setlocale(LC_CTYPE, "C.UTF-8");
   }
+  termios modesBefore{};
+  const bool modesRead = tcgetattr(STDOUT_FILENO, &modesBefore) == 0;
   terminal_ = newterm(nullptr, stdout, stdin);
   if (terminal_ == nullptr) {
     EndProgram(kExitFatalError,
                "kelvanor: cannot use this terminal; is TERM set to its type?");
+  }
+  if (modesRead) {
+    KeepTerminalForRestore(STDOUT_FILENO, modesBefore, LeaveSequence());
   }
   // The library takes SIGINT and SIGTERM for itself where they had no
   // handler; the program's own must be the ones that run. SIGWINCH stays
