@@ -29,7 +29,8 @@ make_tree() {
 # to a file, and its standard input comes from `keyboard` when that is set.
 # The recorder writes "exit N" or "signal N" as the end. The shell around it
 # stays, so that what the program left of the terminal can be read after it
-# has ended.
+# has ended; the terminal's modes from before the program (`stty -g`) are
+# kept for the comparison.
 keyboard=
 start() {
   session=$1
@@ -41,7 +42,7 @@ start() {
     "$tree/bin/kelvanor" --terminal "$@")
   [ -z "$keyboard" ] || command+=$(printf '<%q' "$keyboard")
   tmux_ new-session -d -s "$session" -x "$columns" -y "$rows" \
-    "$command 2>'$work/$session.err'; exec sleep 600"
+    "stty -g >'$work/$session.stty'; $command 2>'$work/$session.err'; exec sleep 600"
   wait_until "the program starts" test -s "$work/$session.pid"
 }
 
