@@ -1,9 +1,7 @@
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "platform/data_directory.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/headless/key_script.h"
+#include "platform/headless/key_script_file.h"
 #include "platform/headless/png_snapshot.h"
 #include "platform/options.h"
 #include "platform/stop_signal.h"
@@ -30,20 +29,17 @@ namespace {
 
 std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const Options& options,
                                                const Font8x16& font) {
-  std::ifstream file(options.keyScriptPath, std::ios::binary);
-  if (!file) {
-    EndProgram(kExitUsage,
-               "kelvanor: cannot read key script " + options.keyScriptPath);
+  auto text = ReadKeyScriptFile(options.keyScriptPath);
+  if (auto* error = std::get_if<KeyScriptFileError>(&text)) {
+    EndProgram(error->exitStatus, error->message);
   }
-  std::stringstream contents;
-  contents << file.rdbuf();
-  auto keys = ParseKeyScript(contents.str());
+  auto keys = KeyScript::Of(std::move(std::get<std::string>(text)));
   if (!keys) {
     EndProgram(kExitUsage,
                "kelvanor: unknown key name in " + options.keyScriptPath);
   }
   auto frontEnd = std::make_unique<HeadlessFrontEnd>();
-  frontEnd->Press(*keys);
+  frontEnd->Press(std::move(*keys));
   if (!options.snapshotDirectory.empty()) {
     auto recorder =
         std::make_shared<SnapshotRecorder>(options.snapshotDirectory, font);

@@ -1,5 +1,7 @@
 #include "platform/headless/headless_front_end.h"
 
+#include "platform/stop_signal.h"
+
 namespace kelvanor {
 
 void HeadlessFrontEnd::Type(std::string_view text) {
@@ -15,13 +17,26 @@ void HeadlessFrontEnd::Press(const std::vector<Key>& keys) {
   for (const Key& key : keys) Press(key);
 }
 
+void HeadlessFrontEnd::Press(KeyScript script) {
+  script_.emplace_back(std::move(script));
+}
+
 void HeadlessFrontEnd::Check(Checkpoint check) {
   script_.emplace_back(std::move(check));
 }
 
 Key HeadlessFrontEnd::NextKey(const ScreenModel& screen) {
+  if (const int signal = PendingStopSignal()) return Key::Stop(signal);
   if (waitObserver_) waitObserver_(screen);
   while (!script_.empty()) {
+    if (auto* keyScript = std::get_if<KeyScript>(&script_.front())) {
+      if (const auto key = keyScript->Next()) {
+        ++keysRead_;
+        return *key;
+      }
+      script_.pop_front();
+      continue;
+    }
     auto step = std::move(script_.front());
     script_.pop_front();
     if (auto* check = std::get_if<Checkpoint>(&step)) {

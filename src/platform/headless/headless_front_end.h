@@ -7,12 +7,14 @@
 #include <vector>
 
 #include "console/front_end.h"
+#include "platform/headless/key_script.h"
 
 namespace kelvanor {
 
 // A front end for tests and tools: it types a scripted list of keys and
 // keeps the screen model for inspection. When the script runs out it reports
-// the end of input, as a closed keyboard would.
+// the end of input, as a closed keyboard would; a stop signal ends it as it
+// ends every front end.
 class HeadlessFrontEnd : public FrontEnd {
  public:
   using Checkpoint = std::function<void(const ScreenModel&)>;
@@ -21,6 +23,8 @@ class HeadlessFrontEnd : public FrontEnd {
   void Type(std::string_view text);
   void Press(Key key);
   void Press(const std::vector<Key>& keys);
+  // Queues the keys of a script, read one by one as they are taken.
+  void Press(KeyScript script);
   // Runs `check` on the screen as it stands when the console next waits for
   // a key after those queued so far.
   void Check(Checkpoint check);
@@ -38,7 +42,7 @@ class HeadlessFrontEnd : public FrontEnd {
   bool scriptFinished() const { return script_.empty(); }
 
  private:
-  std::deque<std::variant<Key, Checkpoint>> script_;
+  std::deque<std::variant<Key, Checkpoint, KeyScript>> script_;
   Checkpoint waitObserver_;
   int beeps_ = 0;
   int keysRead_ = 0;
