@@ -251,7 +251,38 @@ pipe_case() {
   expect_terminal_restored
 }
 
+# --- A terminal that cannot show the program -----------------------------
+
+# Refused before the terminal is touched: one line, status 1, the terminal
+# as it was and nothing written to the program's standard output.
+tic -o "$work/terminfo" - <<'EOF' || fail "tic cannot compile a description"
+glass|a terminal that cannot move its cursor,
+	cols#80, lines#24, bel=^G, cr=\r, ind=\n,
+EOF
+readonly use_window="or use --window"
+# What is changed | env(1) arguments | standard output | standard error.
+readonly refusal_cases=(
+  "output to a file||$work/output|kelvanor: standard output is not a terminal; run kelvanor in a terminal, or use --window, or --keys FILE to run without a screen"
+  "TERM=dumb|TERM=dumb||kelvanor: the terminal type 'dumb' cannot move the cursor, which a full-screen program needs; use a terminal emulator such as xterm, or --window"
+  "no cursor addressing|TERMINFO=$work/terminfo TERM=glass||kelvanor: the terminal type 'glass' cannot move the cursor, which a full-screen program needs; use a terminal emulator such as xterm, or --window"
+  "TERM unset|-u TERM||kelvanor: TERM is not set; set it to the terminal's type (for example TERM=xterm-256color), $use_window"
+  "TERM unknown|TERM=no-such-terminal||kelvanor: the terminal type 'no-such-terminal' is not in the terminal database; set TERM to the terminal's type, install its description (Debian package ncurses-term), $use_window"
+)
+refusal_case() {
+  local variables errors
+  IFS='|' read -r _ variables output errors <<<"$1"
+  # shellcheck disable=SC2206 # the variables are words for env
+  environment=($variables)
+  start "c$case_id" 80 25 "$shipped"
+  environment=() output=
+  expect_end "exit 1" || return
+  expect_stderr "$errors"
+  expect_terminal_restored
+  [ ! -s "$work/output" ] || fail "the program wrote to its standard output"
+}
+
 run_parallel font_case "${font_cases[@]}"
+run_parallel refusal_case "${refusal_cases[@]}"
 run_parallel script_case "${script_cases[@]}"
 run_parallel script_file_case "${script_file_cases[@]}"
 run_parallel headless_signal_case TERM:143 INT:130 HUP:129 USR1:138 PIPE:141

@@ -22,6 +22,7 @@
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_refusal.h"
 #include "platform/terminal_restore.h"
 
 namespace kelvanor {
@@ -67,9 +68,13 @@ class TerminalFrontEnd final : public FrontEnd {
   std::optional<std::uint64_t> shownRevision_;
 };
 
-// Without a terminal for the keyboard there is nothing to read keys from,
-// so the front end stays idle and reports the end of input.
+// A terminal that cannot show the program is refused before it is
+// touched. Without a terminal for the keyboard there is nothing to read keys
+// from, so the front end stays idle and reports the end of input.
 TerminalFrontEnd::TerminalFrontEnd() {
+  if (auto refusal = TerminalRefusal(FactsOfThisTerminal())) {
+    EndProgram(kExitFatalError, std::move(*refusal));
+  }
   if (isatty(STDIN_FILENO) == 1) StartCurses();
 }
 
