@@ -58,10 +58,8 @@ readonly font_cases=(
   "$work/psf-glyphs.psf|its glyphs are cut short"
   "$work/psf-table.psf|its Unicode table is cut short"
 )
-font_message() {
-  echo "kelvanor: cannot read the console font $1: $2; install the Debian" \
-    "package console-setup-linux"
-}
+# A font the user chose is theirs to mend: no package is named.
+font_message() { echo "kelvanor: cannot read the console font $1: $2"; }
 
 # Without a screen, and on the terminal, where the message comes before the
 # terminal is taken over: the terminal is left as it was.
@@ -281,7 +279,35 @@ refusal_case() {
   [ ! -s "$work/output" ] || fail "the program wrote to its standard output"
 }
 
+# --- NO_COLOR ---------------------------------------------------------------
+
+# NO_COLOR set and not empty (no-color.org): the title screen in the form of
+# a terminal without colours (bold and reverse video, no colour at all);
+# empty, it counts as unset.
+colour_numbers() {
+  tmux_ capture-pane -e -p -t "$session" | grep -oE $'\e\\[[0-9;]*m' |
+    tr -d $'\e[m' | tr ';' '\n' | grep -xE '3[0-8]|4[0-8]|9[0-7]|10[0-7]'
+}
+# NO_COLOR's value | colours shown (yes or no).
+readonly no_color_cases=("1|no" "yes|no" "|yes")
+no_color_case() {
+  local value shown
+  IFS='|' read -r value shown <<<"$1"
+  environment=("NO_COLOR=$value")
+  start "c$case_id" 80 25 "$shipped"
+  environment=()
+  to_title || return
+  if [ "$shown" = yes ]; then
+    colour_numbers >/dev/null || fail "no colours with NO_COLOR='$value'"
+  else
+    ! colour_numbers >/dev/null || fail "colours with NO_COLOR='$value'"
+    tmux_ capture-pane -e -p -t "$session" | grep -qF $'\e[1;7m' ||
+      fail "the title bar is not in bold reverse video"
+  fi
+}
+
 run_parallel font_case "${font_cases[@]}"
+run_parallel no_color_case "${no_color_cases[@]}"
 run_parallel refusal_case "${refusal_cases[@]}"
 run_parallel script_case "${script_cases[@]}"
 run_parallel script_file_case "${script_file_cases[@]}"

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -113,7 +114,7 @@ void TerminalFrontEnd::StartCurses() {
   set_escdelay(kEscapeDelayMilliseconds);
   wtimeout(stdscr, kKeyWaitMilliseconds);
   curs_set(0);
-  if (has_colors()) {
+  if (has_colors() && ColoursWanted(std::getenv("NO_COLOR"))) {
     start_color();
     colourCount_ = COLORS;
   }
