@@ -2,11 +2,14 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "console/palette.h"
 #include "platform/stop_signal.h"
 #include "platform/window/cursor_blink.h"
 #include "platform/window/frame_layout.h"
@@ -55,6 +58,12 @@ class SdlVideo {
     // memory): it updates a blinking cursor's cell alone, where a texture
     // framebuffer redraws the whole window, on the CPU without a GPU.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A TrueColor visual shows the surface's colours as they are; through
+    // the colour map that SDL gives a DirectColor one, a display of fewer
+    // than 24 bits shows them wrong (16-bit blue 0000AA as 0800B2). SDL
+    // reads this choice from the environment only; one the user made
+    // stands.
+    SDL_setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
     started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
   SdlVideo(const SdlVideo&) = delete;
@@ -94,30 +103,62 @@ WindowInputEvent InputEventOf(const SDL_Event& event) {
   return input;
 }
 
-int WindowScale(const WindowOptions& options) {
-  if (options.scale > 0) return options.scale;
+WindowSize FirstWindowSize(const WindowOptions& options) {
+  if (options.scale > 0) {
+    return {kGraphicsWidth * options.scale, kGraphicsHeight * options.scale};
+  }
   SDL_Rect desktop;
-  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) return 1;
-  return DefaultWindowScale(desktop.w, desktop.h);
+  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) {
+    return {kGraphicsWidth, kGraphicsHeight};
+  }
+  return DefaultWindowSize(desktop.w, desktop.h);
 }
 
-// Copies `region` of `picture` into the window's surface, converting to
-// whatever pixel format the display has.
+// An indexed display (8-bit PseudoColor) shows the surface through its
+// palette: the 16 PC colours first, so that every pixel of a screen at a
+// whole scale has its exact colour, then a 6 x 6 x 6 cube for the blends
+// between them that a fractional scale makes.
+void SetDisplayPalette(SDL_Surface* surface) {
+  SDL_Palette* palette = surface->format->palette;
+  if (palette == nullptr) return;
+  std::vector<SDL_Color> colours;
+  for (std::uint32_t rgb : kVgaPalette) {
+    colours.push_back({static_cast<Uint8>(rgb >> 16),
+                       static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb),
+                       SDL_ALPHA_OPAQUE});
+  }
+  constexpr int kCubeSteps = 6;
+  for (int r = 0; r < kCubeSteps; ++r) {
+    for (int g = 0; g < kCubeSteps; ++g) {
+      for (int b = 0; b < kCubeSteps; ++b) {
+        colours.push_back({static_cast<Uint8>(r * 51),
+                           static_cast<Uint8>(g * 51),
+                           static_cast<Uint8>(b * 51), SDL_ALPHA_OPAQUE});
+      }
+    }
+  }
+  colours.resize(std::min<std::size_t>(colours.size(), palette->ncolors));
+  SDL_SetPaletteColors(palette, colours.data(), 0,
+                       static_cast<int>(colours.size()));
+}
+
+// Copies `region` of `picture` into the window's surface. SDL converts from
+// the picture's own format to whatever the display has: 24 or 32 bits,
+// 16 bits, or 8 bits through the surface's palette.
 void CopyToSurface(const Frame& picture, const PixelRect& region,
                    SDL_Surface* surface) {
   if (region.empty()) return;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  const int bytesPerPixel = surface->format->BytesPerPixel;
-  const std::uint32_t* from =
-      picture.pixels.data() +
-      static_cast<std::size_t>(region.y) * picture.width + region.x;
-  auto* to = static_cast<std::uint8_t*>(surface->pixels) +
-             static_cast<std::ptrdiff_t>(region.y) * surface->pitch +
-             static_cast<std::ptrdiff_t>(region.x) * bytesPerPixel;
-  SDL_ConvertPixels(region.width, region.height, SDL_PIXELFORMAT_ARGB8888, from,
-                    picture.width * 4, surface->format->format, to,
-                    surface->pitch);
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  // SDL only reads the pixels of a source surface, whatever its constness.
+  auto* pixels = const_cast<std::uint32_t*>(picture.pixels.data());
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+      pixels, picture.width, picture.height, 32, picture.width * 4,
+      SDL_PIXELFORMAT_ARGB8888);
+  if (source == nullptr) return;
+  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_Rect from{region.x, region.y, region.width, region.height};
+  SDL_Rect to = from;
+  SDL_BlitSurface(source, &from, surface, &to);
+  SDL_FreeSurface(source);
 }
 
 // The window shows the screen through its surface: every picture is scaled
@@ -221,6 +262,9 @@ void WindowFrontEnd::RedrawIfNeeded(const ScreenModel& screen) {
 void WindowFrontEnd::DrawWhole(const ScreenModel& screen, bool cursorShown) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (surface == nullptr) return;
+  // Set again for every whole picture: SDL makes a new surface, with a
+  // palette of its own, whenever the window changes size.
+  SetDisplayPalette(surface);
   plain_ = ComposeFrame(screen, font_);
   shown_ = plain_;
   const auto mark = CursorMarkOf(screen);
@@ -270,15 +314,23 @@ std::variant<std::unique_ptr<FrontEnd>, WindowError> OpenWindowFrontEnd(
   }
   auto video = std::make_unique<SdlVideo>();
   if (!video->started()) return WindowError{SDL_GetError()};
-  const int scale = WindowScale(options);
+  const WindowSize size = FirstWindowSize(options);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  WindowPointer window(SDL_CreateWindow(
-      kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-      kGraphicsWidth * scale, kGraphicsHeight * scale, flags));
+  WindowPointer window(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, size.width,
+                                        size.height, flags));
   if (!window) return WindowError{SDL_GetError()};
-  SDL_SetWindowMinimumSize(window.get(), kMinimumWindowWidth,
-                           kMinimumWindowHeight);
+  // SDL draws on displays of 15 bits and more; it has no surface for an
+  // 8-bit one, where the window would stay one flat colour.
+  if (SDL_GetWindowSurface(window.get()) == nullptr) {
+    return WindowError{std::string("this display's colours cannot be drawn (") +
+                       SDL_GetError() +
+                       "); a display of 16 or 24 bits is needed"};
+  }
+  SDL_SetWindowMinimumSize(window.get(),
+                           std::min(kMinimumWindowWidth, size.width),
+                           std::min(kMinimumWindowHeight, size.height));
   return std::make_unique<WindowFrontEnd>(std::move(video), std::move(window),
                                           font);
 }
