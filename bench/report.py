@@ -21,6 +21,10 @@ RELATIVE_LIMITS = {
 }
 ABSOLUTE_LIMITS_SECONDS = {
     "BM_ThirdOrderPass": 1e-3,
+    # A quarter of the 2 s in which a terminal or a window takes the paste.
+    "BM_PasteOneMiB/0": 0.5,
+    "BM_PasteOneMiB/1": 0.5,
+    "BM_PasteOneMiB/2": 0.5,
 }
 
 
