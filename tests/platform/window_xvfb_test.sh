@@ -215,6 +215,25 @@ else
   echo "openbox is not installed: full screen not tested"
 fi
 
+echo "== a burst of 3,000 keys costs little CPU and ends on the right picture"
+# The window draws once for each batch of waiting keys; a redraw for every
+# key cost 14 s of CPU for such a burst. Generous for a loaded machine.
+readonly burst_cpu_bound_ticks=300
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+{ printf '\n' && head -c 3000 /dev/zero | tr '\0' 7; } >"$work/burst.keys"
+if start --window --scale 1; then
+  xdotool key Return
+  before=$(cpu_ticks "$program_pid")
+  xdotool type --delay 0 -- "$(tail -c 3000 "$work/burst.keys")"
+  expect_picture burst "$work/burst.keys"
+  used=$(($(cpu_ticks "$program_pid") - before))
+  echo "the burst cost $used ticks of CPU"
+  [ "$used" -le "$burst_cpu_bound_ticks" ] ||
+    fail "burst: $used ticks of CPU, more than $burst_cpu_bound_ticks"
+  kill -TERM "$program_pid"
+  expect_exit "SIGTERM after the burst" 143
+fi
+
 # Odd displays, each on an Xvfb of its own: the window fits a desktop
 # smaller than 640 x 480 (the largest 4:3 size, centred) and shows the
 # model's picture; a 16-bit display shows it in its 5 and 6 bits a channel;
