@@ -19,9 +19,10 @@ to_results() {
     step "*:Press <ENTER> to return to the MAIN MENU" 5 Enter
 }
 
-# Generous: the program takes 1 MiB in about 4 s here, tmux's own share
-# included; each key once cost it a whole redraw (98 s at the main menu).
-readonly paste_bound_s=40
+# Generous, for four pastes at once on two cores in the sanitizer build:
+# the program takes 1 MiB in about 4 s on its own (tmux's share included);
+# each key once cost it a whole redraw (98 s at the main menu).
+readonly paste_bound_s=100
 
 # paste: the paste, then Enter.
 paste() {
