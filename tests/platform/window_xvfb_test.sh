@@ -236,8 +236,9 @@ fi
 
 # Odd displays, each on an Xvfb of its own: the window fits a desktop
 # smaller than 640 x 480 (the largest 4:3 size, centred) and shows the
-# model's picture; a 16-bit display shows it in its 5 and 6 bits a channel;
-# an 8-bit one, which SDL cannot draw on, is refused with the reason.
+# model's picture; a 16-bit display shows it in its 5 and 6 bits a channel,
+# an 8-bit one (which SDL has no surface for, so Xlib draws) in its 3, 3
+# and 2.
 odd_display() {
   local name=$1 screen=$2 geometry=$3 position=$4
   (
@@ -260,18 +261,8 @@ echo "== a desktop of 640 x 400: the window 533 x 400, centred"
 odd_display small-desktop 640x400x24 533x400 53,0
 echo "== a 16-bit display"
 odd_display sixteen-bits 1024x768x16 640x480 192,144
-echo "== an 8-bit display: --window says why it cannot draw, status 1"
-(
-  mkdir -p "$work/eight-bits"
-  start_xvfb "$work/eight-bits" 640x480x8 || exit 1
-  timeout 10 "$binary" --window >/dev/null 2>"$work/eight-bits/stderr" </dev/null
-  echo "$?" >"$work/eight-bits/status"
-  kill "$xvfb_pid"
-)
-[ "$(cat "$work/eight-bits/status" 2>/dev/null)" = 1 ] ||
-  fail "8-bit display: exit status $(cat "$work/eight-bits/status" 2>/dev/null)"
-grep -qF "kelvanor: cannot open a window: this display's colours cannot be drawn" \
-  "$work/eight-bits/stderr" || fail "8-bit display: no reason on stderr"
+echo "== an 8-bit display, drawn through Xlib"
+odd_display eight-bits 640x480x8 640x480 0,0
 
 echo "== --window without a display fails with a message"
 DISPLAY='' timeout 10 "$binary" --window >"$work/stdout" 2>"$work/stderr" </dev/null

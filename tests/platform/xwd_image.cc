@@ -109,7 +109,8 @@ std::optional<XwdImage> ReadXwdImage(const std::filesystem::path& path,
   const bool trueOrDirect = header[kVisualClass] == kTrueColor ||
                             header[kVisualClass] == kDirectColor;
   if (header[kPixmapFormat] != kZPixmap || !trueOrDirect ||
-      (bitsPerPixel != 16 && bitsPerPixel != 24 && bitsPerPixel != 32) ||
+      (bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 24 &&
+       bitsPerPixel != 32) ||
       header[kRedMask] == 0 || header[kGreenMask] == 0 ||
       header[kBlueMask] == 0) {
     error = "unsupported xwd picture format";

@@ -16,7 +16,7 @@ struct XwdImage {
   int channelBits = 8;
 };
 
-// Reads a screenshot written by xwd (a ZPixmap of 16, 24 or 32 bits a pixel
+// Reads a screenshot written by xwd (a ZPixmap of 8, 16, 24 or 32 bits a pixel
 // on a TrueColor or DirectColor visual); `error` says why not.
 std::optional<XwdImage> ReadXwdImage(const std::filesystem::path& path,
                                      std::string& error);

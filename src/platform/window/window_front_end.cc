@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "console/palette.h"
 #include "platform/stop_signal.h"
 #include "platform/window/cursor_blink.h"
 #include "platform/window/frame_layout.h"
@@ -17,6 +16,7 @@
 #include "platform/window/key_decoding.h"
 #include "platform/window/sdl_speaker.h"
 #include "platform/window/sharp_scaler.h"
+#include "platform/window/x11_picture.h"
 
 namespace kelvanor {
 namespace {
@@ -114,37 +114,8 @@ WindowSize FirstWindowSize(const WindowOptions& options) {
   return DefaultWindowSize(desktop.w, desktop.h);
 }
 
-// An indexed display (8-bit PseudoColor) shows the surface through its
-// palette: the 16 PC colours first, so that every pixel of a screen at a
-// whole scale has its exact colour, then a 6 x 6 x 6 cube for the blends
-// between them that a fractional scale makes.
-void SetDisplayPalette(SDL_Surface* surface) {
-  SDL_Palette* palette = surface->format->palette;
-  if (palette == nullptr) return;
-  std::vector<SDL_Color> colours;
-  for (std::uint32_t rgb : kVgaPalette) {
-    colours.push_back({static_cast<Uint8>(rgb >> 16),
-                       static_cast<Uint8>(rgb >> 8), static_cast<Uint8>(rgb),
-                       SDL_ALPHA_OPAQUE});
-  }
-  constexpr int kCubeSteps = 6;
-  for (int r = 0; r < kCubeSteps; ++r) {
-    for (int g = 0; g < kCubeSteps; ++g) {
-      for (int b = 0; b < kCubeSteps; ++b) {
-        colours.push_back({static_cast<Uint8>(r * 51),
-                           static_cast<Uint8>(g * 51),
-                           static_cast<Uint8>(b * 51), SDL_ALPHA_OPAQUE});
-      }
-    }
-  }
-  colours.resize(std::min<std::size_t>(colours.size(), palette->ncolors));
-  SDL_SetPaletteColors(palette, colours.data(), 0,
-                       static_cast<int>(colours.size()));
-}
-
 // Copies `region` of `picture` into the window's surface. SDL converts from
-// the picture's own format to whatever the display has: 24 or 32 bits,
-// 16 bits, or 8 bits through the surface's palette.
+// the picture's own format to whatever the display has: 24, 32 or 16 bits.
 void CopyToSurface(const Frame& picture, const PixelRect& region,
                    SDL_Surface* surface) {
   if (region.empty()) return;
@@ -166,9 +137,14 @@ void CopyToSurface(const Frame& picture, const PixelRect& region,
 // so that waiting for a key costs next to nothing on any display.
 class WindowFrontEnd : public FrontEnd {
  public:
+  // `x11Picture` shows the pictures where SDL has no surface for the
+  // window; null, the window's surface does.
   WindowFrontEnd(std::unique_ptr<SdlVideo> video, WindowPointer window,
-                 const Font8x16& font)
-      : video_(std::move(video)), window_(std::move(window)), font_(font) {
+                 std::unique_ptr<X11Picture> x11Picture, const Font8x16& font)
+      : video_(std::move(video)),
+        window_(std::move(window)),
+        x11Picture_(std::move(x11Picture)),
+        font_(font) {
     SDL_StartTextInput();
   }
 
@@ -180,11 +156,15 @@ class WindowFrontEnd : public FrontEnd {
   void Handle(const SDL_Event& event);
   void ToggleFullscreen();
   void RedrawIfNeeded(const ScreenModel& screen);
+  // The size of what the window shows, nothing while it cannot be drawn.
+  std::optional<WindowSize> OutputSize();
+  void ShowOutput(const PixelRect& region);
   void DrawWhole(const ScreenModel& screen, bool cursorShown);
   void DrawCursorCell(const ScreenModel& screen, bool cursorShown);
 
   std::unique_ptr<SdlVideo> video_;
   WindowPointer window_;
+  std::unique_ptr<X11Picture> x11Picture_;
   const Font8x16& font_;
   SdlSpeaker speaker_;
   CursorBlink blink_;
@@ -259,26 +239,45 @@ void WindowFrontEnd::RedrawIfNeeded(const ScreenModel& screen) {
   }
 }
 
-void WindowFrontEnd::DrawWhole(const ScreenModel& screen, bool cursorShown) {
+std::optional<WindowSize> WindowFrontEnd::OutputSize() {
+  if (x11Picture_) {
+    WindowSize size;
+    SDL_GetWindowSize(window_.get(), &size.width, &size.height);
+    return size;
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  if (surface == nullptr) return std::nullopt;
+  return WindowSize{surface->w, surface->h};
+}
+
+void WindowFrontEnd::ShowOutput(const PixelRect& region) {
+  if (x11Picture_) {
+    x11Picture_->Show(output_, region);
+    return;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (surface == nullptr) return;
-  // Set again for every whole picture: SDL makes a new surface, with a
-  // palette of its own, whenever the window changes size.
-  SetDisplayPalette(surface);
+  CopyToSurface(output_, region, surface);
+  const SDL_Rect rect{region.x, region.y, region.width, region.height};
+  SDL_UpdateWindowSurfaceRects(window_.get(), &rect, 1);
+}
+
+void WindowFrontEnd::DrawWhole(const ScreenModel& screen, bool cursorShown) {
+  const auto size = OutputSize();
+  if (!size) return;
   plain_ = ComposeFrame(screen, font_);
   shown_ = plain_;
   const auto mark = CursorMarkOf(screen);
   if (cursorShown && mark) Fill(shown_, mark->underline, mark->colour);
   if (!scaler_ ||
-      !scaler_->Fits(shown_.width, shown_.height, surface->w, surface->h)) {
-    scaler_.emplace(shown_.width, shown_.height, surface->w, surface->h);
-    output_ = Frame{surface->w, surface->h,
+      !scaler_->Fits(shown_.width, shown_.height, size->width, size->height)) {
+    scaler_.emplace(shown_.width, shown_.height, size->width, size->height);
+    output_ = Frame{size->width, size->height,
                     std::vector<std::uint32_t>(
-                        static_cast<std::size_t>(surface->w) * surface->h)};
+                        static_cast<std::size_t>(size->width) * size->height)};
   }
   scaler_->Draw(shown_, scaler_->area(), output_);
-  CopyToSurface(output_, {0, 0, output_.width, output_.height}, surface);
-  SDL_UpdateWindowSurface(window_.get());
+  ShowOutput({0, 0, output_.width, output_.height});
   drawnRevision_ = screen.revision();
   drawnCursor_ = cursorShown;
   outputChanged_ = false;
@@ -288,9 +287,9 @@ void WindowFrontEnd::DrawCursorCell(const ScreenModel& screen,
                                     bool cursorShown) {
   drawnCursor_ = cursorShown;
   const auto mark = CursorMarkOf(screen);
-  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
-  if (!mark || surface == nullptr) return;
-  if (!scaler_->Fits(shown_.width, shown_.height, surface->w, surface->h)) {
+  const auto size = OutputSize();
+  if (!mark || !size) return;
+  if (!scaler_->Fits(shown_.width, shown_.height, size->width, size->height)) {
     DrawWhole(screen, cursorShown);
     return;
   }
@@ -298,9 +297,7 @@ void WindowFrontEnd::DrawCursorCell(const ScreenModel& screen,
   if (cursorShown) Fill(shown_, mark->underline, mark->colour);
   const PixelRect region = scaler_->RegionOf(mark->cell);
   scaler_->Draw(shown_, region, output_);
-  CopyToSurface(output_, region, surface);
-  const SDL_Rect rect{region.x, region.y, region.width, region.height};
-  SDL_UpdateWindowSurfaceRects(window_.get(), &rect, 1);
+  ShowOutput(region);
 }
 
 }  // namespace
@@ -322,17 +319,22 @@ std::variant<std::unique_ptr<FrontEnd>, WindowError> OpenWindowFrontEnd(
                                         size.height, flags));
   if (!window) return WindowError{SDL_GetError()};
   // SDL draws on displays of 15 bits and more; it has no surface for an
-  // 8-bit one, where the window would stay one flat colour.
+  // 8-bit one, where the window would stay one flat colour, so Xlib draws
+  // there.
+  std::unique_ptr<X11Picture> x11Picture;
   if (SDL_GetWindowSurface(window.get()) == nullptr) {
-    return WindowError{std::string("this display's colours cannot be drawn (") +
-                       SDL_GetError() +
-                       "); a display of 16 or 24 bits is needed"};
+    x11Picture = MakeX11Picture(window.get());
+    if (!x11Picture) {
+      return WindowError{
+          std::string("this display's colours cannot be drawn (") +
+          SDL_GetError() + "); a display of 16 or 24 bits is needed"};
+    }
   }
   SDL_SetWindowMinimumSize(window.get(),
                            std::min(kMinimumWindowWidth, size.width),
                            std::min(kMinimumWindowHeight, size.height));
   return std::make_unique<WindowFrontEnd>(std::move(video), std::move(window),
-                                          font);
+                                          std::move(x11Picture), font);
 }
 
 }  // namespace kelvanor
