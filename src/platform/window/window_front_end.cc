@@ -159,6 +159,9 @@ class WindowFrontEnd : public FrontEnd {
   // The size of what the window shows, nothing while it cannot be drawn.
   std::optional<WindowSize> OutputSize();
   void ShowOutput(const PixelRect& region);
+  // The rows of the picture that changed since it was last drawn, the
+  // cursor's old and new rows among them; nothing when all must be drawn.
+  std::optional<PixelRect> ChangedRows(const ScreenModel& screen) const;
   void DrawWhole(const ScreenModel& screen, bool cursorShown);
   void DrawCursorCell(const ScreenModel& screen, bool cursorShown);
 
@@ -177,6 +180,7 @@ class WindowFrontEnd : public FrontEnd {
   // What the window shows, so that nothing is drawn twice.
   std::optional<std::uint64_t> drawnRevision_;
   bool drawnCursor_ = false;
+  int drawnCursorRow_ = 1;
   bool outputChanged_ = true;
 };
 
@@ -262,24 +266,49 @@ void WindowFrontEnd::ShowOutput(const PixelRect& region) {
   SDL_UpdateWindowSurfaceRects(window_.get(), &rect, 1);
 }
 
+std::optional<PixelRect> WindowFrontEnd::ChangedRows(
+    const ScreenModel& screen) const {
+  if (!drawnRevision_) return std::nullopt;
+  int first = std::min(drawnCursorRow_, screen.cursorRow());
+  int last = std::max(drawnCursorRow_, screen.cursorRow());
+  for (int row = 1; row <= screen.rows(); ++row) {
+    if (screen.RowRevision(row) <= *drawnRevision_) continue;
+    first = std::min(first, row);
+    last = std::max(last, row);
+  }
+  first = std::clamp(first, 1, screen.rows());
+  last = std::clamp(last, first, screen.rows());
+  return PixelRect{0, (first - 1) * kCellHeight, kGraphicsWidth,
+                   (last - first + 1) * kCellHeight};
+}
+
+// Only the rows that changed are scaled and shown again, so that a key
+// typed into a large window costs the pixels of its row, not the window's.
 void WindowFrontEnd::DrawWhole(const ScreenModel& screen, bool cursorShown) {
   const auto size = OutputSize();
   if (!size) return;
+  std::optional<PixelRect> changed = ChangedRows(screen);
   plain_ = ComposeFrame(screen, font_);
   shown_ = plain_;
   const auto mark = CursorMarkOf(screen);
   if (cursorShown && mark) Fill(shown_, mark->underline, mark->colour);
-  if (!scaler_ ||
+  if (outputChanged_ || !scaler_ ||
       !scaler_->Fits(shown_.width, shown_.height, size->width, size->height)) {
+    changed.reset();
+  }
+  if (!changed) {
     scaler_.emplace(shown_.width, shown_.height, size->width, size->height);
     output_ = Frame{size->width, size->height,
                     std::vector<std::uint32_t>(
                         static_cast<std::size_t>(size->width) * size->height)};
   }
-  scaler_->Draw(shown_, scaler_->area(), output_);
-  ShowOutput({0, 0, output_.width, output_.height});
+  const PixelRect region =
+      changed ? scaler_->RegionOf(*changed) : scaler_->area();
+  scaler_->Draw(shown_, region, output_);
+  ShowOutput(changed ? region : PixelRect{0, 0, output_.width, output_.height});
   drawnRevision_ = screen.revision();
   drawnCursor_ = cursorShown;
+  drawnCursorRow_ = screen.cursorRow();
   outputChanged_ = false;
 }
 
