@@ -26,6 +26,10 @@ ABSOLUTE_LIMITS_SECONDS = {
     "BM_DesignFilter/3": 2e-6,
     "BM_DesignAnalysis": 20e-6,
     "BM_ToleranceSpread": 20e-3,
+    # A quarter of the 2 s in which a terminal or a window takes the paste.
+    "BM_PasteOneMiB/0": 0.5,
+    "BM_PasteOneMiB/1": 0.5,
+    "BM_PasteOneMiB/2": 0.5,
 }
 
 
