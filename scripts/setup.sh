@@ -11,6 +11,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   tmux xvfb xdotool x11-apps imagemagick valgrind clang libclang-rt-14-dev
   librsvg2-bin dpkg-dev desktop-file-utils man-db openbox lintian x11-utils
+  ngspice
 )
 
 missing=()

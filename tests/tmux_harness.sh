@@ -132,12 +132,19 @@ expect_end() {
 }
 
 # The terminal as it was before the program: the normal screen, blank where
-# the program wrote nothing else to it, the cursor shown, no keypad mode.
+# the program wrote nothing else to it, the cursor shown, no keypad mode, and
+# the modes of the terminal's driver (`stty -g`) those that the start
+# function kept in $work/$session.stty, where it kept them.
 blank_pane() { ! pane | grep -q '[^ ]'; }
 expect_terminal_modes_restored() {
   pane_is '#{alternate_on}' 0 || fail "alternate screen left on"
   pane_is '#{cursor_flag}' 1 || fail "cursor left hidden"
   pane_is '#{keypad_cursor_flag}' 0 || fail "keypad mode left on"
+  local before="$work/$session.stty" now
+  [ -s "$before" ] || return 0
+  now=$(stty -F "$(tmux_ display -p -t "$session" '#{pane_tty}')" -g)
+  [ "$now" = "$(cat "$before")" ] ||
+    fail "terminal modes '$now', before the program '$(cat "$before")'"
 }
 expect_terminal_restored() {
   expect_terminal_modes_restored

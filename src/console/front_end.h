@@ -10,9 +10,10 @@ namespace kelvanor {
 class FrontEnd {
  public:
   virtual ~FrontEnd() = default;
-  // Shows the model as it stands now.
-  virtual void Present(const ScreenModel& screen) = 0;
-  // Blocks until the next key; the model may be presented again meanwhile.
+  // The next key. A key already waiting is returned at once, without showing
+  // the model, so that a burst of keys (a paste) costs one picture, not one
+  // per key; otherwise the model is shown as it stands and the wait begins,
+  // the model shown again as the display needs it (a resize, a blink).
   virtual Key NextKey(const ScreenModel& screen) = 0;
   virtual void Beep() = 0;
 };

@@ -22,13 +22,16 @@ int PixelIndex(int x, int y) {
   return y * kGraphicsWidth + x;
 }
 
+int RowOfPixel(int y) { return y / kCellHeight + 1; }
+
 }  // namespace
 
 ScreenModel::ScreenModel() : pixels_(kGraphicsWidth * kGraphicsHeight, 0) {}
 
 void ScreenModel::SetMode(ScreenMode mode) {
+  if (mode == mode_) return;
   mode_ = mode;
-  Touch();
+  TouchAllRows();
 }
 
 int ScreenModel::rows() const {
@@ -40,8 +43,10 @@ const TextCell& ScreenModel::TextAt(int row, int column) const {
 }
 
 void ScreenModel::SetText(int row, int column, TextCell cell) {
-  text_[TextIndex(row, column)] = cell;
-  Touch();
+  TextCell& stored = text_[TextIndex(row, column)];
+  if (stored == cell) return;
+  stored = cell;
+  TouchRows(row, row);
 }
 
 void ScreenModel::ScrollTextUp(int firstRow, int lastRow, TextCell blank) {
@@ -49,13 +54,13 @@ void ScreenModel::ScrollTextUp(int firstRow, int lastRow, TextCell blank) {
   auto last = text_.begin() + TextIndex(lastRow, 1);
   std::copy(first + kTextColumns, last + kTextColumns, first);
   std::fill(last, last + kTextColumns, blank);
-  Touch();
+  TouchRows(firstRow, lastRow);
 }
 
 void ScreenModel::FillText(int firstRow, int lastRow, TextCell blank) {
   std::fill(text_.begin() + TextIndex(firstRow, 1),
             text_.begin() + TextIndex(lastRow, 1) + kTextColumns, blank);
-  Touch();
+  TouchRows(firstRow, lastRow);
 }
 
 std::uint8_t ScreenModel::PixelAt(int x, int y) const {
@@ -63,12 +68,15 @@ std::uint8_t ScreenModel::PixelAt(int x, int y) const {
 }
 
 void ScreenModel::SetPixel(int x, int y, std::uint8_t colour) {
-  pixels_[PixelIndex(x, y)] = colour;
-  Touch();
+  std::uint8_t& stored = pixels_[PixelIndex(x, y)];
+  if (stored == colour) return;
+  stored = colour;
+  const int row = RowOfPixel(y);
+  TouchRows(row, row);
 }
 
 std::uint8_t* ScreenModel::MutablePixels() {
-  Touch();
+  TouchAllRows();
   return pixels_.data();
 }
 
@@ -77,8 +85,10 @@ const GraphicsTextCell& ScreenModel::GraphicsTextAt(int row, int column) const {
 }
 
 void ScreenModel::SetGraphicsText(int row, int column, GraphicsTextCell cell) {
-  graphicsText_[GraphicsTextIndex(row, column)] = cell;
-  Touch();
+  GraphicsTextCell& stored = graphicsText_[GraphicsTextIndex(row, column)];
+  if (stored == cell) return;
+  stored = cell;
+  TouchRows(row, row);
 }
 
 void ScreenModel::ScrollGraphicsUp(int firstRow, int lastRow,
@@ -93,24 +103,37 @@ void ScreenModel::ScrollGraphicsUp(int firstRow, int lastRow,
   auto lastCell = graphicsText_.begin() + GraphicsTextIndex(lastRow, 1);
   std::copy(firstCell + kTextColumns, lastCell + kTextColumns, firstCell);
   std::fill(lastCell, lastCell + kTextColumns, GraphicsTextCell{});
-  Touch();
+  TouchRows(firstRow, lastRow);
 }
 
 void ScreenModel::ClearGraphics(std::uint8_t colour) {
   std::fill(pixels_.begin(), pixels_.end(), colour);
   graphicsText_.fill(GraphicsTextCell{});
-  Touch();
+  TouchAllRows();
 }
 
 void ScreenModel::SetCursor(int row, int column) {
+  if (row == cursorRow_ && column == cursorColumn_) return;
   cursorRow_ = row;
   cursorColumn_ = column;
   Touch();
 }
 
 void ScreenModel::SetCursorVisible(bool visible) {
+  if (visible == cursorVisible_) return;
   cursorVisible_ = visible;
   Touch();
+}
+
+std::uint64_t ScreenModel::RowRevision(int row) const {
+  assert(row >= 1 && row <= kGraphicsRows);
+  return rowRevisions_[static_cast<std::size_t>(row - 1)];
+}
+
+void ScreenModel::TouchRows(int firstRow, int lastRow) {
+  Touch();
+  std::fill(rowRevisions_.begin() + (firstRow - 1),
+            rowRevisions_.begin() + lastRow, revision_);
 }
 
 }  // namespace kelvanor

@@ -57,7 +57,7 @@ class ScreenModel {
   void SetPixel(int x, int y, std::uint8_t colour);
   // Row-major 640 x 480 palette indices.
   const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-  // Raw write access for bulk drawing; counts as one change.
+  // Raw write access for bulk drawing; counts as a change of every row.
   std::uint8_t* MutablePixels();
 
   const GraphicsTextCell& GraphicsTextAt(int row, int column) const;
@@ -75,11 +75,19 @@ class ScreenModel {
   bool cursorVisible() const { return cursorVisible_; }
   void SetCursorVisible(bool visible);
 
-  // Grows on every change, so a front end redraws only when it moved.
+  // Grows on every change, so a front end redraws only when it moved. A
+  // write that leaves the screen as it was is no change.
   std::uint64_t revision() const { return revision_; }
+  // The revision at which character row `row` (1 to 30, of whichever
+  // screen) last changed: its text cells, its pixels or its text marks, or
+  // the switch of screens. A front end that has shown revision r redraws
+  // the rows whose revision is above r and no others.
+  std::uint64_t RowRevision(int row) const;
 
  private:
   void Touch() { ++revision_; }
+  void TouchRows(int firstRow, int lastRow);
+  void TouchAllRows() { TouchRows(1, kGraphicsRows); }
 
   ScreenMode mode_ = ScreenMode::kText;
   std::array<TextCell, kTextColumns * kTextRows> text_{};
@@ -89,6 +97,7 @@ class ScreenModel {
   int cursorColumn_ = 1;
   bool cursorVisible_ = false;
   std::uint64_t revision_ = 0;
+  std::array<std::uint64_t, kGraphicsRows> rowRevisions_{};
 };
 
 }  // namespace kelvanor

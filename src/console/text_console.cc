@@ -109,7 +109,6 @@ void TextConsole::PutCell(int row, int column, std::uint8_t character) {
 
 Key TextConsole::WaitForKey() {
   if (frontEnd_ == nullptr) throw std::logic_error("console has no front end");
-  frontEnd_->Present(screen_);
   const Key key = frontEnd_->NextKey(screen_);
   switch (key.kind) {
     case KeyKind::kEndOfInput:
@@ -124,11 +123,16 @@ Key TextConsole::WaitForKey() {
 }
 
 void TextConsole::EchoLine(int row, int startColumn, const std::string& text,
-                           std::size_t previousLength) {
-  const std::size_t shown = std::max(text.size(), previousLength);
-  for (std::size_t i = 0; i < shown; ++i) {
+                           const std::string& shown) {
+  // A cell that both echoes hold is written only when its character changed:
+  // a long paste would otherwise redraw the whole visible line, and on the
+  // graphics screen every pixel of it, for each key.
+  const std::size_t length = std::max(text.size(), shown.size());
+  for (std::size_t i = 0; i < length; ++i) {
     const int column = startColumn + static_cast<int>(i);
     if (column > kTextColumns) break;
+    const bool inBoth = i < text.size() && i < shown.size();
+    if (inBoth && text[i] == shown[i]) continue;
     PutCell(row, column,
             i < text.size() ? static_cast<std::uint8_t>(text[i]) : kBlank);
   }
@@ -138,13 +142,14 @@ std::string TextConsole::EditLine() {
   const int row = screen_.cursorRow();
   const int startColumn = screen_.cursorColumn();
   LineEditor editor;
+  std::string shown;
   screen_.SetCursorVisible(true);
   for (;;) {
     const int cursorColumn = startColumn + static_cast<int>(editor.cursor());
     screen_.SetCursor(row, std::min(cursorColumn, kTextColumns));
-    const std::size_t previousLength = editor.text().size();
     const bool done = editor.Apply(WaitForKey());
-    EchoLine(row, startColumn, editor.text(), previousLength);
+    EchoLine(row, startColumn, editor.text(), shown);
+    shown = editor.text();
     if (done) break;
   }
   screen_.SetCursorVisible(false);
@@ -192,7 +197,6 @@ void TextConsole::ReportFatalError(std::string_view message,
   WriteAtCursor("Hit any key to return to system");
   int exitStatus = kExitFatalError;
   if (frontEnd_ != nullptr) {
-    frontEnd_->Present(screen_);
     // A stop signal ends the wait like a key, but the exit status still
     // says that the program was stopped; the report is kept all the same.
     const Key key = frontEnd_->NextKey(screen_);

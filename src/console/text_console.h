@@ -80,9 +80,10 @@ class TextConsole {
   void PutCell(int row, int column, std::uint8_t character);
   // Reads one line at the cursor, echoing it, until Enter.
   std::string EditLine();
+  // Writes `text` over the `shown` echo of the line.
   void EchoLine(int row, int startColumn, const std::string& text,
-                std::size_t previousLength);
-  // Presents the screen and waits for a key; ends the program when the
+                const std::string& shown);
+  // Waits for a key, the screen shown meanwhile; ends the program when the
   // keyboard is gone, a signal arrived or the window was closed.
   Key WaitForKey();
   std::string ReadAcceptedReply(int row, int column, std::string_view prompt,

@@ -78,15 +78,10 @@ FilterDesign DesignSecondOrder(const DesignRequest& request) {
 }
 
 // A first-order section and a pair of Q 1, both at the cutoff: the
-// Butterworth response of the circuit. R1 and C set the corner as in the
-// first order, floor included; R3 and R4 are half and twice R1.
+// Butterworth response of the circuit. R1, R2 and C are the first order's,
+// floor included; R3 and R4 are half and twice R1.
 FilterDesign DesignThirdOrder(const DesignRequest& request) {
-  FilterDesign design;
-  design.request = request;
-  design.idealR1 =
-      HoldCapacitanceAtFloor(FirstOrderOtherPart, BaseResistanceOhms(),
-                             request.cutoffHz, design.idealC);
-  design.idealR2 = design.idealR1;
+  FilterDesign design = DesignFirstOrder(request);
   design.idealR3 = Narrow(double{design.idealR1} / kTwo);
   design.idealR4 = Narrow(double{kTwo} * design.idealR1);
   design.idealR5 = design.idealR4;

@@ -1,9 +1,7 @@
 #include <cstdio>
 #include <exception>
-#include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -14,6 +12,7 @@
 #include "platform/data_directory.h"
 #include "platform/headless/headless_front_end.h"
 #include "platform/headless/key_script.h"
+#include "platform/headless/key_script_file.h"
 #include "platform/headless/png_snapshot.h"
 #include "platform/headless/transcript.h"
 #include "platform/options.h"
@@ -32,20 +31,17 @@ namespace {
 
 std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const Options& options,
                                                const Font8x16& font) {
-  std::ifstream file(options.keyScriptPath, std::ios::binary);
-  if (!file) {
-    EndProgram(kExitUsage,
-               "kelvanor: cannot read key script " + options.keyScriptPath);
+  auto text = ReadKeyScriptFile(options.keyScriptPath);
+  if (auto* error = std::get_if<KeyScriptFileError>(&text)) {
+    EndProgram(error->exitStatus, error->message);
   }
-  std::stringstream contents;
-  contents << file.rdbuf();
-  auto keys = ParseKeyScript(contents.str());
+  auto keys = KeyScript::Of(std::move(std::get<std::string>(text)));
   if (!keys) {
     EndProgram(kExitUsage,
                "kelvanor: unknown key name in " + options.keyScriptPath);
   }
   auto frontEnd = std::make_unique<HeadlessFrontEnd>();
-  frontEnd->Press(*keys);
+  frontEnd->Press(std::move(*keys));
   std::shared_ptr<SnapshotRecorder> pictures;
   if (!options.snapshotDirectory.empty()) {
     pictures =
@@ -61,7 +57,8 @@ std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const Options& options,
     frontEnd->ObserveWaits([=](const ScreenModel& screen) {
       if (pictures) pictures->Record(screen);
       if (transcript) {
-        transcript->Record(screen, typist->keysReadSoFar(), typist->beeps());
+        transcript->Record(screen, typist->keysSinceLastWait(),
+                           typist->beeps());
       }
     });
   }

@@ -2,10 +2,24 @@
 
 namespace kelvanor {
 
-// SIGINT, SIGTERM, SIGHUP and SIGQUIT only note their arrival; the front end
-// that waits for a key then reports it, and the program ends in an orderly
-// way. SIGQUIT is among them so that Ctrl-\ never leaves the terminal in the
-// program's modes.
+// Installs the program's reaction to every signal whose default would end
+// it, so that no way out leaves the terminal in the program's modes.
+//
+// Stop signals (SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGPIPE, SIGUSR1,
+// SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGIO, SIGPWR,
+// SIGSTKFLT) only note their arrival: the front end that waits for a key
+// reports it and the program ends in order with status 128 + n. Should that
+// not happen within half a second (output stuck behind Ctrl-S, a long
+// computation), the terminal is put back as far as it lets the program
+// (RestoreTerminalNow) and the program exits with that status at once. A
+// second stop signal changes nothing, except that SIGALRM, the deadline's
+// own signal, then ends the program at once.
+//
+// Fatal signals (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP)
+// put the terminal back and are raised again, so that the program dies of
+// them as it would have.
+//
+// Call it again after a library installed handlers of its own.
 void InstallStopSignalHandlers();
 
 // The number of the first stop signal that arrived, or 0.

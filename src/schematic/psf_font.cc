@@ -274,12 +274,20 @@ std::variant<Font8x16, FontError> LoadPsfFont(
 Font8x16 LoadConsoleFontOrEnd(const std::filesystem::path& path) {
   auto loaded = LoadPsfFont(path);
   if (const auto* error = std::get_if<FontError>(&loaded)) {
-    EndProgram(kExitFatalError, "kelvanor: cannot read the console font " +
-                                    path.string() + ": " + error->message +
-                                    "; install the Debian package " +
-                                    kConsoleFontPackage);
+    EndProgram(kExitFatalError, UnreadableFontLine(path, *error));
   }
   return std::get<Font8x16>(loaded);
+}
+
+std::string UnreadableFontLine(const std::filesystem::path& path,
+                               const FontError& error) {
+  std::string line = "kelvanor: cannot read the console font " + path.string() +
+                     ": " + error.message;
+  if (path == kConsoleFontPath) {
+    line += "; install the Debian package ";
+    line += kConsoleFontPackage;
+  }
+  return line;
 }
 
 }  // namespace kelvanor

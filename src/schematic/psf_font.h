@@ -29,8 +29,14 @@ std::variant<Font8x16, FontError> LoadPsfFont(
     const std::filesystem::path& path);
 
 // The font the program cannot start without: when it cannot be read, the
-// program ends with a message that names the file and the package.
+// program ends with UnreadableFontLine.
 Font8x16 LoadConsoleFontOrEnd(
     const std::filesystem::path& path = kConsoleFontPath);
+
+// The line that reports the font at `path` unreadable: the file and why,
+// and for the default font the package that brings it; a font the user
+// chose is theirs to mend.
+std::string UnreadableFontLine(const std::filesystem::path& path,
+                               const FontError& error);
 
 }  // namespace kelvanor

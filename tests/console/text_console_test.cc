@@ -77,6 +77,22 @@ TEST_F(TextConsoleTest, ReplyIsEchoedInTheCurrentColoursAndFormed) {
   EXPECT_EQ(console.screen().cursorColumn(), 1);
 }
 
+// Typing past the longest reply changes nothing on the screen, so that the
+// rest of a long paste costs no picture.
+TEST_F(TextConsoleTest, KeysPastTheLongestReplyChangeNothing) {
+  std::uint64_t full = 0;
+  std::uint64_t after = 0;
+  dialogue.keys.Type(std::string(255, '7'));
+  dialogue.keys.Check([&](const ScreenModel& s) { full = s.revision(); });
+  dialogue.keys.Type(std::string(1000, '7'));
+  dialogue.keys.Check([&](const ScreenModel& s) { after = s.revision(); });
+  dialogue.keys.Type("\n");
+  dialogue.Run([&] { console.ReadReply(17, 46, ""); });
+  EXPECT_NE(full, 0u);
+  EXPECT_EQ(after, full);
+  EXPECT_EQ(dialogue.Text(17, 46, 35), std::string(35, '7'));
+}
+
 TEST_F(TextConsoleTest, RefusedReplyIsAskedForAgainBelowIt) {
   dialogue.keys.Type("1,2\n");
   dialogue.keys.Check([&](const ScreenModel& screen) {

@@ -26,11 +26,14 @@ make_tree() {
 
 # start SESSION COLUMNS ROWS TREE [OPTION]...: the program of TREE on the
 # terminal front end in a new session of that size; its standard error goes
-# to a file, and its standard input comes from `keyboard` when that is set.
+# to a file, its standard input comes from `keyboard` and its standard output
+# goes to `output` when these are set, and `environment` holds the arguments
+# of env(1) that change its environment.
 # The recorder writes "exit N" or "signal N" as the end. The shell around it
 # stays, so that what the program left of the terminal can be read after it
-# has ended.
-keyboard=
+# has ended; the terminal's modes from before the program (`stty -g`) are
+# kept for the comparison.
+keyboard= output= environment=()
 start() {
   session=$1
   local columns=$2 rows=$3 tree=$4
@@ -40,8 +43,11 @@ start() {
   command=$(printf '%q ' "$recorder" "$work/$session.pid" "$work/$session.end" \
     "$tree/bin/kelvanor" --terminal "$@")
   [ -z "$keyboard" ] || command+=$(printf '<%q' "$keyboard")
+  [ -z "$output" ] || command+=$(printf ' >%q' "$output")
+  [ ${#environment[@]} -eq 0 ] ||
+    command="$(printf '%q ' env "${environment[@]}")$command"
   tmux_ new-session -d -s "$session" -x "$columns" -y "$rows" \
-    "$command 2>'$work/$session.err'; exec sleep 600"
+    "stty -g >'$work/$session.stty'; $command 2>'$work/$session.err'; exec sleep 600"
   wait_until "the program starts" test -s "$work/$session.pid"
 }
 

@@ -58,10 +58,8 @@ readonly font_cases=(
   "$work/psf-glyphs.psf|its glyphs are cut short"
   "$work/psf-table.psf|its Unicode table is cut short"
 )
-font_message() {
-  echo "kelvanor: cannot read the console font $1: $2; install the Debian" \
-    "package console-setup-linux"
-}
+# A font the user chose is theirs to mend: no package is named.
+font_message() { echo "kelvanor: cannot read the console font $1: $2"; }
 
 # Without a screen, and on the terminal, where the message comes before the
 # terminal is taken over: the terminal is left as it was.
@@ -103,6 +101,82 @@ script_case() {
   printf '%b' "$keys" >"$script"
   run_headless "c$case_id" "$tree" --keys "$script"
   expect_end "exit $status" && expect_stderr "${errors//KEYS/$script}"
+}
+
+# --- The key script is no script, or too large -------------------------
+
+head -c $((4 * 1024 * 1024 + 1)) /dev/zero | tr '\0' 7 >"$work/large.keys"
+readonly larger="is larger than 4 MiB"
+# What --keys names | status | standard error.
+readonly script_file_cases=(
+  "$work|2|kelvanor: cannot read key script $work: Is a directory"
+  "$work/missing.keys|2|kelvanor: cannot read key script $work/missing.keys: No such file or directory"
+  "/dev/zero|2|kelvanor: the key script /dev/zero $larger"
+  "$work/large.keys|2|kelvanor: the key script $work/large.keys $larger"
+)
+script_file_case() {
+  local path status errors
+  IFS='|' read -r path status errors <<<"$1"
+  run_headless "c$case_id" "$shipped" --keys "$path"
+  expect_end "exit $status" && expect_stderr "$errors"
+}
+
+# --- Signals and memory of a long key script ---------------------------
+
+# Whole first-order passes, over and over: a script that runs for a minute.
+passes_script() {
+  local bytes=$1
+  { printf '\n' && yes '1
+1000
+5
+' | head -c "$bytes"; } >"$2"
+}
+passes_script $((1024 * 1024)) "$work/passes-1.keys"
+passes_script $((4 * 1024 * 1024 - 16)) "$work/passes-4.keys"
+
+# start_headless NAME SCRIPT: the program without a screen, in the
+# background, until its process id is known.
+start_headless() {
+  session=$1
+  "$recorder" "$work/$1.pid" "$work/$1.end" "$shipped/bin/kelvanor" \
+    --keys "$2" >/dev/null 2>"$work/$1.err" &
+  wait_until "the program starts" test -s "$work/$1.pid"
+}
+peak_kib() { sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$1/status"; }
+
+# A stop signal ends the run at once, as in every front end, with no message.
+readonly headless_bound_ms=2000
+headless_signal_case() {
+  local signal=${1%:*} status=${1#*:} started elapsed
+  start_headless "c$case_id" "$work/passes-4.keys" || return
+  sleep 0.5
+  ended && { fail "the script ran out before the signal" && return; }
+  started=$(date +%s%N)
+  kill "-$signal" "$(cat "$work/$session.pid")"
+  expect_end "exit $status" || return
+  elapsed=$((($(date +%s%N) - started) / 1000000))
+  [ "$elapsed" -le "$headless_bound_ms" ] ||
+    fail "ended $elapsed ms after the signal"
+  expect_stderr ""
+}
+
+# The script costs memory in proportion to its size: 3 MiB more script, at
+# most 6 MiB more peak memory (2 bytes a byte; each key once cost 56).
+memory_case() {
+  local small large small_peak large_peak
+  start_headless "c$case_id-1" "$work/passes-1.keys" || return
+  small=$(cat "$work/$session.pid")
+  start_headless "c$case_id-4" "$work/passes-4.keys" || return
+  large=$(cat "$work/$session.pid")
+  sleep 0.5
+  small_peak=$(peak_kib "$small") large_peak=$(peak_kib "$large")
+  kill -TERM "$small" "$large"
+  [ -n "$small_peak" ] && [ -n "$large_peak" ] ||
+    { fail "a run ended before its memory was read" && return; }
+  [ $((large_peak - small_peak)) -le $((6 * 1024)) ] ||
+    fail "peak memory $small_peak KiB for 1 MiB of keys, $large_peak KiB for 4 MiB"
+  wait_until "both runs end" test -s "$work/c$case_id-1.end"
+  expect_end "exit 143"
 }
 
 # --- The keyboard's terminal closes ---------------------------------------
@@ -175,8 +249,70 @@ pipe_case() {
   expect_terminal_restored
 }
 
+# --- A terminal that cannot show the program -----------------------------
+
+# Refused before the terminal is touched: one line, status 1, the terminal
+# as it was and nothing written to the program's standard output.
+tic -o "$work/terminfo" - <<'EOF' || fail "tic cannot compile a description"
+glass|a terminal that cannot move its cursor,
+	cols#80, lines#24, bel=^G, cr=\r, ind=\n,
+EOF
+readonly use_window="or use --window"
+# What is changed | env(1) arguments | standard output | standard error.
+readonly refusal_cases=(
+  "output to a file||$work/output|kelvanor: standard output is not a terminal; run kelvanor in a terminal, or use --window, or --keys FILE to run without a screen"
+  "TERM=dumb|TERM=dumb||kelvanor: the terminal type 'dumb' cannot move the cursor, which a full-screen program needs; use a terminal emulator such as xterm, or --window"
+  "no cursor addressing|TERMINFO=$work/terminfo TERM=glass||kelvanor: the terminal type 'glass' cannot move the cursor, which a full-screen program needs; use a terminal emulator such as xterm, or --window"
+  "TERM unset|-u TERM||kelvanor: TERM is not set; set it to the terminal's type (for example TERM=xterm-256color), $use_window"
+  "TERM unknown|TERM=no-such-terminal||kelvanor: the terminal type 'no-such-terminal' is not in the terminal database; set TERM to the terminal's type, install its description (Debian package ncurses-term), $use_window"
+)
+refusal_case() {
+  local variables errors
+  IFS='|' read -r _ variables output errors <<<"$1"
+  # shellcheck disable=SC2206 # the variables are words for env
+  environment=($variables)
+  start "c$case_id" 80 25 "$shipped"
+  environment=() output=
+  expect_end "exit 1" || return
+  expect_stderr "$errors"
+  expect_terminal_restored
+  [ ! -s "$work/output" ] || fail "the program wrote to its standard output"
+}
+
+# --- NO_COLOR ---------------------------------------------------------------
+
+# NO_COLOR set and not empty (no-color.org): the title screen in the form of
+# a terminal without colours (bold and reverse video, no colour at all);
+# empty, it counts as unset.
+colour_numbers() {
+  tmux_ capture-pane -e -p -t "$session" | grep -oE $'\e\\[[0-9;]*m' |
+    tr -d $'\e[m' | tr ';' '\n' | grep -xE '3[0-8]|4[0-8]|9[0-7]|10[0-7]'
+}
+# NO_COLOR's value | colours shown (yes or no).
+readonly no_color_cases=("1|no" "yes|no" "|yes")
+no_color_case() {
+  local value shown
+  IFS='|' read -r value shown <<<"$1"
+  environment=("NO_COLOR=$value")
+  start "c$case_id" 80 25 "$shipped"
+  environment=()
+  to_title || return
+  if [ "$shown" = yes ]; then
+    colour_numbers >/dev/null || fail "no colours with NO_COLOR='$value'"
+  else
+    ! colour_numbers >/dev/null || fail "colours with NO_COLOR='$value'"
+    tmux_ capture-pane -e -p -t "$session" | grep -qF $'\e[1;7m' ||
+      fail "the title bar is not in bold reverse video"
+  fi
+}
+
 run_parallel font_case "${font_cases[@]}"
+run_parallel no_color_case "${no_color_cases[@]}"
+run_parallel refusal_case "${refusal_cases[@]}"
 run_parallel script_case "${script_cases[@]}"
+run_parallel script_file_case "${script_file_cases[@]}"
+run_parallel headless_signal_case TERM:143 INT:130 HUP:129 USR1:138 PIPE:141
+run_parallel memory_case "peak memory of a 1 MiB and a 4 MiB script"
 run_parallel keyboard_case "${keyboard_cases[@]}"
 run_parallel pipe_case "a pipe that ends in the middle of a reply"
 finish_cases "input faults"

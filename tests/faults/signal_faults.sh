@@ -1,8 +1,12 @@
 #!/bin/bash
 # A stop signal at every screen of the program on the terminal front end:
 # the program ends with 128 + the signal's number, having restored the
-# terminal, and is never killed by a signal itself. Closing the terminal
-# (a real hang-up) ends it by that SIGHUP or by the end of its input.
+# terminal, and is never killed by a signal itself. Every other signal whose
+# default ends a process does the same at a few screens; the fatal ones
+# (SIGSEGV and its kind) kill it, the terminal restored first. With output
+# stopped by Ctrl-S a stop signal still ends it at once. Closing the
+# terminal (a real hang-up) ends it by that SIGHUP or by the end of its
+# input.
 # Usage: signal_faults.sh PATH_TO_KELVANOR PATH_TO_EXIT_RECORDER
 readonly binary=$1 recorder=$2
 # shellcheck source-path=SCRIPTDIR source=fault_harness.sh
@@ -81,13 +85,93 @@ hang_up_case() {
   esac
 }
 
+# The rest of the signals whose default ends a process, at the screens of
+# each kind of wait: text, a reply half typed, graphics, the size notice and
+# the fatal report.
+readonly other_stop_signals=(PIPE USR1 USR2 ALRM VTALRM PROF XCPU XFSZ IO PWR
+  STKFLT)
+readonly fatal_signals=(SEGV BUS FPE ILL ABRT SYS TRAP)
+readonly few_screens=("${screens[1]}" "${screens[4]}" "${screens[7]}"
+  "${screens[9]}" "${screens[8]}")
+
+# A fatal signal kills the program as it would have without a handler (a
+# core dumped or not, as the system is set up), after the terminal was put
+# back; the fatal report's text is not written.
+fatal_case() {
+  local size tree way signal end
+  IFS='|' read -r _ size tree way _ signal <<<"$1"
+  # shellcheck disable=SC2086 # the size is two words
+  start "c$case_id" $size "$tree"
+  $way || return
+  kill "-$signal" "$(cat "$work/$session.pid")"
+  wait_until "the program ends" ended || return
+  end=$(cat "$work/$session.end")
+  [ "${end% core}" = "signal $(kill -l "$signal")" ] ||
+    fail "ended with '$end', expected signal $signal"
+  expect_stderr ""
+  expect_terminal_restored
+}
+
+# Ctrl-S stops the terminal's output; a key then makes the program write
+# its echo, and that write waits. A stop signal still ends the program, in
+# order, within a second (2 s allowed for a loaded machine), with the
+# terminal restored. Ctrl-C typed there is the same as SIGINT.
+readonly paused_bound_ms=2000
+paused_case() {
+  local size tree way key signal status started elapsed
+  IFS='|' read -r _ size tree way key signal status <<<"$1"
+  # shellcheck disable=SC2086
+  start "c$case_id" $size "$tree"
+  $way || return
+  tmux_ send-keys -t "$session" C-s
+  tmux_ send-keys -t "$session" -- "$key"
+  wait_until "the echo's write waits" writing_waits || return
+  started=$(date +%s%N)
+  if [ "$signal" = C-c ]; then
+    tmux_ send-keys -t "$session" C-c
+  else
+    kill "-$signal" "$(cat "$work/$session.pid")"
+  fi
+  expect_end "exit $status" || return
+  elapsed=$((($(date +%s%N) - started) / 1000000))
+  [ "$elapsed" -le "$paused_bound_ms" ] ||
+    fail "ended $elapsed ms after the signal"
+  expect_stderr ""
+  expect_terminal_restored
+}
+# The program sleeps in the terminal's write.
+writing_waits() {
+  grep -q '^State:.*S (sleeping)' "/proc/$(cat "$work/$session.pid")/status" &&
+    grep -qE 'n_tty_write|wait_woken' "/proc/$(cat "$work/$session.pid")/wchan"
+}
+
 signal_cases=()
 for entry in "${screens[@]}"; do
   for signal_status in "${signals[@]}"; do
     signal_cases+=("$entry|${signal_status%:*}|${signal_status#*:}")
   done
 done
+for entry in "${few_screens[@]}"; do
+  for signal in "${other_stop_signals[@]}"; do
+    signal_cases+=("$entry|$signal|$((128 + $(kill -l "$signal")))")
+  done
+done
+fatal_cases=()
+for entry in "${few_screens[@]}"; do
+  for signal in "${fatal_signals[@]}"; do fatal_cases+=("$entry|$signal"); done
+done
+# Screen | terminal size | installation | the way there | the key typed
+# into the paused output | the signal | status.
+readonly paused_cases=(
+  "main menu|80 30|$shipped|to_menu|1|TERM|143"
+  "main menu|80 30|$shipped|to_menu|1|USR1|138"
+  "main menu|80 30|$shipped|to_menu|1|C-c|130"
+  "schematic and results|80 30|$shipped|to_results|x|TERM|143"
+  "schematic and results|80 30|$shipped|to_results|x|HUP|129"
+)
 run_parallel signal_case "${signal_cases[@]}"
+run_parallel fatal_case "${fatal_cases[@]}"
+run_parallel paused_case "${paused_cases[@]}"
 run_parallel hang_up_case "${screens[@]}"
 
 finish_cases "stop signals"

@@ -36,6 +36,26 @@ TEST(DefaultWindowScaleTest, IsTheLargestWholeMultipleThatFits) {
   EXPECT_EQ(DefaultWindowScale(800, 400), 1);  // never below 1
 }
 
+TEST(DefaultWindowSizeTest, FitsTheDesktopAt4To3) {
+  const struct {
+    int desktopWidth, desktopHeight;
+    WindowSize size;
+  } cases[] =
+      {
+          {1920, 1050, {1280, 960}},  // the whole multiple
+          {640, 480, {640, 480}},
+          {640, 400, {533, 400}},  // smaller: the largest 4:3 that fits
+          {800, 400, {533, 400}},
+          {600, 480, {600, 450}},
+          {320, 200, {266, 200}},
+      };
+  for (const auto& desktop : cases) {
+    EXPECT_EQ(DefaultWindowSize(desktop.desktopWidth, desktop.desktopHeight),
+              desktop.size)
+        << desktop.desktopWidth << " x " << desktop.desktopHeight;
+  }
+}
+
 TEST(SharpAxisTest, WholeMultiplesRepeatPixelsWithoutBlending) {
   for (int factor : {1, 2, 3}) {
     const auto samples = SharpAxis(640, 640 * factor);

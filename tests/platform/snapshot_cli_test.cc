@@ -57,5 +57,35 @@ TEST_F(SnapshotCliTest, PicturesAndTranscriptsNeedAKeyScript) {
   }
 }
 
+// A picture that cannot be written is a failure of the run, not of its
+// command line: status 1, and the reason.
+TEST_F(SnapshotCliTest, APictureThatCannotBeWrittenEndsTheRunWithStatus1) {
+  const fs::path keys = directory / "keys";
+  std::ofstream(keys) << "\n";
+  const fs::path plainFile = directory / "plain-file";
+  std::ofstream(plainFile) << "";
+  const fs::path blocked = directory / "blocked";
+  fs::create_directories(blocked / "001-text.png");
+  const struct {
+    fs::path pictures;
+    std::string message;
+  } cases[] = {
+      {plainFile / "pictures", "kelvanor: cannot make the directory " +
+                                   (plainFile / "pictures").string() +
+                                   ": Not a directory"},
+      {blocked, "kelvanor: cannot write " +
+                    (blocked / "001-text.png").string() + ": Is a directory"},
+  };
+  for (const auto& fault : cases) {
+    EXPECT_EQ(Run("--keys " + keys.string() + " --snapshots " +
+                  fault.pictures.string()),
+              1);
+    std::ifstream stderrFile(directory / "stderr");
+    std::string message;
+    std::getline(stderrFile, message);
+    EXPECT_EQ(message, fault.message);
+  }
+}
+
 }  // namespace
 }  // namespace kelvanor::testing

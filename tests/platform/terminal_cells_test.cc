@@ -47,6 +47,13 @@ TEST(LookOfCell, GraphicsCellWithoutTextShowsItsPixelsAsBraille) {
   EXPECT_EQ(LookOfCell(screen, 1, 1), (CellLook{U'\u2800', 1, 1}));
 }
 
+TEST(ColoursWanted, NoColorSetAndNotEmptyTurnsColoursOff) {
+  EXPECT_TRUE(ColoursWanted(nullptr));
+  EXPECT_TRUE(ColoursWanted(""));
+  EXPECT_FALSE(ColoursWanted("1"));
+  EXPECT_FALSE(ColoursWanted("0"));
+}
+
 TEST(TerminalColoursOf, SixteenColoursSwapRedAndBlueOfEveryPcColour) {
   const short ansiOfPc[16] = {0, 4,  2,  6,  1, 5,  3,  7,
                               8, 12, 10, 14, 9, 13, 11, 15};

@@ -21,6 +21,5 @@ int main() {
 
   InstallStopSignalHandlers();
   const auto frontEnd = MakeTerminalFrontEnd();
-  frontEnd->Present(screen);
   return frontEnd->NextKey(screen).kind == KeyKind::kEnter ? 0 : 1;
 }

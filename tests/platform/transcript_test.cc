@@ -94,12 +94,12 @@ TEST_F(TranscriptTest, WritesAnEntryForEachNewScreenOrBell) {
     TranscriptRecorder transcript(path);
     ScreenModel screen;
     transcript.Record(screen, typed.first(0), 0);
-    transcript.Record(screen, typed.first(1), 0);  // the same screen
+    transcript.Record(screen, typed.subspan(0, 1), 0);  // the same screen
     screen.SetText(1, 1, {'1', 7, 0});
-    transcript.Record(screen, typed.first(3), 0);
-    transcript.Record(screen, typed.first(4), 1);  // only the bell rang
+    transcript.Record(screen, typed.subspan(1, 2), 0);
+    transcript.Record(screen, typed.subspan(3, 1), 1);  // only the bell rang
     screen.SetMode(ScreenMode::kGraphics);
-    transcript.Record(screen, typed, 1);
+    transcript.Record(screen, typed.subspan(4), 1);
   }
   EXPECT_EQ(Headings(), (std::vector<std::string>{
                             "=== screen 1",

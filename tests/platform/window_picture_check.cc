@@ -1,6 +1,7 @@
 // Compares a screenshot of the program's window with the picture that the
 // screen model calls for after the same keys, typed through the headless
-// front end: exact pixels, with the cursor shown or hidden. Given the
+// front end: exact pixels (in as many bits a colour channel as the display
+// has), with the cursor shown or hidden. Given the
 // pictures that `kelvanor --keys KEY_SCRIPT --snapshots DIR` wrote, it also
 // checks that the last of them is that same screen, so that the window
 // agrees with the program's own headless run.
@@ -77,10 +78,15 @@ struct Difference {
   std::size_t first = 0;
 };
 
-Difference Compare(const Frame& expected, const Frame& actual) {
+// Pixels are alike when they agree in the top `channelBits` bits of every
+// channel: all that a display of that many bits a channel shows.
+Difference Compare(const Frame& expected, const Frame& actual,
+                   int channelBits) {
+  const std::uint32_t shown = 0xFFu << (8 - channelBits) & 0xFFu;
+  const std::uint32_t mask = 0xFF000000u | shown << 16 | shown << 8 | shown;
   Difference difference;
   for (std::size_t i = expected.pixels.size(); i-- > 0;) {
-    if (expected.pixels[i] != actual.pixels[i]) {
+    if ((expected.pixels[i] & mask) != (actual.pixels[i] & mask)) {
       ++difference.count;
       difference.first = i;
     }
@@ -136,8 +142,8 @@ int CheckSnapshot(const std::filesystem::path& directory,
 int Check(const std::string& screenshotPath, const std::string& scriptPath,
           const char* snapshotDirectory) {
   std::string error;
-  const auto shot = testing::ReadXwdImage(screenshotPath, error);
-  if (!shot) {
+  const auto image = testing::ReadXwdImage(screenshotPath, error);
+  if (!image) {
     std::cerr << error << '\n';
     return 2;
   }
@@ -163,12 +169,13 @@ int Check(const std::string& screenshotPath, const std::string& scriptPath,
       return status;
     }
   }
+  const Frame& shot = image->frame;
   const Frame hidden =
-      WindowPicture(*screen, font, false, shot->width, shot->height);
+      WindowPicture(*screen, font, false, shot.width, shot.height);
   const Frame shown =
-      WindowPicture(*screen, font, true, shot->width, shot->height);
-  const Difference fromHidden = Compare(hidden, *shot);
-  const Difference fromShown = Compare(shown, *shot);
+      WindowPicture(*screen, font, true, shot.width, shot.height);
+  const Difference fromHidden = Compare(hidden, shot, image->channelBits);
+  const Difference fromShown = Compare(shown, shot, image->channelBits);
   if (fromHidden.count == 0 || fromShown.count == 0) {
     // Says which phase of the blink the window showed, when they differ.
     if (fromHidden.count != fromShown.count) {
@@ -177,8 +184,8 @@ int Check(const std::string& screenshotPath, const std::string& scriptPath,
     }
     return 0;
   }
-  Report("hidden", hidden, *shot, fromHidden);
-  Report("shown", shown, *shot, fromShown);
+  Report("hidden", hidden, shot, fromHidden);
+  Report("shown", shown, shot, fromShown);
   return 1;
 }
 

@@ -255,6 +255,55 @@ else
   echo "openbox is not installed: full screen not tested"
 fi
 
+echo "== a burst of 3,000 keys costs little CPU and ends on the right picture"
+# The window draws once for each batch of waiting keys; a redraw for every
+# key cost 14 s of CPU for such a burst. Generous for a loaded machine.
+readonly burst_cpu_bound_ticks=300
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+{ printf '\n' && head -c 3000 /dev/zero | tr '\0' 7; } >"$work/burst.keys"
+if start --window --scale 1; then
+  xdotool key Return
+  before=$(cpu_ticks "$program_pid")
+  xdotool type --delay 0 -- "$(tail -c 3000 "$work/burst.keys")"
+  expect_picture burst "$work/burst.keys"
+  used=$(($(cpu_ticks "$program_pid") - before))
+  echo "the burst cost $used ticks of CPU"
+  [ "$used" -le "$burst_cpu_bound_ticks" ] ||
+    fail "burst: $used ticks of CPU, more than $burst_cpu_bound_ticks"
+  kill -TERM "$program_pid"
+  expect_exit "SIGTERM after the burst" 143
+fi
+
+# Odd displays, each on an Xvfb of its own: the window fits a desktop
+# smaller than 640 x 480 (the largest 4:3 size, centred) and shows the
+# model's picture; a 16-bit display shows it in its 5 and 6 bits a channel,
+# an 8-bit one (which SDL has no surface for, so Xlib draws) in its 3, 3
+# and 2.
+odd_display() {
+  local name=$1 screen=$2 geometry=$3 position=$4
+  (
+    failures=0
+    mkdir -p "$work/$name"
+    start_xvfb "$work/$name" "$screen" || { fail "$name: Xvfb did not start" && exit 1; }
+    trap 'kill "$xvfb_pid" 2>/dev/null' EXIT
+    if start --window; then
+      geometry_is "$geometry" || fail "$name: the window is not $geometry"
+      xdotool getwindowgeometry "$window" | grep -q "Position: $position " ||
+        fail "$name: the window is not at $position"
+      expect_picture "$name" "$work/title.keys"
+      kill -TERM "$program_pid"
+      expect_exit "$name: SIGTERM" 143
+    fi
+    exit "$failures"
+  ) || failures=$((failures + 1))
+}
+echo "== a desktop of 640 x 400: the window 533 x 400, centred"
+odd_display small-desktop 640x400x24 533x400 53,0
+echo "== a 16-bit display"
+odd_display sixteen-bits 1024x768x16 640x480 192,144
+echo "== an 8-bit display, drawn through Xlib"
+odd_display eight-bits 640x480x8 640x480 0,0
+
 echo "== --window without a display fails with a message"
 DISPLAY='' timeout 10 "$binary" --window >"$work/stdout" 2>"$work/stderr" </dev/null
 status=$?

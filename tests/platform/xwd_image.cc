@@ -1,5 +1,6 @@
 #include "xwd_image.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -91,8 +92,8 @@ class ChannelDecoder {
 
 }  // namespace
 
-std::optional<Frame> ReadXwdImage(const std::filesystem::path& path,
-                                  std::string& error) {
+std::optional<XwdImage> ReadXwdImage(const std::filesystem::path& path,
+                                     std::string& error) {
   std::ifstream file(path, std::ios::binary);
   const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file),
                                         std::istreambuf_iterator<char>()};
@@ -108,8 +109,10 @@ std::optional<Frame> ReadXwdImage(const std::filesystem::path& path,
   const bool trueOrDirect = header[kVisualClass] == kTrueColor ||
                             header[kVisualClass] == kDirectColor;
   if (header[kPixmapFormat] != kZPixmap || !trueOrDirect ||
-      (bitsPerPixel != 24 && bitsPerPixel != 32) || header[kRedMask] == 0 ||
-      header[kGreenMask] == 0 || header[kBlueMask] == 0) {
+      (bitsPerPixel != 8 && bitsPerPixel != 16 && bitsPerPixel != 24 &&
+       bitsPerPixel != 32) ||
+      header[kRedMask] == 0 || header[kGreenMask] == 0 ||
+      header[kBlueMask] == 0) {
     error = "unsupported xwd picture format";
     return std::nullopt;
   }
@@ -134,7 +137,11 @@ std::optional<Frame> ReadXwdImage(const std::filesystem::path& path,
       frame.pixels.push_back(decoder.Decode(pixel));
     }
   }
-  return frame;
+  int channelBits = 8;
+  for (int field : {kRedMask, kGreenMask, kBlueMask}) {
+    channelBits = std::min(channelBits, std::popcount(header[field]));
+  }
+  return XwdImage{std::move(frame), channelBits};
 }
 
 }  // namespace kelvanor::testing

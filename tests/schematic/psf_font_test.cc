@@ -294,7 +294,7 @@ TEST(ConsoleFont, MissingFileIsReportedWithItsReason) {
   EXPECT_EQ(std::get<FontError>(loaded).message, "No such file or directory");
 }
 
-TEST(ConsoleFont, UnreadableFontEndsTheProgramNamingFileAndPackage) {
+TEST(ConsoleFont, UnreadableFontEndsTheProgramNamingTheFileAndWhy) {
   const std::string path = ::testing::TempDir() + "kelvanor-not-a-font.psf";
   std::ofstream(path) << "not a font";
   try {
@@ -303,9 +303,21 @@ TEST(ConsoleFont, UnreadableFontEndsTheProgramNamingFileAndPackage) {
   } catch (const ProgramEnd& end) {
     EXPECT_EQ(end.exitStatus, kExitFatalError);
     EXPECT_EQ(end.message, "kelvanor: cannot read the console font " + path +
-                               ": it is not a PSF font; install the Debian "
-                               "package console-setup-linux");
+                               ": it is not a PSF font");
   }
+}
+
+// Only the default font comes from a package that installing mends.
+TEST(ConsoleFont, OnlyTheDefaultFontNamesItsPackage) {
+  const FontError missing{"No such file or directory"};
+  EXPECT_EQ(UnreadableFontLine(kConsoleFontPath, missing),
+            std::string("kelvanor: cannot read the console font ") +
+                kConsoleFontPath +
+                ": No such file or directory; install the Debian package "
+                "console-setup-linux");
+  EXPECT_EQ(UnreadableFontLine("/home/me/my.psf", missing),
+            "kelvanor: cannot read the console font /home/me/my.psf: No such "
+            "file or directory");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -40,12 +41,22 @@ class InstalledProgram {
   }
 
   // Runs the program on `keys` (a line break is Enter); returns its exit
-  // status and leaves what it wrote to stderr in `errors`.
+  // status and leaves what it wrote to stderr in `errors`. Run by root, it
+  // runs as the user nobody, for whom file modes hold.
   int Run(const std::string& keys) {
     const fs::path script = root_.path() / "keys.txt";
     const fs::path errorFile = root_.path() / "stderr.txt";
     std::ofstream(script) << keys;
-    const std::string command = "timeout 30 '" + Program().string() +
+    const std::string asUser =
+        geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups "
+                       : "";
+    fs::permissions(root_.path(), fs::perms::owner_all |
+                                      fs::perms::group_read |
+                                      fs::perms::group_exec |
+                                      fs::perms::others_read |
+                                      fs::perms::others_exec);
+    const std::string command = "timeout 30 " + asUser + "'" +
+                                Program().string() +
                                 "' --keys '" + script.string() +
                                 "' >/dev/null 2>'" + errorFile.string() + "'";
     const int status = std::system(command.c_str());
@@ -87,6 +98,14 @@ const FatalCase kFatalCases[] = {
      },
      kFirstOrderPass,
      "Bad record number in module KELVANOR at address 5RESARY.DAT record 0"},
+    {"data directory that cannot be read",
+     [](const auto& program) {
+       program.Ship("5RESARY.DAT");
+       program.Ship("CAPTRARY.DAT");
+       fs::permissions(program.DataDirectory(), fs::perms::none);
+     },
+     kFirstOrderPass,
+     "Permission denied in module KELVANOR at address 5RESARY.DAT"},
     {"truncated capacitor file",
      [](const auto& program) {
        program.Ship("5RESARY.DAT");

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "console/front_end.h"
+#include "platform/headless/key_script.h"
 
 namespace kelvanor {
 
 // A front end for tests and tools: it types a scripted list of keys and
 // keeps the screen model for inspection. When the script runs out it reports
-// the end of input, as a closed keyboard would.
+// the end of input, as a closed keyboard would; a stop signal ends it as it
+// ends every front end.
 class HeadlessFrontEnd : public FrontEnd {
  public:
   using Checkpoint = std::function<void(const ScreenModel&)>;
@@ -22,6 +24,8 @@ class HeadlessFrontEnd : public FrontEnd {
   void Type(std::string_view text);
   void Press(Key key);
   void Press(const std::vector<Key>& keys);
+  // Queues the keys of a script, read one by one as they are taken.
+  void Press(KeyScript script);
   // Runs `check` on the screen as it stands when the console next waits for
   // a key after those queued so far.
   void Check(Checkpoint check);
@@ -31,21 +35,24 @@ class HeadlessFrontEnd : public FrontEnd {
     waitObserver_ = std::move(observer);
   }
 
-  void Present(const ScreenModel& screen) override;
   Key NextKey(const ScreenModel& screen) override;
   void Beep() override { ++beeps_; }
 
   int beeps() const { return beeps_; }
-  int keysRead() const { return static_cast<int>(keysRead_.size()); }
-  // Every key the console has read, in order.
-  std::span<const Key> keysReadSoFar() const { return keysRead_; }
+  int keysRead() const { return keysRead_; }
+  // The keys read since the console last waited, for the wait observer.
+  std::span<const Key> keysSinceLastWait() const { return keysSinceWait_; }
   bool scriptFinished() const { return script_.empty(); }
 
  private:
-  std::deque<std::variant<Key, Checkpoint>> script_;
+  // Counts a key read, and keeps it for the wait observer.
+  Key Counted(Key key);
+
+  std::deque<std::variant<Key, Checkpoint, KeyScript>> script_;
   Checkpoint waitObserver_;
   int beeps_ = 0;
-  std::vector<Key> keysRead_;
+  int keysRead_ = 0;
+  std::vector<Key> keysSinceWait_;
 };
 
 }  // namespace kelvanor

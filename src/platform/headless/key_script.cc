@@ -31,28 +31,63 @@ std::optional<std::string_view> NameOf(KeyKind kind) {
   return std::nullopt;
 }
 
+enum class ReadResult { kKey, kEnd, kUnknownName };
+
+// Reads the key at `position` into `key` and moves `position` past it.
+ReadResult ReadKeyAt(std::string_view script, std::size_t& position, Key& key) {
+  while (position < script.size() && script[position] == '\r') ++position;
+  if (position >= script.size()) return ReadResult::kEnd;
+  const char c = script[position];
+  if (c == '\n') {
+    key = Key::Of(KeyKind::kEnter);
+    ++position;
+  } else if (c == '{' && position + 1 < script.size() &&
+             script[position + 1] == '{') {
+    key = Key::Character('{');
+    position += 2;
+  } else if (c == '{') {
+    const auto close = script.find('}', position);
+    if (close == std::string_view::npos) return ReadResult::kUnknownName;
+    const auto kind =
+        KeyNamed(script.substr(position + 1, close - position - 1));
+    if (!kind) return ReadResult::kUnknownName;
+    key = Key::Of(*kind);
+    position = close + 1;
+  } else {
+    key = Key::Character(static_cast<std::uint8_t>(c));
+    ++position;
+  }
+  return ReadResult::kKey;
+}
+
 }  // namespace
 
-std::optional<std::vector<Key>> ParseKeyScript(std::string_view script) {
-  std::vector<Key> keys;
-  for (std::size_t i = 0; i < script.size(); ++i) {
-    const char c = script[i];
-    if (c == '\n') {
-      keys.push_back(Key::Of(KeyKind::kEnter));
-    } else if (c == '{' && i + 1 < script.size() && script[i + 1] == '{') {
-      keys.push_back(Key::Character('{'));
-      ++i;
-    } else if (c == '{') {
-      const auto close = script.find('}', i);
-      if (close == std::string_view::npos) return std::nullopt;
-      const auto kind = KeyNamed(script.substr(i + 1, close - i - 1));
-      if (!kind) return std::nullopt;
-      keys.push_back(Key::Of(*kind));
-      i = close;
-    } else if (c != '\r') {
-      keys.push_back(Key::Character(static_cast<std::uint8_t>(c)));
+std::optional<KeyScript> KeyScript::Of(std::string text) {
+  std::size_t position = 0;
+  Key key;
+  for (;;) {
+    switch (ReadKeyAt(text, position, key)) {
+      case ReadResult::kKey:
+        continue;
+      case ReadResult::kEnd:
+        return KeyScript(std::move(text));
+      case ReadResult::kUnknownName:
+        return std::nullopt;
     }
   }
+}
+
+std::optional<Key> KeyScript::Next() {
+  Key key;
+  if (ReadKeyAt(text_, position_, key) != ReadResult::kKey) return std::nullopt;
+  return key;
+}
+
+std::optional<std::vector<Key>> ParseKeyScript(std::string_view script) {
+  auto keyScript = KeyScript::Of(std::string(script));
+  if (!keyScript) return std::nullopt;
+  std::vector<Key> keys;
+  while (const auto key = keyScript->Next()) keys.push_back(*key);
   return keys;
 }
 

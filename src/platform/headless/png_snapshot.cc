@@ -68,8 +68,9 @@ SnapshotRecorder::SnapshotRecorder(std::filesystem::path directory,
   std::error_code error;
   std::filesystem::create_directories(directory_, error);
   if (error) {
-    EndProgram(kExitUsage, "kelvanor: cannot make the directory " +
-                               directory_.string() + ": " + error.message());
+    EndProgram(kExitFatalError, "kelvanor: cannot make the directory " +
+                                    directory_.string() + ": " +
+                                    error.message());
   }
 }
 
@@ -80,7 +81,7 @@ void SnapshotRecorder::Record(const ScreenModel& screen) {
       directory_ / PictureName(picturesWritten_ + 1, picture.mode);
   if (auto error =
           WritePng(path, picture.width, picture.height, picture.pixels)) {
-    EndProgram(kExitUsage,
+    EndProgram(kExitFatalError,
                "kelvanor: cannot write " + path.string() + ": " + *error);
   }
   ++picturesWritten_;

@@ -34,11 +34,12 @@ ScreenPicture PictureOf(const ScreenModel& screen, const Font8x16& font);
 // screen it is shown that differs from the last one it wrote.
 class SnapshotRecorder {
  public:
-  // Creates the directory when it is missing; ends the program when it
-  // cannot.
+  // Creates the directory when it is missing; ends the program with
+  // kExitFatalError, a run-time failure, when it cannot.
   SnapshotRecorder(std::filesystem::path directory, const Font8x16& font);
 
-  // Ends the program when the picture cannot be written.
+  // Ends the program with kExitFatalError when the picture cannot be
+  // written.
   void Record(const ScreenModel& screen);
 
  private:

@@ -48,21 +48,24 @@ TranscriptRecorder::TranscriptRecorder(const std::filesystem::path& path)
 }
 
 void TranscriptRecorder::Record(const ScreenModel& screen,
-                                std::span<const Key> keysSoFar,
+                                std::span<const Key> keysSinceLastWait,
                                 int bellsSoFar) {
+  keysSinceLastEntry_.insert(keysSinceLastEntry_.end(),
+                             keysSinceLastWait.begin(),
+                             keysSinceLastWait.end());
   std::string body =
       "bells " + std::to_string(bellsSoFar) + "\n" + ScreenRecord(screen);
   if (entriesWritten_ > 0 && body == lastEntryBody_) return;
   ++entriesWritten_;
   file_ << "=== screen " << entriesWritten_ << "\nkeys \""
-        << KeyScriptText(keysSoFar.subspan(keysBeforeLastEntry_)) << "\"\n"
+        << KeyScriptText(keysSinceLastEntry_) << "\"\n"
         << body;
   // Flushed entry by entry, so a session that ends abruptly still shows
   // every screen up to the end.
   file_.flush();
   EndWhenUnwritable(file_, path_);
   lastEntryBody_ = std::move(body);
-  keysBeforeLastEntry_ = keysSoFar.size();
+  keysSinceLastEntry_.clear();
 }
 
 }  // namespace kelvanor

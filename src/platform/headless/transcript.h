@@ -5,6 +5,7 @@
 #include <fstream>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "console/key.h"
 #include "console/screen_model.h"
@@ -33,18 +34,19 @@ class TranscriptRecorder {
   // Creates or empties the file; ends the program when it cannot.
   explicit TranscriptRecorder(const std::filesystem::path& path);
 
-  // `keysSoFar` and `bellsSoFar`: every key typed and the number of bells
-  // rung since the session began. Ends the program when the entry cannot be
-  // written.
-  void Record(const ScreenModel& screen, std::span<const Key> keysSoFar,
-              int bellsSoFar);
+  // `keysSinceLastWait`: the keys typed since the screen was last shown to
+  // the recorder; `bellsSoFar`: the bells rung since the session began. Ends
+  // the program when the entry cannot be written.
+  void Record(const ScreenModel& screen,
+              std::span<const Key> keysSinceLastWait, int bellsSoFar);
 
  private:
   std::filesystem::path path_;
   std::ofstream file_;
   int entriesWritten_ = 0;
   std::string lastEntryBody_;
-  std::size_t keysBeforeLastEntry_ = 0;
+  // Typed since the last entry: no more than a screen's worth of waits.
+  std::vector<Key> keysSinceLastEntry_;
 };
 
 }  // namespace kelvanor

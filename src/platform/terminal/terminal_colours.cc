@@ -31,4 +31,8 @@ TerminalColours TerminalColoursOf(std::uint8_t foreground,
   return {0, 0, foreground >= kFirstBrightColour, Base(background) != 0};
 }
 
+bool ColoursWanted(const char* noColorValue) {
+  return noColorValue == nullptr || *noColorValue == '\0';
+}
+
 }  // namespace kelvanor

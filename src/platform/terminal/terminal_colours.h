@@ -20,4 +20,9 @@ struct TerminalColours {
 TerminalColours TerminalColoursOf(std::uint8_t foreground,
                                   std::uint8_t background, int colourCount);
 
+// False when the NO_COLOR variable (no-color.org), whose value is given, is
+// set and not empty: the screens then take the form they have on a
+// terminal without colours.
+bool ColoursWanted(const char* noColorValue);
+
 }  // namespace kelvanor

@@ -3,12 +3,13 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 #include <langinfo.h>
-#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -17,9 +18,13 @@
 #include "console/program_end.h"
 #include "platform/stop_signal.h"
 #include "platform/terminal/cell_look.h"
+#include "platform/terminal/leave_sequence.h"
+#include "platform/terminal/pending_input.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_refusal.h"
+#include "platform/terminal_restore.h"
 
 namespace kelvanor {
 namespace {
@@ -37,13 +42,6 @@ constexpr int kClosedInputReadsForEnd = 3;
 
 constexpr short kDefaultPair = 0;
 
-// True when the keyboard's file reports data, a hang-up or an error; right
-// after a read that got nothing, that means the input is closed.
-bool InputReportsReady() {
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  return poll(&input, 1, 0) > 0 && input.revents != 0;
-}
-
 class TerminalFrontEnd final : public FrontEnd {
  public:
   TerminalFrontEnd();
@@ -51,12 +49,13 @@ class TerminalFrontEnd final : public FrontEnd {
   TerminalFrontEnd(const TerminalFrontEnd&) = delete;
   TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
 
-  void Present(const ScreenModel& screen) override;
   Key NextKey(const ScreenModel& screen) override;
   void Beep() override;
 
  private:
   void StartCurses();
+  void Present(const ScreenModel& screen);
+  void PresentUnlessInputWaits(const ScreenModel& screen);
   void Draw(const ScreenModel& screen);
   void DrawCells(const ScreenModel& screen);
   void DrawCell(int row, int column, const CellLook& look);
@@ -70,15 +69,20 @@ class TerminalFrontEnd final : public FrontEnd {
   std::optional<std::uint64_t> shownRevision_;
 };
 
-// Without a terminal for the keyboard there is nothing to read keys from,
-// so the front end stays idle and reports the end of input.
+// A terminal that cannot show the program is refused before it is
+// touched. Without a terminal for the keyboard there is nothing to read keys
+// from, so the front end stays idle and reports the end of input.
 TerminalFrontEnd::TerminalFrontEnd() {
+  if (auto refusal = TerminalRefusal(FactsOfThisTerminal())) {
+    EndProgram(kExitFatalError, std::move(*refusal));
+  }
   if (isatty(STDIN_FILENO) == 1) StartCurses();
 }
 
 TerminalFrontEnd::~TerminalFrontEnd() {
   if (terminal_ == nullptr) return;
   endwin();
+  ForgetTerminalForRestore();
   delscreen(terminal_);
 }
 
@@ -90,10 +94,15 @@ void TerminalFrontEnd::StartCurses() {
   if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") {
     std::setlocale(LC_CTYPE, "C.UTF-8");
   }
+  termios modesBefore{};
+  const bool modesRead = tcgetattr(STDOUT_FILENO, &modesBefore) == 0;
   terminal_ = newterm(nullptr, stdout, stdin);
   if (terminal_ == nullptr) {
     EndProgram(kExitFatalError,
                "kelvanor: cannot use this terminal; is TERM set to its type?");
+  }
+  if (modesRead) {
+    KeepTerminalForRestore(STDOUT_FILENO, modesBefore, LeaveSequence());
   }
   // The library takes SIGINT and SIGTERM for itself where they had no
   // handler; the program's own must be the ones that run. SIGWINCH stays
@@ -105,7 +114,7 @@ void TerminalFrontEnd::StartCurses() {
   set_escdelay(kEscapeDelayMilliseconds);
   wtimeout(stdscr, kKeyWaitMilliseconds);
   curs_set(0);
-  if (has_colors()) {
+  if (has_colors() && ColoursWanted(std::getenv("NO_COLOR"))) {
     start_color();
     colourCount_ = COLORS;
   }
@@ -116,15 +125,25 @@ void TerminalFrontEnd::Present(const ScreenModel& screen) {
   Draw(screen);
 }
 
+// The look for waiting input costs a system call, so it is made only when
+// there is something new to show.
+void TerminalFrontEnd::PresentUnlessInputWaits(const ScreenModel& screen) {
+  if (shownRevision_ == screen.revision() || InputWaiting(STDIN_FILENO)) return;
+  Draw(screen);
+}
+
 Key TerminalFrontEnd::NextKey(const ScreenModel& screen) {
   if (terminal_ == nullptr) return Key::Of(KeyKind::kEndOfInput);
   int closedInputReads = 0;
   for (;;) {
     if (const int signal = PendingStopSignal()) return Key::Stop(signal);
+    PresentUnlessInputWaits(screen);
     wint_t code = 0;
     const int status = wget_wch(stdscr, &code);
     if (status == ERR) {
-      closedInputReads = InputReportsReady() ? closedInputReads + 1 : 0;
+      // Input reported waiting right after a read that got nothing means
+      // the input is closed.
+      closedInputReads = InputWaiting(STDIN_FILENO) ? closedInputReads + 1 : 0;
       if (closedInputReads == kClosedInputReadsForEnd) {
         return Key::Of(KeyKind::kEndOfInput);
       }

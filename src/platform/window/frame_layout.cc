@@ -27,6 +27,15 @@ int DefaultWindowScale(int desktopWidth, int desktopHeight) {
                               desktopHeight / kGraphicsHeight));
 }
 
+WindowSize DefaultWindowSize(int desktopWidth, int desktopHeight) {
+  if (desktopWidth >= kGraphicsWidth && desktopHeight >= kGraphicsHeight) {
+    const int scale = DefaultWindowScale(desktopWidth, desktopHeight);
+    return {kGraphicsWidth * scale, kGraphicsHeight * scale};
+  }
+  const PixelRect area = ScreenArea(desktopWidth, desktopHeight);
+  return {area.width, area.height};
+}
+
 std::vector<AxisSample> SharpAxis(int sourceLength, int areaLength) {
   std::vector<AxisSample> samples(static_cast<std::size_t>(areaLength));
   if (sourceLength <= 0 || areaLength <= 0) return samples;

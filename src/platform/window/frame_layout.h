@@ -22,6 +22,17 @@ PixelRect ScreenArea(int outputWidth, int outputHeight);
 // The largest whole multiple of 640 x 480 that fits the desktop, at least 1.
 int DefaultWindowScale(int desktopWidth, int desktopHeight);
 
+struct WindowSize {
+  int width = 0;
+  int height = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// The size of the first window: the default scale's multiple of 640 x 480
+// where that fits the desktop, otherwise the largest 4:3 size that does, so
+// that a desktop smaller than 640 x 480 still shows the whole window.
+WindowSize DefaultWindowSize(int desktopWidth, int desktopHeight);
+
 // Where one pixel of an axis of the screen area takes its colour from: a
 // blend of two neighbouring source pixels, `secondWeight` 256ths of the
 // second.

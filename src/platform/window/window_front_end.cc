@@ -2,10 +2,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/stop_signal.h"
 #include "platform/window/cursor_blink.h"
@@ -15,6 +17,7 @@
 #include "platform/window/sdl_speaker.h"
 #include "platform/window/sharp_scaler.h"
 #include "platform/window/window_icon.h"
+#include "platform/window/x11_picture.h"
 
 namespace kelvanor {
 namespace {
@@ -58,6 +61,12 @@ class SdlVideo {
     // memory): it updates a blinking cursor's cell alone, where a texture
     // framebuffer redraws the whole window, on the CPU without a GPU.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    // A TrueColor visual shows the surface's colours as they are; through
+    // the colour map that SDL gives a DirectColor one, a display of fewer
+    // than 24 bits shows them wrong (16-bit blue 0000AA as 0800B2). SDL
+    // reads this choice from the environment only; one the user made
+    // stands.
+    SDL_setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
     started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
   SdlVideo(const SdlVideo&) = delete;
@@ -110,30 +119,33 @@ void SetIcon(SDL_Window* window) {
   SDL_SetWindowIcon(window, surface.get());
 }
 
-int WindowScale(const WindowOptions& options) {
-  if (options.scale > 0) return options.scale;
+WindowSize FirstWindowSize(const WindowOptions& options) {
+  if (options.scale > 0) {
+    return {kGraphicsWidth * options.scale, kGraphicsHeight * options.scale};
+  }
   SDL_Rect desktop;
-  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) return 1;
-  return DefaultWindowScale(desktop.w, desktop.h);
+  if (SDL_GetDisplayUsableBounds(0, &desktop) != 0) {
+    return {kGraphicsWidth, kGraphicsHeight};
+  }
+  return DefaultWindowSize(desktop.w, desktop.h);
 }
 
-// Copies `region` of `picture` into the window's surface, converting to
-// whatever pixel format the display has.
+// Copies `region` of `picture` into the window's surface. SDL converts from
+// the picture's own format to whatever the display has: 24, 32 or 16 bits.
 void CopyToSurface(const Frame& picture, const PixelRect& region,
                    SDL_Surface* surface) {
   if (region.empty()) return;
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  const int bytesPerPixel = surface->format->BytesPerPixel;
-  const std::uint32_t* from =
-      picture.pixels.data() +
-      static_cast<std::size_t>(region.y) * picture.width + region.x;
-  auto* to = static_cast<std::uint8_t*>(surface->pixels) +
-             static_cast<std::ptrdiff_t>(region.y) * surface->pitch +
-             static_cast<std::ptrdiff_t>(region.x) * bytesPerPixel;
-  SDL_ConvertPixels(region.width, region.height, SDL_PIXELFORMAT_ARGB8888, from,
-                    picture.width * 4, surface->format->format, to,
-                    surface->pitch);
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  // SDL only reads the pixels of a source surface, whatever its constness.
+  auto* pixels = const_cast<std::uint32_t*>(picture.pixels.data());
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+      pixels, picture.width, picture.height, 32, picture.width * 4,
+      SDL_PIXELFORMAT_ARGB8888);
+  if (source == nullptr) return;
+  SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_Rect from{region.x, region.y, region.width, region.height};
+  SDL_Rect to = from;
+  SDL_BlitSurface(source, &from, surface, &to);
+  SDL_FreeSurface(source);
 }
 
 // The window shows the screen through its surface: every picture is scaled
@@ -141,25 +153,37 @@ void CopyToSurface(const Frame& picture, const PixelRect& region,
 // so that waiting for a key costs next to nothing on any display.
 class WindowFrontEnd : public FrontEnd {
  public:
+  // `x11Picture` shows the pictures where SDL has no surface for the
+  // window; null, the window's surface does.
   WindowFrontEnd(std::unique_ptr<SdlVideo> video, WindowPointer window,
-                 const Font8x16& font)
-      : video_(std::move(video)), window_(std::move(window)), font_(font) {
+                 std::unique_ptr<X11Picture> x11Picture, const Font8x16& font)
+      : video_(std::move(video)),
+        window_(std::move(window)),
+        x11Picture_(std::move(x11Picture)),
+        font_(font) {
     SDL_StartTextInput();
   }
 
-  void Present(const ScreenModel& screen) override { RedrawIfNeeded(screen); }
   Key NextKey(const ScreenModel& screen) override;
   void Beep() override { speaker_.Beep(); }
 
  private:
+  bool HandleWaitingEvents();
   void Handle(const SDL_Event& event);
   void ToggleFullscreen();
   void RedrawIfNeeded(const ScreenModel& screen);
+  // The size of what the window shows, nothing while it cannot be drawn.
+  std::optional<WindowSize> OutputSize();
+  void ShowOutput(const PixelRect& region);
+  // The rows of the picture that changed since it was last drawn, the
+  // cursor's old and new rows among them; nothing when all must be drawn.
+  std::optional<PixelRect> ChangedRows(const ScreenModel& screen) const;
   void DrawWhole(const ScreenModel& screen, bool cursorShown);
   void DrawCursorCell(const ScreenModel& screen, bool cursorShown);
 
   std::unique_ptr<SdlVideo> video_;
   WindowPointer window_;
+  std::unique_ptr<X11Picture> x11Picture_;
   const Font8x16& font_;
   SdlSpeaker speaker_;
   CursorBlink blink_;
@@ -172,18 +196,22 @@ class WindowFrontEnd : public FrontEnd {
   // What the window shows, so that nothing is drawn twice.
   std::optional<std::uint64_t> drawnRevision_;
   bool drawnCursor_ = false;
+  int drawnCursorRow_ = 1;
   bool outputChanged_ = true;
 };
 
 Key WindowFrontEnd::NextKey(const ScreenModel& screen) {
   blink_.Restart(SDL_GetTicks64());
   for (;;) {
+    if (const int signal = PendingStopSignal()) return Key::Stop(signal);
     if (!pendingKeys_.empty()) {
       const Key key = pendingKeys_.front();
       pendingKeys_.pop_front();
       return key;
     }
-    if (const int signal = PendingStopSignal()) return Key::Stop(signal);
+    // Events that came while the last keys were taken are handled before
+    // anything is drawn: a burst of keys is drawn once, after its last key.
+    if (HandleWaitingEvents()) continue;
     speaker_.CloseWhenSilent();
     RedrawIfNeeded(screen);
     // The timeout wakes the loop for the next blink and for a stop signal,
@@ -191,12 +219,18 @@ Key WindowFrontEnd::NextKey(const ScreenModel& screen) {
     SDL_Event event;
     const auto timeoutMs =
         static_cast<int>(blink_.MsUntilToggle(SDL_GetTicks64()));
-    if (SDL_WaitEventTimeout(&event, timeoutMs)) {
-      do {
-        Handle(event);
-      } while (SDL_PollEvent(&event));
-    }
+    if (SDL_WaitEventTimeout(&event, timeoutMs)) Handle(event);
   }
+}
+
+bool WindowFrontEnd::HandleWaitingEvents() {
+  bool handled = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    Handle(event);
+    handled = true;
+  }
+  return handled;
 }
 
 void WindowFrontEnd::Handle(const SDL_Event& event) {
@@ -225,25 +259,72 @@ void WindowFrontEnd::RedrawIfNeeded(const ScreenModel& screen) {
   }
 }
 
-void WindowFrontEnd::DrawWhole(const ScreenModel& screen, bool cursorShown) {
+std::optional<WindowSize> WindowFrontEnd::OutputSize() {
+  if (x11Picture_) {
+    WindowSize size;
+    SDL_GetWindowSize(window_.get(), &size.width, &size.height);
+    return size;
+  }
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  if (surface == nullptr) return std::nullopt;
+  return WindowSize{surface->w, surface->h};
+}
+
+void WindowFrontEnd::ShowOutput(const PixelRect& region) {
+  if (x11Picture_) {
+    x11Picture_->Show(output_, region);
+    return;
+  }
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (surface == nullptr) return;
+  CopyToSurface(output_, region, surface);
+  const SDL_Rect rect{region.x, region.y, region.width, region.height};
+  SDL_UpdateWindowSurfaceRects(window_.get(), &rect, 1);
+}
+
+std::optional<PixelRect> WindowFrontEnd::ChangedRows(
+    const ScreenModel& screen) const {
+  if (!drawnRevision_) return std::nullopt;
+  int first = std::min(drawnCursorRow_, screen.cursorRow());
+  int last = std::max(drawnCursorRow_, screen.cursorRow());
+  for (int row = 1; row <= screen.rows(); ++row) {
+    if (screen.RowRevision(row) <= *drawnRevision_) continue;
+    first = std::min(first, row);
+    last = std::max(last, row);
+  }
+  first = std::clamp(first, 1, screen.rows());
+  last = std::clamp(last, first, screen.rows());
+  return PixelRect{0, (first - 1) * kCellHeight, kGraphicsWidth,
+                   (last - first + 1) * kCellHeight};
+}
+
+// Only the rows that changed are scaled and shown again, so that a key
+// typed into a large window costs the pixels of its row, not the window's.
+void WindowFrontEnd::DrawWhole(const ScreenModel& screen, bool cursorShown) {
+  const auto size = OutputSize();
+  if (!size) return;
+  std::optional<PixelRect> changed = ChangedRows(screen);
   plain_ = ComposeFrame(screen, font_);
   shown_ = plain_;
   const auto mark = CursorMarkOf(screen);
   if (cursorShown && mark) Fill(shown_, mark->underline, mark->colour);
-  if (!scaler_ ||
-      !scaler_->Fits(shown_.width, shown_.height, surface->w, surface->h)) {
-    scaler_.emplace(shown_.width, shown_.height, surface->w, surface->h);
-    output_ = Frame{surface->w, surface->h,
-                    std::vector<std::uint32_t>(
-                        static_cast<std::size_t>(surface->w) * surface->h)};
+  if (outputChanged_ || !scaler_ ||
+      !scaler_->Fits(shown_.width, shown_.height, size->width, size->height)) {
+    changed.reset();
   }
-  scaler_->Draw(shown_, scaler_->area(), output_);
-  CopyToSurface(output_, {0, 0, output_.width, output_.height}, surface);
-  SDL_UpdateWindowSurface(window_.get());
+  if (!changed) {
+    scaler_.emplace(shown_.width, shown_.height, size->width, size->height);
+    output_ = Frame{size->width, size->height,
+                    std::vector<std::uint32_t>(
+                        static_cast<std::size_t>(size->width) * size->height)};
+  }
+  const PixelRect region =
+      changed ? scaler_->RegionOf(*changed) : scaler_->area();
+  scaler_->Draw(shown_, region, output_);
+  ShowOutput(changed ? region : PixelRect{0, 0, output_.width, output_.height});
   drawnRevision_ = screen.revision();
   drawnCursor_ = cursorShown;
+  drawnCursorRow_ = screen.cursorRow();
   outputChanged_ = false;
 }
 
@@ -251,9 +332,9 @@ void WindowFrontEnd::DrawCursorCell(const ScreenModel& screen,
                                     bool cursorShown) {
   drawnCursor_ = cursorShown;
   const auto mark = CursorMarkOf(screen);
-  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
-  if (!mark || surface == nullptr) return;
-  if (!scaler_->Fits(shown_.width, shown_.height, surface->w, surface->h)) {
+  const auto size = OutputSize();
+  if (!mark || !size) return;
+  if (!scaler_->Fits(shown_.width, shown_.height, size->width, size->height)) {
     DrawWhole(screen, cursorShown);
     return;
   }
@@ -261,9 +342,7 @@ void WindowFrontEnd::DrawCursorCell(const ScreenModel& screen,
   if (cursorShown) Fill(shown_, mark->underline, mark->colour);
   const PixelRect region = scaler_->RegionOf(mark->cell);
   scaler_->Draw(shown_, region, output_);
-  CopyToSurface(output_, region, surface);
-  const SDL_Rect rect{region.x, region.y, region.width, region.height};
-  SDL_UpdateWindowSurfaceRects(window_.get(), &rect, 1);
+  ShowOutput(region);
 }
 
 }  // namespace
@@ -277,18 +356,31 @@ std::variant<std::unique_ptr<FrontEnd>, WindowError> OpenWindowFrontEnd(
   }
   auto video = std::make_unique<SdlVideo>();
   if (!video->started()) return WindowError{SDL_GetError()};
-  const int scale = WindowScale(options);
+  const WindowSize size = FirstWindowSize(options);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  WindowPointer window(SDL_CreateWindow(
-      kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-      kGraphicsWidth * scale, kGraphicsHeight * scale, flags));
+  WindowPointer window(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, size.width,
+                                        size.height, flags));
   if (!window) return WindowError{SDL_GetError()};
   SetIcon(window.get());
-  SDL_SetWindowMinimumSize(window.get(), kMinimumWindowWidth,
-                           kMinimumWindowHeight);
+  // SDL draws on displays of 15 bits and more; it has no surface for an
+  // 8-bit one, where the window would stay one flat colour, so Xlib draws
+  // there.
+  std::unique_ptr<X11Picture> x11Picture;
+  if (SDL_GetWindowSurface(window.get()) == nullptr) {
+    x11Picture = MakeX11Picture(window.get());
+    if (!x11Picture) {
+      return WindowError{
+          std::string("this display's colours cannot be drawn (") +
+          SDL_GetError() + "); a display of 16 or 24 bits is needed"};
+    }
+  }
+  SDL_SetWindowMinimumSize(window.get(),
+                           std::min(kMinimumWindowWidth, size.width),
+                           std::min(kMinimumWindowHeight, size.height));
   return std::make_unique<WindowFrontEnd>(std::move(video), std::move(window),
-                                          font);
+                                          std::move(x11Picture), font);
 }
 
 }  // namespace kelvanor
