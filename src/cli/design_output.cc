@@ -2,6 +2,7 @@
 
 #include "cli/csv_output.h"
 #include "cli/json_output.h"
+#include "cli/plot_svg.h"
 #include "cli/text_output.h"
 #include "export/spice_netlist.h"
 
@@ -32,6 +33,13 @@ std::variant<std::vector<ExportFile>, ExportFault> ExportFiles(
   }
   if (!exports.bomPath.empty()) {
     files.push_back({exports.bomPath, BomCsv(report)});
+  }
+  if (!exports.plotPath.empty() &&
+      exports.plotFormat == PlotFormat::kSvg) {
+    const ResponsePlot plot = LayOutResponsePlot(
+        static_cast<int>(report.design.request.order),
+        report.design.request.cutoffHz, report.analysis);
+    files.push_back({exports.plotPath, ResponseSvg(plot, exports.scale)});
   }
   if (!exports.responsePath.empty()) {
     if (auto* fault = std::get_if<AnalysisFault>(&report.analysis)) {

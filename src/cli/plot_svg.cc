@@ -1,0 +1,119 @@
+#include "cli/plot_svg.h"
+
+#include <array>
+#include <cstdio>
+
+#include "console/palette.h"
+
+namespace kelvanor {
+namespace {
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 480;
+constexpr int kCellWidth = 8;
+constexpr int kCellHeight = 16;
+constexpr int kPromptRow = 30;
+// Where a monospaced glyph's baseline sits in a 16-pixel cell, and the size
+// at which its advance is close to 8 pixels before it is fitted exactly.
+constexpr int kBaseline = 12;
+constexpr const char* kFontSize = "13.3";
+
+std::string Colour(std::uint8_t index) {
+  std::array<char, 8> text{};
+  std::snprintf(text.data(), text.size(), "#%06X",
+                static_cast<unsigned>(kVgaPalette[index % 16]));
+  return text.data();
+}
+
+std::string Number(int value) { return std::to_string(value); }
+
+// A pixel's centre, where a one-pixel stroke covers exactly that pixel.
+std::string Centre(int pixel) { return Number(pixel) + ".5"; }
+
+std::string Escaped(const std::string& text) {
+  std::string escaped;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '>':
+        escaped += "&gt;";
+        break;
+      default:
+        escaped += c;
+    }
+  }
+  return escaped;
+}
+
+std::string BoxElement(const PlotBox& box) {
+  const int width = box.bottomRight.x - box.topLeft.x;
+  const int height = box.bottomRight.y - box.topLeft.y;
+  return "<rect x=\"" + Centre(box.topLeft.x) + "\" y=\"" +
+         Centre(box.topLeft.y) + "\" width=\"" + Number(width) +
+         "\" height=\"" + Number(height) + "\" fill=\"" + Colour(box.fill) +
+         "\" stroke=\"" + Colour(box.outline) + "\"/>\n";
+}
+
+std::string LineElement(const PlotLine& line) {
+  return "<line x1=\"" + Centre(line.from.x) + "\" y1=\"" +
+         Centre(line.from.y) + "\" x2=\"" + Centre(line.to.x) + "\" y2=\"" +
+         Centre(line.to.y) + "\" stroke=\"" + Colour(line.colour) +
+         "\" stroke-linecap=\"square\"/>\n";
+}
+
+std::string CurveElements(const PlotCurve& curve) {
+  std::string elements;
+  for (const std::vector<PlotPoint>& piece : curve.pieces) {
+    elements += "<polyline fill=\"none\" stroke=\"" + Colour(curve.colour) +
+                "\" points=\"";
+    for (std::size_t i = 0; i < piece.size(); ++i) {
+      elements += (i ? " " : "") + Centre(piece[i].x) + "," +
+                  Centre(piece[i].y);
+    }
+    elements += "\"><title>" + Escaped(curve.name) + "</title></polyline>\n";
+  }
+  return elements;
+}
+
+std::string TextElements(const PlotText& text) {
+  const int x = (text.column - 1) * kCellWidth;
+  const int y = (text.row - 1) * kCellHeight;
+  const int width = static_cast<int>(text.text.size()) * kCellWidth;
+  return "<rect x=\"" + Number(x) + "\" y=\"" + Number(y) + "\" width=\"" +
+         Number(width) + "\" height=\"" + Number(kCellHeight) +
+         "\" fill=\"#000000\"/>\n<text x=\"" + Number(x) + "\" y=\"" +
+         Number(y + kBaseline) + "\" textLength=\"" + Number(width) +
+         "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" + Colour(text.colour) +
+         "\">" + Escaped(text.text) + "</text>\n";
+}
+
+}  // namespace
+
+std::string ResponseSvg(const ResponsePlot& plot, int scale) {
+  std::string svg =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+      Number(kWidth * scale) + "\" height=\"" + Number(kHeight * scale) +
+      "\" viewBox=\"0 0 " + Number(kWidth) + " " + Number(kHeight) +
+      "\" font-family=\"DejaVu Sans Mono, monospace\" font-size=\"" +
+      kFontSize +
+      "\" xml:space=\"preserve\">\n"
+      "<rect width=\"" +
+      Number(kWidth) + "\" height=\"" + Number(kHeight) +
+      "\" fill=\"#000000\"/>\n";
+  for (const PlotBox& box : plot.boxes) svg += BoxElement(box);
+  for (const PlotLine& line : plot.lines) svg += LineElement(line);
+  for (const PlotCurve& curve : plot.curves) svg += CurveElements(curve);
+  for (const PlotText& text : plot.texts) {
+    // A picture waits for no key: the screen's prompt is left out.
+    if (text.row != kPromptRow) svg += TextElements(text);
+  }
+  return svg + "</svg>\n";
+}
+
+}  // namespace kelvanor
