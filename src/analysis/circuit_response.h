@@ -1,0 +1,66 @@
+#pragma once
+
+#include <array>
+#include <complex>
+#include <optional>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "analysis/analysis_fault.h"
+#include "analysis/circuit_parts.h"
+#include "analysis/op_amp_model.h"
+#include "analysis/transfer_function.h"
+
+namespace kelvanor {
+
+struct ResponsePoint {
+  double magnitudeDb = 0;
+  // Unwrapped: a high-pass of order n starts near +90 n degrees at low
+  // frequencies and falls towards 0 (and below it with op-amp poles).
+  double phaseDegrees = 0;
+};
+
+// The response of one circuit, computed once; the queries are cheap.
+class CircuitResponse {
+ public:
+  explicit CircuitResponse(const TransferFunction& transfer);
+
+  // The magnitude (against the unity gain of the followers) and phase at a
+  // positive finite frequency; nothing at any other.
+  std::optional<ResponsePoint> At(double frequencyHz) const;
+  // The -3 dB points (see MinusThreeDbEdges), to better than 1e-12
+  // relative.
+  const PassbandEdges& Edges() const { return edges_; }
+  const TransferFunction& Transfer() const { return transfer_; }
+
+ private:
+  struct StagePoles {
+    std::array<std::complex<double>, 3> poles{};
+    int count = 0;
+  };
+  TransferFunction transfer_;
+  std::array<StagePoles, 2> poles_{};
+  PassbandEdges edges_;
+};
+
+// The circuit of `parts` with ideal op-amps (`opAmp` nothing) or with the
+// single-pole op-amp given. A fault when a part or the op-amp is not a
+// positive finite number, or the response cannot be computed from them;
+// `which` names the parts in the reason ("ideal", "chosen").
+std::variant<CircuitResponse, AnalysisFault> AnalyseCircuit(
+    const CircuitParts& parts, const std::optional<SinglePoleOpAmp>& opAmp,
+    std::string_view which);
+
+// One section of a circuit with ideal op-amps: the first-order section
+// (its corner, no Q) or the Sallen-Key section (natural frequency and Q).
+struct Section {
+  double f0Hz = 0;
+  std::optional<double> q;
+  bool operator==(const Section&) const = default;
+};
+// The sections of parts that CheckParts passes, in the order the signal
+// meets them.
+std::vector<Section> CircuitSections(const CircuitParts& parts);
+
+}  // namespace kelvanor

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <complex>
+#include <initializer_list>
+#include <span>
+#include <utility>
+
+namespace kelvanor {
+
+// A real polynomial of small degree, coefficients from the constant term up.
+// The largest the analysis needs: the squared magnitude of a third-order
+// circuit with two op-amp poles, degree 5 in the square of the frequency.
+struct Polynomial {
+  static constexpr int kMaxDegree = 10;
+  std::array<double, kMaxDegree + 1> coefficients{};
+  int degree = 0;
+
+  double operator[](int i) const { return coefficients[i]; }
+  double Evaluate(double x) const;
+  // The value and the derivative at x.
+  std::pair<double, double> EvaluateWithSlope(double x) const;
+  std::complex<double> Evaluate(std::complex<double> x) const;
+  Polynomial Derivative() const;
+  // Drops leading coefficients that are exactly zero.
+  void Trim();
+};
+
+Polynomial MakePolynomial(std::initializer_list<double> coefficients);
+Polynomial operator*(const Polynomial& a, const Polynomial& b);
+Polynomial operator+(const Polynomial& a, const Polynomial& b);
+Polynomial operator*(double factor, const Polynomial& a);
+
+// |p(jw)|^2 as a polynomial in x = w^2.
+Polynomial SquaredMagnitudeOnImaginaryAxis(const Polynomial& p);
+
+// The real roots in (lower, upper) of a polynomial whose coefficients are
+// finite, ascending, each found to the last bits by a safeguarded Newton
+// iteration between the turning points. A root where the polynomial only
+// touches zero without changing sign is not reported. At most `degree`
+// roots are written to `roots`; returns how many.
+int RealRootsBetween(const Polynomial& p, double lower, double upper,
+                     std::span<double, Polynomial::kMaxDegree> roots);
+
+// The positive real roots of p, as RealRootsBetween over bounds that hold
+// every root (p(0) must not be 0).
+int PositiveRealRoots(const Polynomial& p,
+                      std::span<double, Polynomial::kMaxDegree> roots);
+
+// The complex roots of a polynomial of degree 1 to 3 with a nonzero leading
+// coefficient; returns how many (its degree).
+int ComplexRoots(const Polynomial& p, std::span<std::complex<double>, 3> roots);
+
+}  // namespace kelvanor

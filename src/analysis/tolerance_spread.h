@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <variant>
+
+#include "analysis/analysis_fault.h"
+#include "analysis/circuit_parts.h"
+
+namespace kelvanor {
+
+// The seed of the spread unless one is given.
+inline constexpr std::uint64_t kDefaultSpreadSeed = 1;
+
+struct SpreadSettings {
+  // 0 leaves the Monte-Carlo out of AnalyseDesign; SpreadOf needs 1 or
+  // more.
+  int trials = 2000;
+  std::uint64_t seed = kDefaultSpreadSeed;
+  double capacitorTolerancePercent = 10;
+  bool operator==(const SpreadSettings&) const = default;
+};
+
+inline constexpr int kMaxSpreadTrials = 10'000'000;
+
+// The -3 dB frequency of the parts as built, with ideal op-amps.
+struct ToleranceSpread {
+  int trials = 0;
+  std::uint64_t seed = 0;
+  double resistorTolerancePercent = 0;
+  double capacitorTolerancePercent = 0;
+  // Over the trials: the mean, and the 2.5 % and 97.5 % points (linear
+  // between the two nearest of the sorted trials, h = (trials - 1) p).
+  double meanHz = 0;
+  double p2_5Hz = 0;
+  double p97_5Hz = 0;
+  // The lowest and highest over every corner: each part that shapes the
+  // response at the top or the bottom of its tolerance.
+  double worstLowHz = 0;
+  double worstHighHz = 0;
+  bool operator==(const ToleranceSpread&) const = default;
+};
+
+// The spread of `nominal` (parts that CheckParts passes): a seeded
+// Monte-Carlo in which every part that shapes the response is drawn on its
+// own, uniform within its tolerance (the resistors' tolerance, or
+// `settings.capacitorTolerancePercent`): R1, R2, ... then C1, C2, ... of
+// ResponseParts, trial after trial, each value nominal x (1 + t (2u - 1))
+// with u from Xoshiro256StarStar(seed).NextUnit(). Every step is an IEEE
+// operation or a square root, so the results are the same to the bit on
+// every machine. A fault for tolerances outside [0, 100) %, trials outside
+// 1 to kMaxSpreadTrials, or parts whose response cannot be computed.
+std::variant<ToleranceSpread, AnalysisFault> SpreadOf(
+    const CircuitParts& nominal, double resistorTolerancePercent,
+    const SpreadSettings& settings);
+
+}  // namespace kelvanor

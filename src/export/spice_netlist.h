@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "analysis/analysis_fault.h"
+#include "analysis/circuit_parts.h"
+#include "analysis/op_amp_model.h"
+
+namespace kelvanor {
+
+// A SPICE netlist of the circuit of `parts` as the schematic draws it: its
+// part names (R1 to R5, C1 to C3, the op-amps XIC1 and XIC2), its terminals
+// as nodes (Vin, Vout, Vcc, Vee for the first and second order; in, out,
+// Vcc, Vee for the third), the other nodes named after what they join
+// (plus and minus: the op-amp inputs, mid: between two series capacitors,
+// out1: the first op-amp's output). A 1 V AC source drives the input, the
+// supply is +-15 V (the panel's range is +-5 to 22 V).
+//
+// The op-amps are the subcircuit OPAMP: with `opAmp` the single-pole model
+// of SinglePoleOpAmp (a transconductance into R || C, then a buffer),
+// without it an ideal one (a gain of 1e9). An `.ac` sweep from a hundredth
+// of the -3 dB point to a hundred times it (and the op-amp's
+// gain-bandwidth), 1000 points a decade, and `.meas` lines: f3db, the -3 dB
+// point, and with an op-amp upper_f3db, the upper edge. The two simulators
+// share no form of an AC magnitude in `.meas`, so each line comes twice:
+// as `vdb(node)` for ngspice and as `mag(V(node))` for LTspice (named
+// f3db_lt, upper_f3db_lt); each reports the other's as a failed
+// measurement. Values use SPICE's suffixes (k, Meg, u, n, p; never M) and
+// nothing else of one dialect.
+//
+// A fault when the parts, or the op-amp's figures, cannot be analysed.
+std::variant<std::string, AnalysisFault> SpiceNetlist(
+    const CircuitParts& parts, const std::optional<SinglePoleOpAmp>& opAmp);
+
+// A value in SPICE's form: "1.8k", "82n", "2.2Meg", "500m", with every
+// digit of its shortest text (significantDigits 0, see ToEngineering) or
+// rounded to `significantDigits`.
+std::string SpiceNumber(double value, int significantDigits = 0);
+
+}  // namespace kelvanor
