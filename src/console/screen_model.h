@@ -75,6 +75,11 @@ class ScreenModel {
   bool cursorVisible() const { return cursorVisible_; }
   void SetCursorVisible(bool visible);
 
+  // Takes every cell, pixel and the cursor from `earlier` (a copy of this
+  // model kept before another screen was shown); counts as one change, so
+  // the revision keeps growing.
+  void Restore(const ScreenModel& earlier);
+
   // Grows on every change, so a front end redraws only when it moved.
   std::uint64_t revision() const { return revision_; }
 
