@@ -6,10 +6,12 @@ src=$1
 declare -A allowed=(
   [values]="values"
   [design]="values design"
+  [analysis]="analysis"
   [console]="console"
   [schematic]="console design values schematic"
   [results]="console design values schematic results"
-  [shell]="console design values schematic results shell"
+  [response]="analysis console design values schematic results response"
+  [shell]="analysis console design values schematic results response shell"
 )
 status=0
 for layer in "${!allowed[@]}"; do
