@@ -94,5 +94,77 @@ TEST_F(DesignPassTest, AFaultIsReportedBelowTheNotice) {
   EXPECT_TRUE(dialogue.keys.scriptFinished());
 }
 
+// F2 on the results screen shows the response; any key brings the results
+// screen back exactly as it was, the half-typed reply and its cursor with it.
+TEST_F(DesignPassTest, F2ShowsTheResponseAndAnyKeyReturnsToTheResults) {
+  const Key f2 = Key::Of(KeyKind::kF2);
+  dialogue.keys.Type("\n3\n1000\n5\nab");
+  dialogue.keys.Press(Key::Of(KeyKind::kLeft));
+  ScreenModel results;
+  dialogue.keys.Check([&](const ScreenModel& screen) { results = screen; });
+  dialogue.keys.Press(f2);
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(screen.mode(), ScreenMode::kGraphics);
+    EXPECT_EQ(GraphicsTextOf(screen, 1, 18, 46),
+              "VORN - THIRD ORDER HIGH-PASS FILTER - RESPONSE");
+    EXPECT_EQ(GraphicsTextOf(screen, 23, 3, 20), "Cut Off        1 KHz");
+    EXPECT_NE(screen.pixels(), results.pixels());
+    EXPECT_FALSE(screen.cursorVisible());
+  });
+  dialogue.keys.Press(Key::Of(KeyKind::kEnter));
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(screen.pixels(), results.pixels());
+    EXPECT_EQ(GraphicsTextOf(screen, 30, 20, 43),
+              "Press <ENTER> to return to the MAIN MENU.ab");
+    EXPECT_EQ(PanelRow(26), "Cut Off   1 KHz       ");
+    EXPECT_EQ(screen.cursorRow(), results.cursorRow());
+    EXPECT_EQ(screen.cursorColumn(), results.cursorColumn());
+    EXPECT_TRUE(screen.cursorVisible());
+  });
+  // A second look, then the reply goes on where it was.
+  dialogue.keys.Press({f2, Key::Character('x')});
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(screen.pixels(), results.pixels());
+  });
+  dialogue.keys.Type("c\n");
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(screen.mode(), ScreenMode::kText);
+    EXPECT_EQ(dialogue.Text(6, 36, 9), "MAIN MENU");
+  });
+  dialogue.keys.Type("4\n");
+  EXPECT_EQ(dialogue.Run([&] {
+    RunProgram(dialogue.console, testing::ShippedValueFiles());
+  }),
+            kExitQuit);
+  EXPECT_TRUE(dialogue.keys.scriptFinished());
+}
+
+// Everywhere but the results screen F2 types nothing and shows nothing: the
+// pass goes as if it had not been pressed.
+TEST_F(DesignPassTest, F2ElsewhereTypesNothing) {
+  const Key f2 = Key::Of(KeyKind::kF2);
+  dialogue.keys.Press(f2);
+  dialogue.keys.Type("\n");
+  dialogue.keys.Press(f2);
+  dialogue.keys.Type("1");
+  dialogue.keys.Press(f2);
+  dialogue.keys.Type("\n10");
+  dialogue.keys.Press(f2);
+  dialogue.keys.Type("00\n");
+  dialogue.keys.Press(f2);
+  dialogue.keys.Type("5\n");
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(screen.mode(), ScreenMode::kGraphics);
+    EXPECT_EQ(PanelRow(19), "R1        1.8 KΩ      ");
+    EXPECT_EQ(PanelRow(23), "Cut Off   1 KHz       ");
+  });
+  dialogue.keys.Type("\n4\n");
+  EXPECT_EQ(dialogue.Run([&] {
+    RunProgram(dialogue.console, testing::ShippedValueFiles());
+  }),
+            kExitQuit);
+  EXPECT_TRUE(dialogue.keys.scriptFinished());
+}
+
 }  // namespace
 }  // namespace kelvanor
