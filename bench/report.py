@@ -12,15 +12,20 @@ import sys
 SECONDS_PER_UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
 
 # Each limit: the benchmark, then either another benchmark of the same run
-# that it may take at most `factor` times as long as, or an absolute time.
+# that it may take at most `factor` times as long as, or an absolute time. A
+# benchmark may have one of each; it must keep both.
 RELATIVE_LIMITS = {
     "BM_FrameFloodFills": ("BM_FrameStdFill", 4.0),
+    # At least 250 times faster than the simulator it stands in for.
+    "BM_DesignAnalysis": ("BM_NgspiceRun/real_time", 1 / 250),
 }
 ABSOLUTE_LIMITS_SECONDS = {
     "BM_ThirdOrderPass": 1e-3,
     "BM_DesignFilter/1": 2e-6,
     "BM_DesignFilter/2": 2e-6,
     "BM_DesignFilter/3": 2e-6,
+    "BM_DesignAnalysis": 20e-6,
+    "BM_ToleranceSpread": 20e-3,
 }
 
 
@@ -52,27 +57,42 @@ def measured_times(benchmarks):
     return times, labels
 
 
+def relative_limit(name, times):
+    """The limit, the ratio and the verdict against the baseline."""
+    baseline, factor = RELATIVE_LIMITS[name]
+    if baseline not in times:
+        return f"{factor:g} x {baseline} (not run)", "", ""
+    baseline_seconds = times[baseline]
+    if baseline_seconds is None:
+        return f"{factor:g} x {baseline} (failed)", "", "ERROR"
+    ratio = times[name] / baseline_seconds
+    limit = f"{factor:g} x {baseline} ({shown_time(baseline_seconds)})"
+    shown = f"{ratio:.2f}" if ratio >= 0.01 else f"{ratio:.2g}"
+    return limit, shown, "PASS" if ratio <= factor else "OVER"
+
+
+def absolute_limit(name, times):
+    """The limit, the ratio and the verdict against the absolute time."""
+    limit_seconds = ABSOLUTE_LIMITS_SECONDS[name]
+    ratio = times[name] / limit_seconds
+    verdict = "PASS" if ratio <= 1 else "OVER"
+    return shown_time(limit_seconds), f"{ratio:.2f}", verdict
+
+
 def limit_row(name, times):
-    """The limit column, the ratio and the verdict of one benchmark."""
-    seconds = times[name]
-    if seconds is None:
+    """The limit column, the ratio and the verdict of one benchmark; with
+    two limits, both, joined by "; ", and the worse verdict."""
+    if times[name] is None:
         return "", "", "ERROR"
+    rows = []
     if name in RELATIVE_LIMITS:
-        baseline, factor = RELATIVE_LIMITS[name]
-        if baseline not in times:
-            return f"{factor:g} x {baseline} (not run)", "", ""
-        baseline_seconds = times[baseline]
-        if baseline_seconds is None:
-            return f"{factor:g} x {baseline} (failed)", "", "ERROR"
-        ratio = seconds / baseline_seconds
-        limit = f"{factor:g} x {baseline} ({shown_time(baseline_seconds)})"
-        return limit, f"{ratio:.2f}", "PASS" if ratio <= factor else "OVER"
+        rows.append(relative_limit(name, times))
     if name in ABSOLUTE_LIMITS_SECONDS:
-        limit_seconds = ABSOLUTE_LIMITS_SECONDS[name]
-        ratio = seconds / limit_seconds
-        verdict = "PASS" if ratio <= 1 else "OVER"
-        return shown_time(limit_seconds), f"{ratio:.2f}", verdict
-    return "", "", ""
+        rows.append(absolute_limit(name, times))
+    verdicts = [verdict for _, _, verdict in rows]
+    verdict = next((v for v in ("ERROR", "OVER", "PASS") if v in verdicts), "")
+    return ("; ".join(limit for limit, _, _ in rows),
+            "; ".join(ratio for _, ratio, _ in rows if ratio), verdict)
 
 
 def cpu_model():

@@ -10,6 +10,7 @@ packages=(
   console-setup-linux python3
   tmux xvfb xdotool x11-apps imagemagick valgrind clang libclang-rt-14-dev
   librsvg2-bin dpkg-dev desktop-file-utils man-db openbox lintian x11-utils
+  ngspice
 )
 
 missing=()

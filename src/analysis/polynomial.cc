@@ -23,12 +23,6 @@ std::pair<double, double> Polynomial::EvaluateWithSlope(double x) const {
   return {value, slope};
 }
 
-std::complex<double> Polynomial::Evaluate(std::complex<double> x) const {
-  std::complex<double> value = coefficients[degree];
-  for (int i = degree - 1; i >= 0; --i) value = value * x + coefficients[i];
-  return value;
-}
-
 Polynomial Polynomial::Derivative() const {
   Polynomial derivative;
   derivative.degree = std::max(degree - 1, 0);
@@ -68,12 +62,6 @@ Polynomial operator+(const Polynomial& a, const Polynomial& b) {
         (i <= a.degree ? a[i] : 0) + (i <= b.degree ? b[i] : 0);
   }
   return sum;
-}
-
-Polynomial operator*(double factor, const Polynomial& a) {
-  Polynomial scaled = a;
-  for (int i = 0; i <= a.degree; ++i) scaled.coefficients[i] *= factor;
-  return scaled;
 }
 
 Polynomial SquaredMagnitudeOnImaginaryAxis(const Polynomial& p) {

@@ -20,7 +20,6 @@ struct Polynomial {
   double Evaluate(double x) const;
   // The value and the derivative at x.
   std::pair<double, double> EvaluateWithSlope(double x) const;
-  std::complex<double> Evaluate(std::complex<double> x) const;
   Polynomial Derivative() const;
   // Drops leading coefficients that are exactly zero.
   void Trim();
@@ -29,7 +28,6 @@ struct Polynomial {
 Polynomial MakePolynomial(std::initializer_list<double> coefficients);
 Polynomial operator*(const Polynomial& a, const Polynomial& b);
 Polynomial operator+(const Polynomial& a, const Polynomial& b);
-Polynomial operator*(double factor, const Polynomial& a);
 
 // |p(jw)|^2 as a polynomial in x = w^2.
 Polynomial SquaredMagnitudeOnImaginaryAxis(const Polynomial& p);

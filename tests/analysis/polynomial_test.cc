@@ -1,0 +1,82 @@
+#include "analysis/polynomial.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace kelvanor {
+namespace {
+
+Polynomial FromRoots(const std::vector<double>& roots) {
+  Polynomial p = MakePolynomial({1});
+  for (double r : roots) p = p * MakePolynomial({-r, 1});
+  return p;
+}
+
+std::vector<double> Found(int count,
+                          const std::array<double, Polynomial::kMaxDegree>& r) {
+  std::vector<double> roots(r.begin(), r.begin() + count);
+  std::sort(roots.begin(), roots.end());
+  return roots;
+}
+
+// Roots many decades apart, as the -3 dB edges of a filter at 1 Hz with an
+// op-amp at 1 MHz are: each to the last few bits.
+TEST(PolynomialTest, PositiveRootsAcrossDecadesToFullPrecision) {
+  const std::vector<std::vector<double>> cases = {
+      {1},
+      {0.5, 2},
+      {1, 2, 3},
+      {1e-3, 1, 1e12},
+      {0.9, 1.1, 4e11, 1e12, 3e12},
+      {7.5e-7, 2.5e5},
+  };
+  for (const auto& roots : cases) {
+    std::array<double, Polynomial::kMaxDegree> found{};
+    const int count = PositiveRealRoots(FromRoots(roots), found);
+    const std::vector<double> sorted = Found(count, found);
+    ASSERT_EQ(sorted.size(), roots.size());
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+      EXPECT_NEAR(sorted[i] / roots[i], 1, 1e-12) << roots[i];
+    }
+  }
+}
+
+TEST(PolynomialTest, NegativeAndComplexRootsAreNotPositiveRoots) {
+  // (x + 1)(x^2 + 1)(x - 4)
+  const Polynomial p = MakePolynomial({1, 1}) * MakePolynomial({1, 0, 1}) *
+                       MakePolynomial({-4, 1});
+  std::array<double, Polynomial::kMaxDegree> found{};
+  ASSERT_EQ(PositiveRealRoots(p, found), 1);
+  EXPECT_DOUBLE_EQ(found[0], 4);
+}
+
+TEST(PolynomialTest, ButterworthDenominatorHasMagnitudeOnePlusXCubed) {
+  // (1 + p)(1 + p + p^2) = 1 + 2p + 2p^2 + p^3: |D(jw)|^2 = 1 + w^6.
+  const Polynomial squared =
+      SquaredMagnitudeOnImaginaryAxis(MakePolynomial({1, 2, 2, 1}));
+  ASSERT_EQ(squared.degree, 3);
+  EXPECT_DOUBLE_EQ(squared[0], 1);
+  EXPECT_DOUBLE_EQ(squared[1], 0);
+  EXPECT_DOUBLE_EQ(squared[2], 0);
+  EXPECT_DOUBLE_EQ(squared[3], 1);
+}
+
+TEST(PolynomialTest, ComplexRootsOfACubicWithAPairAndARealRoot) {
+  // (p + 1000)(p^2 + p / 0.5 + 4): the pair at -1 +- j sqrt(3).
+  const Polynomial p = MakePolynomial({1000, 1}) * MakePolynomial({4, 2, 1});
+  std::array<std::complex<double>, 3> roots{};
+  ASSERT_EQ(ComplexRoots(p, roots), 3);
+  std::sort(roots.begin(), roots.end(),
+            [](auto a, auto b) { return a.imag() < b.imag(); });
+  EXPECT_NEAR(roots[0].real(), -1, 1e-12);
+  EXPECT_NEAR(roots[0].imag(), -std::sqrt(3.0), 1e-12);
+  EXPECT_NEAR(roots[1].real(), -1000, 1e-9);
+  EXPECT_NEAR(roots[1].imag(), 0, 1e-12);
+  EXPECT_NEAR(roots[2].imag(), std::sqrt(3.0), 1e-12);
+}
+
+}  // namespace
+}  // namespace kelvanor

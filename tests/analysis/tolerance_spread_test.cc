@@ -1,0 +1,124 @@
+#include "analysis/tolerance_spread.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "analysis/random.h"
+
+namespace kelvanor {
+namespace {
+
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+ToleranceSpread Spread(const CircuitParts& parts, double resistorPercent,
+                       const SpreadSettings& settings) {
+  auto result = SpreadOf(parts, resistorPercent, settings);
+  if (auto* fault = std::get_if<AnalysisFault>(&result)) {
+    ADD_FAILURE() << fault->reason;
+  }
+  return std::get<ToleranceSpread>(result);
+}
+
+const CircuitParts kSecondOrder{2, {866, 1740, 1740}, {1.2e-7, 1.2e-7}};
+const CircuitParts kThirdOrder{
+    3, {1780, 1780, 887, 3570, 3570}, {8.2e-8, 8.2e-8, 8.2e-8}};
+
+// The same seed gives the same bits on every machine. These values were
+// computed once; any change of the stream, the mapping, the order of the
+// draws or the -3 dB search shows here.
+TEST(ToleranceSpreadTest, PinnedToTheBit) {
+  const ToleranceSpread second = Spread(kSecondOrder, 1, {});
+  EXPECT_EQ(second.meanHz, 0x1.0e8a0cb5c38d8p+10);
+  EXPECT_EQ(second.p2_5Hz, 0x1.f3bb08ecd979cp+9);
+  EXPECT_EQ(second.p97_5Hz, 0x1.24617e9978163p+10);
+  const ToleranceSpread third = Spread(kThirdOrder, 5, {500, 42, 20});
+  EXPECT_EQ(third.meanHz, 0x1.14eb45629cb54p+10);
+  EXPECT_EQ(third.worstLowHz, 0x1.afe4b39a73485p+9);
+}
+
+TEST(ToleranceSpreadTest, SameSeedSameSpreadOtherSeedOtherSpread) {
+  const ToleranceSpread once = Spread(kThirdOrder, 1, {});
+  EXPECT_EQ(Spread(kThirdOrder, 1, {}), once);
+  const ToleranceSpread other = Spread(kThirdOrder, 1, {2000, 7, 10});
+  EXPECT_NE(other.meanHz, once.meanHz);
+  EXPECT_NE(other.p2_5Hz, once.p2_5Hz);
+  // The corners do not depend on the seed.
+  EXPECT_EQ(other.worstLowHz, once.worstLowHz);
+  EXPECT_EQ(other.worstHighHz, once.worstHighHz);
+  EXPECT_EQ(once.trials, 2000);
+  EXPECT_EQ(once.seed, kDefaultSpreadSeed);
+  EXPECT_EQ(once.capacitorTolerancePercent, 10);
+}
+
+// For R C the corners are exact: f0 / ((1 + tR)(1 + tC)) and
+// f0 / ((1 - tR)(1 - tC)); every trial lies between them, and the mean is
+// f0 E[1 / (1 + tR u)] E[1 / (1 + tC v)] with u, v uniform in [-1, 1],
+// E[1 / (1 + t u)] = ln((1 + t) / (1 - t)) / (2 t).
+TEST(ToleranceSpreadTest, FirstOrderCornersAndMean) {
+  const CircuitParts parts{1, {1800, 1800}, {8.2e-8}};
+  const double f0 = 1 / (kTwoPi * 1800 * 8.2e-8);
+  const double tr = 0.05;
+  const double tc = 0.10;
+  const ToleranceSpread spread = Spread(parts, 5, {200'000, 3, 10});
+  EXPECT_NEAR(spread.worstLowHz / (f0 / ((1 + tr) * (1 + tc))), 1, 1e-12);
+  EXPECT_NEAR(spread.worstHighHz / (f0 / ((1 - tr) * (1 - tc))), 1, 1e-12);
+  const auto mean = [](double t) {
+    return std::log((1 + t) / (1 - t)) / (2 * t);
+  };
+  // One standard error of the mean is about 1.4e-4 of f0.
+  EXPECT_NEAR(spread.meanHz / (f0 * mean(tr) * mean(tc)), 1, 7e-4);
+  EXPECT_LT(spread.worstLowHz, spread.p2_5Hz);
+  EXPECT_LT(spread.p2_5Hz, spread.meanHz);
+  EXPECT_LT(spread.meanHz, spread.p97_5Hz);
+  EXPECT_LT(spread.p97_5Hz, spread.worstHighHz);
+}
+
+TEST(ToleranceSpreadTest, NoToleranceNoSpread) {
+  const ToleranceSpread spread = Spread(kThirdOrder, 0, {50, 1, 0});
+  const ToleranceSpread nominal = Spread(kThirdOrder, 0, {1, 1, 0});
+  for (double hertz :
+       {spread.p2_5Hz, spread.p97_5Hz, spread.worstLowHz, spread.worstHighHz}) {
+    EXPECT_EQ(hertz, nominal.p2_5Hz);
+  }
+  // A sum of 50 equal values divided by 50 may round in its last bits.
+  EXPECT_DOUBLE_EQ(spread.meanHz, nominal.p2_5Hz);
+}
+
+TEST(ToleranceSpreadTest, UniformMappingStaysInItsInterval) {
+  Xoshiro256StarStar random(kDefaultSpreadSeed);
+  double sum = 0;
+  constexpr int kDraws = 100'000;
+  for (int i = 0; i < kDraws; ++i) {
+    const double u = random.NextUnit();
+    ASSERT_GE(u, 0);
+    ASSERT_LT(u, 1);
+    sum += u;
+  }
+  // One standard error: 0.29 / sqrt(kDraws), about 0.0009.
+  EXPECT_NEAR(sum / kDraws, 0.5, 0.005);
+}
+
+TEST(ToleranceSpreadTest, SettingsOutOfRangeAreFaults) {
+  struct Case {
+    double resistorPercent;
+    SpreadSettings settings;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {-1, {}, "the resistor tolerance -1 % is not from 0 to under 100 %"},
+      {1,
+       {2000, 1, 100},
+       "the capacitor tolerance 100 % is not from 0 to under 100 %"},
+      {1, {0}, "the number of trials 0 is not from 1 to 10000000"},
+  };
+  for (const Case& c : cases) {
+    const auto result = SpreadOf(kSecondOrder, c.resistorPercent, c.settings);
+    ASSERT_TRUE(std::holds_alternative<AnalysisFault>(result)) << c.reason;
+    EXPECT_EQ(std::get<AnalysisFault>(result).reason, c.reason);
+  }
+}
+
+}  // namespace
+}  // namespace kelvanor
