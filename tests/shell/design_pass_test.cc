@@ -105,9 +105,9 @@ TEST_F(DesignPassTest, F2ShowsTheResponseAndAnyKeyReturnsToTheResults) {
   dialogue.keys.Press(f2);
   dialogue.keys.Check([&](const ScreenModel& screen) {
     EXPECT_EQ(screen.mode(), ScreenMode::kGraphics);
-    EXPECT_EQ(GraphicsTextOf(screen, 1, 18, 46),
-              "VORN - THIRD ORDER HIGH-PASS FILTER - RESPONSE");
-    EXPECT_EQ(GraphicsTextOf(screen, 23, 3, 20), "Cut Off        1 KHz");
+    EXPECT_EQ(GraphicsTextOf(screen, 1, 19, 44),
+              "VORN - THIRD ORDER HIGH-PASS FILTER RESPONSE");
+    EXPECT_EQ(GraphicsTextOf(screen, 23, 3, 20), "Cut off        1 KHz");
     EXPECT_NE(screen.pixels(), results.pixels());
     EXPECT_FALSE(screen.cursorVisible());
   });
