@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "dialogue.h"
 #include "shell/main_loop.h"
@@ -162,6 +168,53 @@ TEST_F(DesignPassTest, F2ElsewhereTypesNothing) {
   EXPECT_EQ(dialogue.Run([&] {
     RunProgram(dialogue.console, testing::ShippedValueFiles());
   }),
+            kExitQuit);
+  EXPECT_TRUE(dialogue.keys.scriptFinished());
+}
+
+// The shipped capacitor file with the values either side of `targetFarads`
+// made 0 and 1e300, so that a design picks a capacitor of 0 F (the upper
+// neighbour, beyond single precision, loses).
+void WriteZeroBelow(const std::filesystem::path& directory,
+                    double targetFarads) {
+  for (const auto* name : {"1RESARY.DAT", "5RESARY.DAT", "10RESARY.DAT"}) {
+    std::filesystem::copy_file(testing::ShippedDataDirectory() / name,
+                               directory / name);
+  }
+  std::ifstream in(testing::ShippedDataDirectory() / "CAPTRARY.DAT",
+                   std::ios::binary);
+  std::vector<unsigned char> bytes(std::istreambuf_iterator<char>(in), {});
+  const auto valueAt = [&](std::size_t record) {
+    std::uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) bits = bits << 8 | bytes[record * 12 + i];
+    return std::bit_cast<double>(bits);
+  };
+  std::size_t upper = 1;
+  while (valueAt(upper) <= targetFarads) ++upper;
+  const auto zero = testing::RecordBytes({0, 1e300}, 12);
+  std::copy(zero.begin(), zero.end(), bytes.begin() + (upper - 1) * 12);
+  testing::WriteBytes(directory / "CAPTRARY.DAT", bytes);
+}
+
+// A damaged file that gives a part of 0 F: the results show it as the file
+// gave it, and the response screen says that it cannot be computed and why.
+TEST_F(DesignPassTest, F2OnAPartOfZeroSaysTheResponseCannotBeComputed) {
+  testing::ScratchDirectory scratch;
+  WriteZeroBelow(scratch.path(), 9.0857e-8);
+  const ValueFiles damaged = ValueFiles::Load(scratch.path());
+  dialogue.keys.Type("\n1\n1000\n5\n");
+  dialogue.keys.Check([&](const ScreenModel&) {
+    EXPECT_EQ(PanelRow(21), "C1        0 pf        ");
+  });
+  dialogue.keys.Press(Key::Of(KeyKind::kF2));
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(screen.mode(), ScreenMode::kGraphics);
+    EXPECT_EQ(GraphicsTextOf(screen, 10, 30, 31),
+              "THE RESPONSE CANNOT BE COMPUTED");
+    EXPECT_EQ(GraphicsTextOf(screen, 12, 37, 16), "Chosen C1 is 0 F");
+  });
+  dialogue.keys.Type(" \n4\n");
+  EXPECT_EQ(dialogue.Run([&] { RunProgram(dialogue.console, damaged); }),
             kExitQuit);
   EXPECT_TRUE(dialogue.keys.scriptFinished());
 }
