@@ -12,7 +12,8 @@ declare -A allowed=(
   [console]="console"
   [schematic]="console design values schematic"
   [results]="console design values schematic results"
-  [shell]="console design values schematic results shell"
+  [response]="analysis console design values schematic plot response"
+  [shell]="analysis console design values schematic results plot response shell"
 )
 status=0
 for layer in "${!allowed[@]}"; do
