@@ -12,8 +12,9 @@ declare -A allowed=(
   [console]="console"
   [schematic]="console design values schematic"
   [results]="console design values schematic results"
+  [response]="analysis console design values schematic plot response"
   [notation]="values design notation"
-  [shell]="console design values schematic results notation shell"
+  [shell]="analysis console design values schematic results plot response notation shell"
 )
 status=0
 for layer in "${!allowed[@]}"; do

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes the README pictures in docs/images: the main menu and each order's
-# schematic screen for a 1 kHz design with 5 % resistors. Each key script in
+# Makes the README pictures in docs/images: the main menu, each order's
+# schematic screen for a 1 kHz design with 5 % resistors, and the response
+# screen (F2) of a third-order 100 kHz design. Each key script in
 # tools/pictures runs the built program headless; the picture kept is the
 # last one of its screen kind.
 set -euo pipefail
@@ -34,3 +35,4 @@ make_picture main-menu text
 make_picture first-order graphics
 make_picture second-order graphics
 make_picture third-order graphics
+make_picture response graphics

@@ -15,6 +15,9 @@ enum class KeyKind {
   kHome,
   kEnd,
   kEscape,
+  // A key that types nothing; only the results screen gives it a meaning
+  // (its response screen).
+  kF2,
   kEndOfInput,  // the keyboard is gone: stdin closed, terminal hung up
   kStop,        // a termination signal arrived; `signal` holds its number
   kCloseWindow  // the user closed the program's window

@@ -63,6 +63,13 @@ void ScreenModel::FillText(int firstRow, int lastRow, TextCell blank) {
   TouchRows(firstRow, lastRow);
 }
 
+void ScreenModel::Restore(const ScreenModel& earlier) {
+  const std::uint64_t revision = revision_;
+  *this = earlier;
+  revision_ = revision;
+  TouchAllRows();
+}
+
 std::uint8_t ScreenModel::PixelAt(int x, int y) const {
   return pixels_[PixelIndex(x, y)];
 }

@@ -75,6 +75,11 @@ class ScreenModel {
   bool cursorVisible() const { return cursorVisible_; }
   void SetCursorVisible(bool visible);
 
+  // Takes every cell, pixel and the cursor from `earlier` (a copy of this
+  // model kept before another screen was shown); counts as a change, so
+  // the revision keeps growing and every row counts as changed.
+  void Restore(const ScreenModel& earlier);
+
   // Grows on every change, so a front end redraws only when it moved. A
   // write that leaves the screen as it was is no change.
   std::uint64_t revision() const { return revision_; }

@@ -41,9 +41,13 @@ void TextConsole::ClearText() {
 }
 
 void TextConsole::PrintAt(int row, int column, std::string_view text) {
+  WriteAt(row, column, text);
+  LineEnd();
+}
+
+void TextConsole::WriteAt(int row, int column, std::string_view text) {
   screen_.SetCursor(row, column);
   WriteAtCursor(text);
-  LineEnd();
 }
 
 void TextConsole::LineEnd() {
@@ -138,7 +142,19 @@ void TextConsole::EchoLine(int row, int startColumn, const std::string& text,
   }
 }
 
-std::string TextConsole::EditLine() {
+void TextConsole::WaitForAnyKey() { WaitForKey(); }
+
+void TextConsole::ShowAside(const FunctionKeyAction& action) {
+  const ScreenModel kept = screen_;
+  const std::uint8_t foreground = foreground_;
+  const std::uint8_t background = background_;
+  screen_.SetCursorVisible(false);
+  action();
+  screen_.Restore(kept);
+  SetTextColours(foreground, background);
+}
+
+std::string TextConsole::EditLine(const FunctionKeyAction& onF2) {
   const int row = screen_.cursorRow();
   const int startColumn = screen_.cursorColumn();
   LineEditor editor;
@@ -147,7 +163,12 @@ std::string TextConsole::EditLine() {
   for (;;) {
     const int cursorColumn = startColumn + static_cast<int>(editor.cursor());
     screen_.SetCursor(row, std::min(cursorColumn, kTextColumns));
-    const bool done = editor.Apply(WaitForKey());
+    const Key key = WaitForKey();
+    if (key.kind == KeyKind::kF2 && onF2) {
+      ShowAside(onF2);
+      continue;
+    }
+    const bool done = editor.Apply(key);
     EchoLine(row, startColumn, editor.text(), shown);
     shown = editor.text();
     if (done) break;
@@ -161,11 +182,12 @@ std::string TextConsole::EditLine() {
 
 std::string TextConsole::ReadAcceptedReply(int row, int column,
                                            std::string_view prompt,
-                                           bool numberOnly) {
+                                           bool numberOnly,
+                                           const FunctionKeyAction& onF2) {
   screen_.SetCursor(row, column);
   WriteAtCursor(prompt);
   for (;;) {
-    const std::string line = EditLine();
+    const std::string line = EditLine(onF2);
     LineEnd();
     auto reply = FormReply(line);
     if (reply && (!numberOnly || IsNumberReply(*reply))) return *reply;
@@ -176,14 +198,14 @@ std::string TextConsole::ReadAcceptedReply(int row, int column,
   }
 }
 
-std::string TextConsole::ReadReply(int row, int column,
-                                   std::string_view prompt) {
-  return ReadAcceptedReply(row, column, prompt, false);
+std::string TextConsole::ReadReply(int row, int column, std::string_view prompt,
+                                   const FunctionKeyAction& onF2) {
+  return ReadAcceptedReply(row, column, prompt, false, onF2);
 }
 
 double TextConsole::ReadNumberReply(int row, int column,
                                     std::string_view prompt) {
-  return ValueOfText(ReadAcceptedReply(row, column, prompt, true));
+  return ValueOfText(ReadAcceptedReply(row, column, prompt, true, {}));
 }
 
 void TextConsole::ReportFatalError(std::string_view message,

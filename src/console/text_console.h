@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,10 @@
 #include "console/screen_model.h"
 
 namespace kelvanor {
+
+// What a function key does while a reply is read: it shows a screen of its
+// own on the console and returns when the user is done with it.
+using FunctionKeyAction = std::function<void()>;
 
 // The console of a session: every screen is written and every reply read
 // through it. It owns its screen model and reaches the user only through the
@@ -41,6 +46,9 @@ class TextConsole {
   // nothing is written past column 80, and the line end may scroll (see
   // LineEnd). Leaves the cursor at column 1 of the next row.
   void PrintAt(int row, int column, std::string_view text);
+  // As PrintAt without the line end: the cursor stays right of the text
+  // (column 81 at most), so nothing scrolls, whatever the row.
+  void WriteAt(int row, int column, std::string_view text);
   // Moves the cursor to column 1 of the next row. On the last row of the
   // scrolling area (24 of the text screen, 29 of the graphics screen) it
   // scrolls that area up one row instead; from the row below the area it
@@ -62,10 +70,18 @@ class TextConsole {
   // then read anew. Returns the accepted reply. Ends the program (throws
   // ProgramEnd) when the input ends, a stop signal arrives or the window is
   // closed.
-  std::string ReadReply(int row, int column, std::string_view prompt);
+  // While the line is read, F2 runs `onF2` when one is given (and is
+  // ignored otherwise); the console keeps the screen, its colours and the
+  // line typed so far, and puts them back when the action returns.
+  std::string ReadReply(int row, int column, std::string_view prompt,
+                        const FunctionKeyAction& onF2 = {});
   // As ReadReply, but only a reply that IsNumberReply accepts is taken;
   // returns its value by the number rule (ValueOfText).
   double ReadNumberReply(int row, int column, std::string_view prompt);
+  // Presents the screen and waits for any key. Ends the program (throws
+  // ProgramEnd) when the input ends, a stop signal arrives or the window is
+  // closed.
+  void WaitForAnyKey();
   // Writes "<message> in module KELVANOR at address <place>" on a line of
   // its own, then "Hit any key to return to system", waits for one key and
   // ends the program (throws ProgramEnd) with kExitFatalError, or 128 + n
@@ -79,7 +95,9 @@ class TextConsole {
   void WriteAtCursor(std::string_view text);
   void PutCell(int row, int column, std::uint8_t character);
   // Reads one line at the cursor, echoing it, until Enter.
-  std::string EditLine();
+  std::string EditLine(const FunctionKeyAction& onF2);
+  // Runs `action` and puts the screen and the colours back as they were.
+  void ShowAside(const FunctionKeyAction& action);
   // Writes `text` over the `shown` echo of the line.
   void EchoLine(int row, int startColumn, const std::string& text,
                 const std::string& shown);
@@ -87,7 +105,7 @@ class TextConsole {
   // keyboard is gone, a signal arrived or the window was closed.
   Key WaitForKey();
   std::string ReadAcceptedReply(int row, int column, std::string_view prompt,
-                                bool numberOnly);
+                                bool numberOnly, const FunctionKeyAction& onF2);
 
   ScreenModel screen_;
   FrontEnd* frontEnd_ = nullptr;

@@ -157,7 +157,8 @@ std::vector<PanelValueRow> PartRows(const FilterDesign& design) {
   return rows;
 }
 
-void ShowResults(TextConsole& console, const FilterDesign& design) {
+void ShowResults(TextConsole& console, const FilterDesign& design,
+                 const FunctionKeyAction& onF2) {
   std::vector<PanelText> texts = ResultsPanelTexts(design);
   const PanelText prompt = texts.back();
   texts.pop_back();
@@ -166,7 +167,7 @@ void ShowResults(TextConsole& console, const FilterDesign& design) {
     console.PrintAt(text.row, text.column, text.text);
   }
   console.SetTextColours(prompt.colour, kBlack);
-  console.ReadReply(prompt.row, prompt.column, prompt.text);
+  console.ReadReply(prompt.row, prompt.column, prompt.text, onF2);
 }
 
 }  // namespace kelvanor

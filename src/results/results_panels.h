@@ -35,7 +35,10 @@ std::vector<PanelValueRow> PartRows(const FilterDesign& design);
 
 // Prints the panel over the schematic screen that DrawSchematicOf left on
 // `console` and waits for Enter; whatever reply is typed is ignored (a reply
-// holding a comma is asked for again, as at every prompt).
-void ShowResults(TextConsole& console, const FilterDesign& design);
+// holding a comma is asked for again, as at every prompt). F2 runs `onF2`
+// (the response screen), after which the panel and the reply typed so far
+// are back as they were; without it F2 does nothing.
+void ShowResults(TextConsole& console, const FilterDesign& design,
+                 const FunctionKeyAction& onF2 = {});
 
 }  // namespace kelvanor

@@ -5,6 +5,7 @@
 #include "console/program_end.h"
 #include "console/text_console.h"
 #include "console/value_of_text.h"
+#include "response/response_screen.h"
 #include "results/results_panels.h"
 #include "schematic/schematics.h"
 #include "shell/design_pass.h"
@@ -49,7 +50,9 @@ void RunOrderPass(TextConsole& console, FilterOrder order, DesignPass& pass,
   if (pass.abandoned) return;
   pass.design = ComputeDesign(console, pass.request, files);
   DrawSchematicOf(console, order);
-  ShowResults(console, *pass.design);
+  const FilterDesign& design = *pass.design;
+  ShowResults(console, design,
+              [&console, &design] { ShowResponseScreen(console, design); });
 }
 
 void RunPass(TextConsole& console, const ValueFiles& files) {

@@ -46,6 +46,13 @@ TEST(LineEditorTest, KeepsAtMost255Characters) {
   EXPECT_EQ(editor.text(), std::string(255, 'x'));
 }
 
+// F2 belongs to the results screen; in the line it is nothing.
+TEST(LineEditorTest, F2TypesNothing) {
+  const LineEditor editor = Edit({C('1'), Key::Of(KeyKind::kF2), C('2')});
+  EXPECT_EQ(editor.text(), "12");
+  EXPECT_EQ(editor.cursor(), 2u);
+}
+
 TEST(LineEditorTest, OnlyEnterEndsTheLine) {
   LineEditor editor;
   EXPECT_FALSE(editor.Apply(C('1')));

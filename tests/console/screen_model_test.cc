@@ -81,5 +81,22 @@ TEST(ScreenModelTest, AWriteThatChangesNothingIsNoChange) {
   EXPECT_TRUE(RowsChangedSince(screen, before).empty());
 }
 
+// A screen put back after another was shown is new to a front end that
+// draws only the rows that changed: every row must be drawn again.
+TEST(ScreenModelTest, ARestoredScreenChangesEveryRow) {
+  ScreenModel screen;
+  screen.SetText(3, 1, {'r', 7, 0});
+  const ScreenModel kept = screen;
+  screen.SetMode(ScreenMode::kGraphics);
+  screen.SetPixel(0, 0, 14);
+  const std::uint64_t shown = screen.revision();
+  screen.Restore(kept);
+  EXPECT_GT(screen.revision(), shown);
+  EXPECT_EQ(RowsChangedSince(screen, shown).size(),
+            static_cast<std::size_t>(kGraphicsRows));
+  EXPECT_EQ(screen.TextAt(3, 1).character, 'r');
+  EXPECT_EQ(screen.mode(), ScreenMode::kText);
+}
+
 }  // namespace
 }  // namespace kelvanor

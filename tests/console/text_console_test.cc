@@ -225,5 +225,58 @@ TEST_F(TextConsoleTest, GraphicsLineEndScrollsRowsOneTo29) {
   EXPECT_EQ(console.screen().cursorRow(), 29);
 }
 
+// F2 at a reply with an action shows the action's screen and comes back to
+// the reply as it was: the screen, the colours, the half-typed line and its
+// cursor.
+TEST_F(TextConsoleTest, F2ShowsTheActionsScreenAndKeepsTheHalfTypedLine) {
+  console.EnterGraphicsScreen();
+  console.SetTextColours(14, 0);
+  dialogue.keys.Type("12");
+  dialogue.keys.Press(Key::Of(KeyKind::kLeft));
+  ScreenModel before;
+  dialogue.keys.Check([&](const ScreenModel& screen) { before = screen; });
+  dialogue.keys.Press(Key::Of(KeyKind::kF2));
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(screen.mode(), ScreenMode::kText);
+    EXPECT_EQ(dialogue.Text(1, 1, 5), "aside");
+    EXPECT_FALSE(screen.cursorVisible());
+  });
+  dialogue.keys.Type("x");  // leaves the aside screen, types nothing
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(screen.pixels(), before.pixels());
+    EXPECT_EQ(screen.mode(), ScreenMode::kGraphics);
+    EXPECT_EQ(GraphicsTextOf(screen, 30, 1, 5), "P:12 ");
+    EXPECT_EQ(screen.cursorColumn(), 4);
+    EXPECT_TRUE(screen.cursorVisible());
+    EXPECT_GT(screen.revision(), before.revision());
+  });
+  dialogue.keys.Type("3\n");
+  int asides = 0;
+  std::string reply;
+  dialogue.Run([&] {
+    reply = console.ReadReply(30, 1, "P:", [&] {
+      ++asides;
+      console.EnterTextMode();
+      console.SetTextColours(4, 2);
+      console.PrintAt(1, 1, "aside");
+      console.WaitForAnyKey();
+    });
+  });
+  EXPECT_EQ(asides, 1);
+  EXPECT_EQ(reply, "132");
+  EXPECT_EQ(console.foreground(), 14);
+  EXPECT_EQ(GraphicsTextOf(console.screen(), 30, 1, 5), "P:132");
+}
+
+TEST_F(TextConsoleTest, F2WithoutAnActionTypesNothing) {
+  dialogue.keys.Type("1");
+  dialogue.keys.Press(Key::Of(KeyKind::kF2));
+  dialogue.keys.Type("2\n");
+  std::string reply;
+  dialogue.Run([&] { reply = console.ReadReply(5, 1, "?"); });
+  EXPECT_EQ(reply, "12");
+  EXPECT_EQ(Row(5).substr(0, 4), "?12 ");
+}
+
 }  // namespace
 }  // namespace kelvanor

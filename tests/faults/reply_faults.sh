@@ -42,6 +42,8 @@ long_number=$(printf '1%.0s' {1..300})
 # Keys that type no character: function and cursor keys the line input does
 # not use, a control character, and a character outside code page 437.
 readonly no_characters="F1 F12 Up Down PageUp PageDown IC Tab C-a €"
+# F2 types nothing either, everywhere but on the results screen.
+readonly typing_nothing="$no_characters F2"
 readonly redo="Redo from start"
 
 # Prompt | keys typed (tmux key names, or text) | the reaction (see `step`) |
@@ -53,7 +55,7 @@ readonly cases=(
   "title|1,2 Enter|23:$redo|Enter|menu"
   'title|"1"2 Enter|23:'"$redo"'|Enter|menu'
   "title|$long_text Enter|${marker[menu]}||menu"
-  "title|$no_characters Enter|${marker[menu]}||menu"
+  "title|$typing_nothing Enter|${marker[menu]}||menu"
 
   "menu|1,2 Enter|19:$redo|5 Enter|selection_error"
   'menu|"4"x Enter|19:'"$redo"'|4 Enter|end'
@@ -68,7 +70,7 @@ readonly cases=(
   "menu|&HZZ Enter|${marker[selection_error]}||selection_error"
   "menu|é4 Enter|${marker[selection_error]}||selection_error"
   "menu|$long_number Enter|${marker[selection_error]}||selection_error"
-  "menu|$no_characters 4 Enter|end||end"
+  "menu|$typing_nothing 4 Enter|end||end"
 
   "selection_error|abc Enter|16:$redo|Enter|menu|17:Press <ENTER> to return"
   "selection_error|7x Enter|16:$redo|Enter|menu"
@@ -77,7 +79,7 @@ readonly cases=(
   "selection_error|- Enter|16:$redo|Enter|menu"
   "selection_error|$long_text Enter|16:$redo|-3.5 Enter|menu"
   "selection_error|1e400 Enter|${marker[menu]}||menu"
-  "selection_error|$no_characters Enter|${marker[menu]}||menu"
+  "selection_error|$typing_nothing Enter|${marker[menu]}||menu"
 
   "cutoff|-5 Enter|7:Cutoff frequency must be a positive value.|Enter|cutoff|8:Press <ENTER> to try again."
   "cutoff|-1e400 Enter|7:Cutoff frequency must be a positive value.|Enter|cutoff"
@@ -91,7 +93,7 @@ readonly cases=(
   "cutoff|$long_number Enter|7:Cutoff frequency is beyond design range.|Enter|cutoff"
   "cutoff|1,2 Enter|9:$redo|1000 Enter|tolerance"
   'cutoff|"1"2 Enter|9:'"$redo"'|1000 Enter|tolerance'
-  "cutoff|$no_characters 1000 Enter|${marker[tolerance]}||tolerance|7,53:1000 "
+  "cutoff|$typing_nothing 1000 Enter|${marker[tolerance]}||tolerance|7,53:1000 "
   "cutoff|10,2 BSpace BSpace 00 Enter|${marker[tolerance]}||tolerance|7,53:1000 "
 
   "retry|M Enter|${marker[cutoff]}||cutoff"
@@ -99,7 +101,7 @@ readonly cases=(
   "retry|1,2 Enter|10:$redo|Enter|cutoff|11: Press <ENTER> to try again."
   'retry|"x"y Enter|10:'"$redo"'|Enter|cutoff'
   "retry|$long_text Enter|${marker[cutoff]}||cutoff"
-  "retry|$no_characters Enter|${marker[cutoff]}||cutoff"
+  "retry|$typing_nothing Enter|${marker[cutoff]}||cutoff"
 
   # Any tolerance but 5 or 10 rounds in the 1 % series (R1 1.74 K); 5 in
   # the 5 % series (1.8 K).
@@ -112,7 +114,7 @@ readonly cases=(
   "tolerance|10.5 Enter|19:1.74 KΩ||results"
   "tolerance|1e400 Enter|19:1.74 KΩ||results"
   "tolerance|$long_text Enter|19:1.74 KΩ||results"
-  "tolerance|$no_characters 5 Enter|19:1.8 KΩ||results"
+  "tolerance|$typing_nothing 5 Enter|19:1.8 KΩ||results"
   "tolerance|m Enter|${marker[menu]}||menu"
 
   # A refused reply scrolls the graphics screen like any line end there.
@@ -122,6 +124,9 @@ readonly cases=(
   "results|M Enter|${marker[menu]}||menu"
   "results|$long_text Enter|${marker[menu]}||menu"
   "results|$no_characters Enter|${marker[menu]}||menu"
+  # F2 there shows the response; any key brings the results back, the reply
+  # typed so far with them.
+  "results|a b F2|*:HIGH-PASS FILTER RESPONSE|x|results@30:MAIN MENU.ab|30:Press any key to return to the results."
 )
 
 reply_case() {

@@ -75,6 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodingCase{"LetterKeyDown", KeyDown(SDLK_a), {}},
         DecodingCase{"DigitKeyDown", KeyDown(SDLK_1), {}},
         DecodingCase{"FunctionKey", KeyDown(SDLK_F1), {}},
+        DecodingCase{"F2", KeyDown(SDLK_F2), Of(KeyKind::kF2)},
         DecodingCase{"AltEnterTogglesFullScreen",
                      KeyDown(SDLK_RETURN, KMOD_LALT),
                      {{}, true}},

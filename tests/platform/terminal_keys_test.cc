@@ -40,6 +40,7 @@ TEST(DecodeTerminalInput, MapsEveryKeyOfLineInput) {
       {"keypad End", FunctionKey(KEY_C1), Key::Of(KeyKind::kEnd)},
       {"Select as End", FunctionKey(KEY_SELECT), Key::Of(KeyKind::kEnd)},
       {"Esc", Typed(0x1B), Key::Of(KeyKind::kEscape)},
+      {"F2", FunctionKey(KEY_F(2)), Key::Of(KeyKind::kF2)},
   };
   for (const KeyCase& c : cases) {
     EXPECT_EQ(DecodeTerminalInput(c.input), c.expected) << c.name;

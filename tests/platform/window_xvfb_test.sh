@@ -117,6 +117,7 @@ expect_exit() {
 
 printf '\n' >"$work/main-menu.keys"
 printf '\n1\n1000\n5\n' >"$work/first-order.keys"
+printf '\n1\n1000\n5\n{F2}' >"$work/response.keys"
 printf '\n12' >"$work/typing.keys"
 : >"$work/title.keys"
 
@@ -138,10 +139,14 @@ if start --window --scale 1; then
   expect_exit "quit" 0
 fi
 
-echo "== a first-order pass, then closing the window ends with status 0"
+echo "== a first-order pass, F2 and back, then closing the window ends with status 0"
 if start --window --scale 1; then
   type_keys "$work/first-order.keys"
   expect_picture first-order "$work/first-order.keys"
+  xdotool key F2
+  expect_picture response "$work/response.keys"
+  xdotool key x
+  expect_picture back-from-response "$work/first-order.keys"
   "$close_window" "$window"
   expect_exit "closing the window" 0
 fi
@@ -216,8 +221,8 @@ if command -v openbox >/dev/null; then
   if start --window --scale 1; then
     if command -v xprop >/dev/null; then
       xprop -id "$window" WM_NAME _NET_WM_NAME WM_CLASS >"$work/names"
-      for expected in 'WM_NAME(STRING) = "kelvanor - VORN high-pass filter"' \
-        '_NET_WM_NAME(UTF8_STRING) = "kelvanor - VORN high-pass filter"' \
+      for expected in 'WM_NAME(STRING) = "kelvanor - VORN high-pass filter - F2: response"' \
+        '_NET_WM_NAME(UTF8_STRING) = "kelvanor - VORN high-pass filter - F2: response"' \
         'WM_CLASS(STRING) = "kelvanor", "kelvanor"'; do
         grep -qxF "$expected" "$work/names" ||
           fail "window: no $expected; xprop: $(cat "$work/names")"

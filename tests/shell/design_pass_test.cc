@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "dialogue.h"
 #include "shell/main_loop.h"
@@ -91,6 +97,125 @@ TEST_F(DesignPassTest, AFaultIsReportedBelowTheNotice) {
   EXPECT_EQ(dialogue.endMessage,
             "kelvanor: Path not found in module KELVANOR at address "
             "5RESARY.DAT");
+  EXPECT_TRUE(dialogue.keys.scriptFinished());
+}
+
+// F2 on the results screen shows the response; any key brings the results
+// screen back exactly as it was, the half-typed reply and its cursor with it.
+TEST_F(DesignPassTest, F2ShowsTheResponseAndAnyKeyReturnsToTheResults) {
+  const Key f2 = Key::Of(KeyKind::kF2);
+  dialogue.keys.Type("\n3\n1000\n5\nab");
+  dialogue.keys.Press(Key::Of(KeyKind::kLeft));
+  ScreenModel results;
+  dialogue.keys.Check([&](const ScreenModel& screen) { results = screen; });
+  dialogue.keys.Press(f2);
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(screen.mode(), ScreenMode::kGraphics);
+    EXPECT_EQ(GraphicsTextOf(screen, 1, 19, 44),
+              "VORN - THIRD ORDER HIGH-PASS FILTER RESPONSE");
+    EXPECT_EQ(GraphicsTextOf(screen, 23, 3, 20), "Cut off        1 KHz");
+    EXPECT_NE(screen.pixels(), results.pixels());
+    EXPECT_FALSE(screen.cursorVisible());
+  });
+  dialogue.keys.Press(Key::Of(KeyKind::kEnter));
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(screen.pixels(), results.pixels());
+    EXPECT_EQ(GraphicsTextOf(screen, 30, 20, 43),
+              "Press <ENTER> to return to the MAIN MENU.ab");
+    EXPECT_EQ(PanelRow(26), "Cut Off   1 KHz       ");
+    EXPECT_EQ(screen.cursorRow(), results.cursorRow());
+    EXPECT_EQ(screen.cursorColumn(), results.cursorColumn());
+    EXPECT_TRUE(screen.cursorVisible());
+  });
+  // A second look, then the reply goes on where it was.
+  dialogue.keys.Press({f2, Key::Character('x')});
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(screen.pixels(), results.pixels());
+  });
+  dialogue.keys.Type("c\n");
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(screen.mode(), ScreenMode::kText);
+    EXPECT_EQ(dialogue.Text(6, 36, 9), "MAIN MENU");
+  });
+  dialogue.keys.Type("4\n");
+  EXPECT_EQ(dialogue.Run([&] {
+    RunProgram(dialogue.console, testing::ShippedValueFiles());
+  }),
+            kExitQuit);
+  EXPECT_TRUE(dialogue.keys.scriptFinished());
+}
+
+// Everywhere but the results screen F2 types nothing and shows nothing: the
+// pass goes as if it had not been pressed.
+TEST_F(DesignPassTest, F2ElsewhereTypesNothing) {
+  const Key f2 = Key::Of(KeyKind::kF2);
+  dialogue.keys.Press(f2);
+  dialogue.keys.Type("\n");
+  dialogue.keys.Press(f2);
+  dialogue.keys.Type("1");
+  dialogue.keys.Press(f2);
+  dialogue.keys.Type("\n10");
+  dialogue.keys.Press(f2);
+  dialogue.keys.Type("00\n");
+  dialogue.keys.Press(f2);
+  dialogue.keys.Type("5\n");
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(screen.mode(), ScreenMode::kGraphics);
+    EXPECT_EQ(PanelRow(19), "R1        1.8 KΩ      ");
+    EXPECT_EQ(PanelRow(23), "Cut Off   1 KHz       ");
+  });
+  dialogue.keys.Type("\n4\n");
+  EXPECT_EQ(dialogue.Run([&] {
+    RunProgram(dialogue.console, testing::ShippedValueFiles());
+  }),
+            kExitQuit);
+  EXPECT_TRUE(dialogue.keys.scriptFinished());
+}
+
+// The shipped capacitor file with the values either side of `targetFarads`
+// made 0 and 1e300, so that a design picks a capacitor of 0 F (the upper
+// neighbour, beyond single precision, loses).
+void WriteZeroBelow(const std::filesystem::path& directory,
+                    double targetFarads) {
+  for (const auto* name : {"1RESARY.DAT", "5RESARY.DAT", "10RESARY.DAT"}) {
+    std::filesystem::copy_file(testing::ShippedDataDirectory() / name,
+                               directory / name);
+  }
+  std::ifstream in(testing::ShippedDataDirectory() / "CAPTRARY.DAT",
+                   std::ios::binary);
+  std::vector<unsigned char> bytes(std::istreambuf_iterator<char>(in), {});
+  const auto valueAt = [&](std::size_t record) {
+    std::uint64_t bits = 0;
+    for (int i = 7; i >= 0; --i) bits = bits << 8 | bytes[record * 12 + i];
+    return std::bit_cast<double>(bits);
+  };
+  std::size_t upper = 1;
+  while (valueAt(upper) <= targetFarads) ++upper;
+  const auto zero = testing::RecordBytes({0, 1e300}, 12);
+  std::copy(zero.begin(), zero.end(), bytes.begin() + (upper - 1) * 12);
+  testing::WriteBytes(directory / "CAPTRARY.DAT", bytes);
+}
+
+// A damaged file that gives a part of 0 F: the results show it as the file
+// gave it, and the response screen says that it cannot be computed and why.
+TEST_F(DesignPassTest, F2OnAPartOfZeroSaysTheResponseCannotBeComputed) {
+  testing::ScratchDirectory scratch;
+  WriteZeroBelow(scratch.path(), 9.0857e-8);
+  const ValueFiles damaged = ValueFiles::Load(scratch.path());
+  dialogue.keys.Type("\n1\n1000\n5\n");
+  dialogue.keys.Check([&](const ScreenModel&) {
+    EXPECT_EQ(PanelRow(21), "C1        0 pf        ");
+  });
+  dialogue.keys.Press(Key::Of(KeyKind::kF2));
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(screen.mode(), ScreenMode::kGraphics);
+    EXPECT_EQ(GraphicsTextOf(screen, 10, 30, 31),
+              "THE RESPONSE CANNOT BE COMPUTED");
+    EXPECT_EQ(GraphicsTextOf(screen, 12, 37, 16), "Chosen C1 is 0 F");
+  });
+  dialogue.keys.Type(" \n4\n");
+  EXPECT_EQ(dialogue.Run([&] { RunProgram(dialogue.console, damaged); }),
+            kExitQuit);
   EXPECT_TRUE(dialogue.keys.scriptFinished());
 }
 

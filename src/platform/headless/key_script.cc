@@ -6,7 +6,7 @@
 namespace kelvanor {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, KeyKind>, 8> kKeyNames = {{
+constexpr std::array<std::pair<std::string_view, KeyKind>, 9> kKeyNames = {{
     {"Enter", KeyKind::kEnter},
     {"Backspace", KeyKind::kBackspace},
     {"Delete", KeyKind::kDelete},
@@ -15,6 +15,7 @@ constexpr std::array<std::pair<std::string_view, KeyKind>, 8> kKeyNames = {{
     {"Home", KeyKind::kHome},
     {"End", KeyKind::kEnd},
     {"Esc", KeyKind::kEscape},
+    {"F2", KeyKind::kF2},
 }};
 
 std::optional<KeyKind> KeyNamed(std::string_view name) {

@@ -14,7 +14,7 @@ namespace {
 
 using KeyOfCode = std::pair<std::uint32_t, KeyKind>;
 
-constexpr std::array<KeyOfCode, 11> kFunctionKeys = {{
+constexpr std::array<KeyOfCode, 12> kFunctionKeys = {{
     {KEY_ENTER, KeyKind::kEnter},
     {KEY_BACKSPACE, KeyKind::kBackspace},
     {KEY_DC, KeyKind::kDelete},
@@ -28,6 +28,7 @@ constexpr std::array<KeyOfCode, 11> kFunctionKeys = {{
     // Some terminals send Home and End as the Find and Select keys.
     {KEY_FIND, KeyKind::kHome},
     {KEY_SELECT, KeyKind::kEnd},
+    {KEY_F(2), KeyKind::kF2},
 }};
 
 // Enter arrives as line feed or carriage return depending on the terminal's

@@ -15,7 +15,8 @@ struct KeyOfKeycode {
   KeyKind kind;
 };
 
-constexpr std::array<KeyOfKeycode, 9> kEditingKeys = {{
+// The keys that type no text but mean something to the console.
+constexpr std::array<KeyOfKeycode, 10> kNamedKeys = {{
     {SDLK_RETURN, KeyKind::kEnter},
     {SDLK_KP_ENTER, KeyKind::kEnter},
     {SDLK_BACKSPACE, KeyKind::kBackspace},
@@ -25,6 +26,7 @@ constexpr std::array<KeyOfKeycode, 9> kEditingKeys = {{
     {SDLK_HOME, KeyKind::kHome},
     {SDLK_END, KeyKind::kEnd},
     {SDLK_ESCAPE, KeyKind::kEscape},
+    {SDLK_F2, KeyKind::kF2},
 }};
 
 // With Num Lock off the keypad edits, as its second labels say; with it on
@@ -55,7 +57,7 @@ DecodedInput DecodeKeyDown(const WindowInputEvent& event) {
   if (IsEnterKey(keycode) && (event.modifiers & KMOD_ALT) != 0) {
     return {{}, true};
   }
-  auto kind = Lookup(kEditingKeys, keycode);
+  auto kind = Lookup(kNamedKeys, keycode);
   if (!kind && (event.modifiers & KMOD_NUM) == 0) {
     kind = Lookup(kKeypadEditingKeys, keycode);
   }

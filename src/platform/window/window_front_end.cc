@@ -22,7 +22,9 @@
 namespace kelvanor {
 namespace {
 
-constexpr const char* kWindowTitle = "kelvanor - VORN high-pass filter";
+// The title names the one key that is not on any screen's prompt.
+constexpr const char* kWindowTitle =
+    "kelvanor - VORN high-pass filter - F2: response";
 constexpr int kMinimumWindowWidth = kGraphicsWidth / 2;
 constexpr int kMinimumWindowHeight = kGraphicsHeight / 2;
 

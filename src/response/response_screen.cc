@@ -1,0 +1,59 @@
+#include "response/response_screen.h"
+
+#include <vector>
+
+#include "console/palette.h"
+#include "response/design_parts.h"
+#include "schematic/graphics.h"
+
+namespace kelvanor {
+namespace {
+
+void DrawBox(Painter& painter, const PlotBox& box) {
+  painter.SetColour(box.fill);
+  for (int y = box.topLeft.y + 1; y < box.bottomRight.y; ++y) {
+    painter.DrawLine(box.topLeft.x + 1, y, box.bottomRight.x - 1, y);
+  }
+  painter.SetColour(box.outline);
+  painter.DrawBoxOutline(box.topLeft.x, box.topLeft.y, box.bottomRight.x,
+                         box.bottomRight.y);
+}
+
+void DrawPolyline(Painter& painter, const std::vector<PlotPoint>& points) {
+  if (points.empty()) return;
+  painter.PlotPoint(points.front().x, points.front().y);
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    painter.DrawLine(points[i - 1].x, points[i - 1].y, points[i].x,
+                     points[i].y);
+  }
+}
+
+}  // namespace
+
+void DrawResponsePlot(TextConsole& console, const ResponsePlot& plot) {
+  Painter painter = EnterGraphicsMode(console);
+  for (const PlotBox& box : plot.boxes) DrawBox(painter, box);
+  for (const PlotLine& line : plot.lines) {
+    painter.SetColour(line.colour);
+    painter.DrawLine(line.from.x, line.from.y, line.to.x, line.to.y);
+  }
+  for (const PlotCurve& curve : plot.curves) {
+    painter.SetColour(curve.colour);
+    for (const auto& piece : curve.pieces) DrawPolyline(painter, piece);
+  }
+  for (const PlotText& text : plot.texts) {
+    console.SetTextColours(text.colour, kBlack);
+    console.WriteAt(text.row, text.column, text.text);
+  }
+}
+
+void ShowResponseScreen(TextConsole& console, const FilterDesign& design) {
+  const DesignRequest& request = design.request;
+  DrawResponsePlot(
+      console,
+      LayOutResponsePlot(static_cast<int>(request.order), request.cutoffHz,
+                         AnalyseDesign(DesignPartsOf(design))));
+  console.WaitForAnyKey();
+}
+
+}  // namespace kelvanor

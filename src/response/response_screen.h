@@ -1,0 +1,21 @@
+#pragma once
+
+#include "console/text_console.h"
+#include "design/filter_design.h"
+#include "plot/response_plot.h"
+
+namespace kelvanor {
+
+// Draws `plot` on the console's graphics screen, which it switches to, in
+// the order the plot gives: each box filled and outlined, the lines, the
+// curves (each piece a polyline), then the texts in their colours on black.
+void DrawResponsePlot(TextConsole& console, const ResponsePlot& plot);
+
+// The response screen of `design`: analyses it (AnalyseDesign with its
+// default op-amp and spread), lays it out (LayOutResponsePlot), draws it and
+// waits for any key. The console is left on the response screen; the caller
+// puts back what was there (TextConsole::ReadReply does so for its
+// function-key action). Ends the program as WaitForAnyKey does.
+void ShowResponseScreen(TextConsole& console, const FilterDesign& design);
+
+}  // namespace kelvanor
