@@ -14,6 +14,7 @@ declare -A allowed=(
   [results]="console design values schematic results"
   [response]="analysis console design values schematic plot response"
   [notation]="values design notation"
+  [cli]="analysis console design values schematic results plot response export notation platform cli"
   [shell]="analysis console design values schematic results plot response notation shell"
 )
 status=0

@@ -31,7 +31,7 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
       ReportOf(std::get<FilterDesign>(designed), design.analysis);
   const auto exports = ExportFiles(report, design.exports);
   if (const auto* fault = std::get_if<ExportFault>(&exports)) {
-    err << "kelvanor design: cannot export " << fault->message << '\n';
+    err << fault->message << '\n';
     return 1;
   }
   OutputFiles outputs;

@@ -1,12 +1,63 @@
 #include "cli/design_output.h"
 
+#include <optional>
+
 #include "cli/csv_output.h"
 #include "cli/json_output.h"
+#include "cli/picture_export.h"
 #include "cli/plot_svg.h"
 #include "cli/text_output.h"
 #include "export/spice_netlist.h"
+#include "platform/headless/png_snapshot.h"
+#include "response/design_parts.h"
+#include "schematic/psf_font.h"
 
 namespace kelvanor {
+namespace {
+
+constexpr const char* kPrefix = "kelvanor design: ";
+
+std::string AnalysisMissing(std::string_view what, const DesignReport& report) {
+  return kPrefix + std::string("cannot make ") + std::string(what) + ": " +
+         std::get<AnalysisFault>(report.analysis).reason;
+}
+
+// The console font, read once and only for a picture.
+class FontForPictures {
+ public:
+  const Font8x16* Get(std::optional<ExportFault>& fault) {
+    if (!loaded_) {
+      auto font = LoadPsfFont(kConsoleFontPath);
+      if (auto* error = std::get_if<FontError>(&font)) {
+        error_ = UnreadableFontLine(kConsoleFontPath, *error);
+      } else {
+        font_ = std::get<Font8x16>(std::move(font));
+      }
+      loaded_ = true;
+    }
+    if (!error_.empty()) fault = ExportFault{error_};
+    return error_.empty() ? &font_ : nullptr;
+  }
+
+ private:
+  bool loaded_ = false;
+  Font8x16 font_;
+  std::string error_;
+};
+
+std::optional<ExportFault> AddPng(const std::string& path,
+                                  const Picture& picture, int scale,
+                                  std::vector<ExportFile>& files) {
+  const Picture scaled = Scaled(picture, scale);
+  std::string png;
+  if (auto error = EncodePng(scaled.width, scaled.height, scaled.pixels, png)) {
+    return ExportFault{kPrefix + ("cannot make " + path + ": ") + *error};
+  }
+  files.push_back({path, std::move(png)});
+  return std::nullopt;
+}
+
+}  // namespace
 
 std::string DesignOutput(const DesignReport& report, DesignFormat format) {
   switch (format) {
@@ -23,27 +74,37 @@ std::string DesignOutput(const DesignReport& report, DesignFormat format) {
 std::variant<std::vector<ExportFile>, ExportFault> ExportFiles(
     const DesignReport& report, const DesignExports& exports) {
   std::vector<ExportFile> files;
+  std::optional<ExportFault> fault;
+  FontForPictures font;
   if (!exports.spicePath.empty()) {
-    auto netlist = SpiceNetlist(AnalysisPartsOf(report.design).chosen,
+    auto netlist = SpiceNetlist(DesignPartsOf(report.design).chosen,
                                 report.settings.opAmp);
-    if (auto* fault = std::get_if<AnalysisFault>(&netlist)) {
-      return ExportFault{"--spice: " + fault->reason};
+    if (auto* error = std::get_if<AnalysisFault>(&netlist)) {
+      return ExportFault{kPrefix + std::string("cannot make the netlist: ") +
+                         error->reason};
     }
     files.push_back({exports.spicePath, std::get<std::string>(netlist)});
   }
   if (!exports.bomPath.empty()) {
     files.push_back({exports.bomPath, BomCsv(report)});
   }
-  if (!exports.plotPath.empty() &&
-      exports.plotFormat == PlotFormat::kSvg) {
-    const ResponsePlot plot = LayOutResponsePlot(
-        static_cast<int>(report.design.request.order),
-        report.design.request.cutoffHz, report.analysis);
-    files.push_back({exports.plotPath, ResponseSvg(plot, exports.scale)});
+  if (!exports.plotPath.empty()) {
+    const DesignRequest& request = report.design.request;
+    if (exports.plotFormat == PlotFormat::kSvg) {
+      files.push_back(
+          {exports.plotPath,
+           ResponseSvg(LayOutResponsePlot(static_cast<int>(request.order),
+                                          request.cutoffHz, report.analysis),
+                       exports.scale)});
+    } else if (const Font8x16* glyphs = font.Get(fault)) {
+      fault = AddPng(exports.plotPath, ResponseScreenPicture(report, *glyphs),
+                     exports.scale, files);
+    }
+    if (fault) return *fault;
   }
   if (!exports.responsePath.empty()) {
-    if (auto* fault = std::get_if<AnalysisFault>(&report.analysis)) {
-      return ExportFault{"--response: " + fault->reason};
+    if (!std::holds_alternative<DesignAnalysis>(report.analysis)) {
+      return ExportFault{AnalysisMissing("the response", report)};
     }
     files.push_back({exports.responsePath, ResponseCsv(report)});
   }

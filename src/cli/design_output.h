@@ -19,12 +19,14 @@ struct ExportFile {
   std::string contents;
 };
 
-// Why an export cannot be made: "--spice: chosen C1 is 0 F".
+// Why an export cannot be made, as the line that says so:
+// "kelvanor design: cannot make the netlist: chosen C1 is 0 F".
 struct ExportFault {
   std::string message;
 };
 
-// The contents of every export file `exports` asks for.
+// The contents of every export file `exports` asks for. The pictures need
+// the console font, which is read only then.
 std::variant<std::vector<ExportFile>, ExportFault> ExportFiles(
     const DesignReport& report, const DesignExports& exports);
 

@@ -16,10 +16,7 @@ struct DesignReport {
   std::variant<DesignAnalysis, AnalysisFault> analysis;
 };
 
-// The design's parts as the analysis takes them; each capacitor of the
-// circuit has the design's one capacitance.
-DesignParts AnalysisPartsOf(const FilterDesign& design);
-
+// The design and its analysis (DesignPartsOf, then AnalyseDesign).
 DesignReport ReportOf(const FilterDesign& design,
                       const AnalysisSettings& settings);
 

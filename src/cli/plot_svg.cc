@@ -72,8 +72,8 @@ std::string CurveElements(const PlotCurve& curve) {
     elements += "<polyline fill=\"none\" stroke=\"" + Colour(curve.colour) +
                 "\" points=\"";
     for (std::size_t i = 0; i < piece.size(); ++i) {
-      elements += (i ? " " : "") + Centre(piece[i].x) + "," +
-                  Centre(piece[i].y);
+      elements +=
+          (i ? " " : "") + Centre(piece[i].x) + "," + Centre(piece[i].y);
     }
     elements += "\"><title>" + Escaped(curve.name) + "</title></polyline>\n";
   }

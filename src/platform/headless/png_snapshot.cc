@@ -28,26 +28,57 @@ std::string PictureName(int number, ScreenMode mode) {
   return digits + (mode == ScreenMode::kText ? "-text.png" : "-graphics.png");
 }
 
-}  // namespace
-
-std::optional<std::string> WritePng(const std::filesystem::path& path,
-                                    int width, int height,
-                                    std::span<const std::uint8_t> pixels) {
-  if (width <= 0 || height <= 0 ||
-      pixels.size() != static_cast<std::size_t>(width) * height) {
-    return "the picture's size does not match its pixels";
-  }
-  const auto palette = PaletteAsRgb();
-  // The simplified libpng interface reports errors in `message` instead of
-  // jumping out of the caller.
+// The simplified libpng interface's description of an indexed picture; it
+// reports errors in its `message` instead of jumping out of the caller.
+png_image IndexedImage(int width, int height) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = kVgaPalette.size();
+  return image;
+}
+
+bool SizeMatches(int width, int height, std::span<const std::uint8_t> pixels) {
+  return width > 0 && height > 0 &&
+         pixels.size() == static_cast<std::size_t>(width) * height;
+}
+
+constexpr const char* kSizeMismatch =
+    "the picture's size does not match its pixels";
+
+}  // namespace
+
+std::optional<std::string> WritePng(const std::filesystem::path& path,
+                                    int width, int height,
+                                    std::span<const std::uint8_t> pixels) {
+  if (!SizeMatches(width, height, pixels)) return kSizeMismatch;
+  const auto palette = PaletteAsRgb();
+  png_image image = IndexedImage(width, height);
   const bool written = png_image_write_to_file(
       &image, path.c_str(), 0, pixels.data(), width, palette.data());
+  png_image_free(&image);
+  if (written) return std::nullopt;
+  return image.message;
+}
+
+std::optional<std::string> EncodePng(int width, int height,
+                                     std::span<const std::uint8_t> pixels,
+                                     std::string& png) {
+  if (!SizeMatches(width, height, pixels)) return kSizeMismatch;
+  const auto palette = PaletteAsRgb();
+  png_image image = IndexedImage(width, height);
+  // Asked once for the size, then written into a buffer of that size.
+  png_alloc_size_t size = 0;
+  bool written = png_image_write_to_memory(
+      &image, nullptr, &size, 0, pixels.data(), width, palette.data());
+  if (written) {
+    png.resize(size);
+    written = png_image_write_to_memory(&image, png.data(), &size, 0,
+                                        pixels.data(), width, palette.data());
+    png.resize(size);
+  }
   png_image_free(&image);
   if (written) return std::nullopt;
   return image.message;

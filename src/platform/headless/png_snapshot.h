@@ -18,6 +18,12 @@ std::optional<std::string> WritePng(const std::filesystem::path& path,
                                     int width, int height,
                                     std::span<const std::uint8_t> pixels);
 
+// The same PNG file as bytes in memory, for a writer that puts files in
+// place whole. Returns the reason when the picture cannot be encoded.
+std::optional<std::string> EncodePng(int width, int height,
+                                     std::span<const std::uint8_t> pixels,
+                                     std::string& png);
+
 // The screen as a monitor shows it: the 640 x 480 graphics framebuffer, or
 // the text screen drawn with the font at 640 x 400.
 struct ScreenPicture {

@@ -1,0 +1,141 @@
+// The picture exports against the screens the program shows: --plot FILE.png
+// is the headless snapshot of the response screen (F2), pixel for pixel, and
+// --scale N repeats each pixel N x N times; --plot FILE.svg draws the same
+// layout.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "cli/cli_helpers.h"
+#include "platform/program_fixture.h"
+
+namespace kelvanor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RgbPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> rgb;
+  std::uint32_t At(int x, int y) const {
+    const std::uint8_t* p = &rgb[3 * (static_cast<std::size_t>(y) * width + x)];
+    return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+  }
+};
+
+RgbPicture ReadPng(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  RgbPicture picture;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    ADD_FAILURE() << path << ": " << image.message;
+    return picture;
+  }
+  image.format = PNG_FORMAT_RGB;
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  picture.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) {
+    ADD_FAILURE() << path << ": " << image.message;
+  }
+  return picture;
+}
+
+class PictureExportTest : public ProgramFixture {
+ protected:
+  // The last graphics screen a headless session waited on: the results of
+  // `order` at `cutoff` with 1 % resistors, then F2.
+  RgbPicture ResponseSnapshot(int order, const std::string& cutoff) {
+    WriteText(directory / "f2.keys",
+              "\n" + std::to_string(order) + "\n" + cutoff + "\n1\n{F2}");
+    // The script ends at the response screen: the end of input, status 3.
+    EXPECT_EQ(Run("--keys " + (directory / "f2.keys").string() +
+                  " --snapshots " + (directory / "snapshots").string()),
+              3);
+    fs::path last;
+    for (const auto& entry : fs::directory_iterator(directory / "snapshots")) {
+      if (entry.path().string().ends_with("-graphics.png") &&
+          entry.path() > last) {
+        last = entry.path();
+      }
+    }
+    return ReadPng(last);
+  }
+};
+
+TEST_F(PictureExportTest, ThePlotIsTheResponseScreen) {
+  for (int order : {1, 2, 3}) {
+    const RgbPicture screen = ResponseSnapshot(order, "4700");
+    const fs::path plot = directory / "plot.png";
+    ASSERT_EQ(Run("design --order " + std::to_string(order) +
+                  " --cutoff 4.7k --plot " + plot.string()),
+              0)
+        << Stderr();
+    const RgbPicture exported = ReadPng(plot);
+    EXPECT_EQ(exported.width, 640);
+    EXPECT_EQ(exported.height, 480);
+    EXPECT_TRUE(exported.rgb == screen.rgb) << "order " << order;
+  }
+}
+
+TEST_F(PictureExportTest, AScaleRepeatsEveryPixel) {
+  const fs::path one = directory / "one.png";
+  const fs::path three = directory / "three.png";
+  ASSERT_EQ(
+      Run("design --order 2 --cutoff 60 --trials 0 --plot " + one.string()), 0);
+  ASSERT_EQ(Run("design --order 2 --cutoff 60 --trials 0 --scale 3 --plot " +
+                three.string()),
+            0);
+  const RgbPicture small = ReadPng(one);
+  const RgbPicture large = ReadPng(three);
+  ASSERT_EQ(large.width, 3 * small.width);
+  ASSERT_EQ(large.height, 3 * small.height);
+  int differing = 0;
+  for (int y = 0; y < large.height; ++y) {
+    for (int x = 0; x < large.width; ++x) {
+      differing += large.At(x, y) != small.At(x / 3, y / 3);
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+// ImageMagick draws the SVG; its boxes must stand where the screen has them.
+TEST_F(PictureExportTest, TheVectorPlotDrawsTheSameLayout) {
+  if (std::system("command -v convert >/dev/null") != 0) {
+    GTEST_SKIP() << "ImageMagick is not installed";
+  }
+  const fs::path svg = directory / "plot.svg";
+  const fs::path png = directory / "plot.png";
+  ASSERT_EQ(Run("design --order 3 --cutoff 1k --plot " + svg.string()), 0);
+  const std::string text = FileText(svg);
+  EXPECT_TRUE(
+      text.starts_with("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                       "<svg xmlns=\"http://www.w3.org/2000/svg\" "
+                       "width=\"640\" height=\"480\""));
+  EXPECT_NE(text.find(" VORN - THIRD ORDER HIGH-PASS FILTER RESPONSE "),
+            std::string::npos);
+  EXPECT_EQ(text.find("Press any key"), std::string::npos)
+      << "a picture waits for no key";
+  ASSERT_EQ(Run("design --order 3 --cutoff 1k --plot " + png.string()), 0);
+  const RgbPicture screen = ReadPng(png);
+  const std::string drawn = (directory / "drawn.png").string();
+  ASSERT_EQ(std::system(("convert " + svg.string() + " " + drawn).c_str()), 0);
+  const RgbPicture vector = ReadPng(drawn);
+  ASSERT_EQ(vector.width, 640);
+  ASSERT_EQ(vector.height, 480);
+  // The frame's outline and its blue inside, the plot area's outline and
+  // its black inside, the panel's outline: where no text or curve stands.
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{
+           {1, 100}, {5, 100}, {96, 200}, {300, 60}, {8, 400}, {320, 344}}) {
+    EXPECT_EQ(vector.At(x, y), screen.At(x, y)) << x << "," << y;
+  }
+}
+
+}  // namespace
+}  // namespace kelvanor::testing
