@@ -53,7 +53,8 @@ class Subcommand {
 
   CLI::Option* AddPositional(std::string name, std::string& text,
                              std::string description) {
-    return app_.add_option(std::move(name), text, std::move(description));
+    return app_.add_option(std::move(name), text, std::move(description))
+        ->type_name("");
   }
 
   // The help text when asked for, the usage fault, or nothing when the
@@ -215,39 +216,42 @@ std::optional<UsageFault> ReadAnalysisOptions(const Subcommand& command,
 namespace {
 
 constexpr const char* kFrequencyNote =
-    "FREQ is in hertz, in engineering notation: 1000, 1e3, 1k, 4.7k, 2.2M or "
-    "2.2meg (mega),\n500m (milli), 1kHz. PCT is a percentage, with or without "
-    "%.\n";
+    "FREQ is in hertz in engineering notation: 1000, 1e3, 1k, 4.7k, 2.2M or "
+    "2.2meg\n(mega), 500m (milli), 1kHz. PCT is a percentage, with or "
+    "without %.\n";
 
 std::string DesignFooter() {
   return std::string(kFrequencyNote) +
-         "The cutoff must be above 0 and at most 36 MHz, and not below what "
-         "the capacitor\nseries can serve (a lower one is refused with the "
-         "lowest that can be designed).\n"
-         "Output files are written completely or not at all.\n"
+         "The cutoff is above 0 and at most 36 MHz; one below what the "
+         "capacitor series\ncan serve is refused with the lowest that can be "
+         "designed. The parts show the\nresults panel's value texts (\" 1.8 "
+         "K\xCE\xA9\"); man kelvanor describes the JSON.\nOutput files are "
+         "written whole or not at all.\n"
          "\n"
          "Examples:\n"
          "  kelvanor design --order 2 --cutoff 1k\n"
          "  kelvanor design --order 3 --cutoff 4.7k --tolerance 5 --format "
          "json\n"
          "  kelvanor design --order 1 --cutoff 60Hz --spice hpf.cir --bom "
-         "hpf-bom.csv\n"
+         "bom.csv\n"
          "  kelvanor design --order 2 --cutoff 10k --plot response.svg "
          "--trials 0\n"
          "\n"
-         "Exit status: 0 designed; 1 a data file or an output file failed; 2 a "
-         "bad command\nline (one line on standard error says what is wrong).\n";
+         "Exit status: 0 designed; 1 a data file or an output file failed; 2 "
+         "a bad\ncommand line (one line on standard error says what is wrong "
+         "and what to give).\n";
 }
 
 std::string BatchFooter() {
-  return "Reads one design a line from FILE (standard input when it is "
-         "missing or -), as\nCSV: order,cutoff,tolerance, the tolerance 1 % "
-         "when left out. A header line whose\nfirst field is \"order\", blank "
-         "lines and comments from # on are allowed.\nWrites one result a line "
-         "in the order of the input: a JSON object (jsonl) or a\nCSV row "
-         "under a header (csv). A line that cannot be designed gives an error\n"
-         "record with its line number, and the batch goes on. On a terminal a "
-         "long batch\nshows its progress on standard error.\n" +
+  return "Reads one design a line from FILE, or standard input when FILE is "
+         "missing or -,\nas CSV: order,cutoff,tolerance (the tolerance 1 % "
+         "when left out). A header\nline whose first field is \"order\", "
+         "blank lines and comments from # on are\nallowed. Writes a result "
+         "for each design line, in the order of the input: a\nJSON object a "
+         "line (jsonl) or a CSV row under a header (csv). A line that\ncannot "
+         "be designed gives an error record with its line number, and the "
+         "batch\ngoes on. On a terminal a long batch shows its progress on "
+         "standard error.\n" +
          std::string(kFrequencyNote) +
          "\n"
          "Examples:\n"
@@ -284,13 +288,11 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
   const OptionSlot& schematic =
       command.Add("--schematic", "FILE.png", "hpf.png",
                   "write the schematic screen as PNG");
-  const OptionSlot& scale =
-      command.Add("--scale", "N", "2",
-                  "whole-number zoom of the PNG pictures, 1 to 16 (default 1)");
+  const OptionSlot& scale = command.Add(
+      "--scale", "N", "2", "zoom of the PNG pictures, 1 to 16 (default 1)");
   const OptionSlot& plot =
       command.Add("--plot", "FILE", "response.svg",
-                  "write the response: .png as the response screen, .svg as a "
-                  "vector plot");
+                  "write the response, .png as the screen or .svg");
   const OptionSlot& response =
       command.Add("--response", "FILE.csv", "response.csv",
                   "write frequency, magnitude and phase as CSV");
@@ -359,7 +361,7 @@ std::variant<BatchArguments, HelpRequested, UsageFault> ParseBatchArguments(
                      BatchFooter());
   BatchArguments parsed;
   command.AddPositional("FILE", parsed.inputPath,
-                        "the designs to make (default: standard input)");
+                        "the designs, CSV (default: standard input)");
   const OptionSlot& format =
       command.Add("--format", "FORMAT", "csv", "jsonl or csv (default jsonl)");
   const AnalysisSlots analysis = AddAnalysisOptions(command);

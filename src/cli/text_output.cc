@@ -13,8 +13,9 @@ namespace kelvanor {
 namespace {
 
 constexpr int kFrequencyDigits = 5;
-constexpr int kNameWidth = 34;
-constexpr int kColumnWidth = 26;
+// Every line fits 80 columns.
+constexpr int kNameWidth = 30;
+constexpr int kColumnWidth = 25;
 
 // Columns are counted in characters; the ohm sign takes two bytes.
 std::size_t CharacterCount(std::string_view text) {
@@ -81,11 +82,11 @@ std::string Heading(const FilterDesign& design) {
   const DesignRequest& request = design.request;
   return std::string(OrderWord(request.order)) +
          "-order high-pass filter, cutoff " +
-         ShownText(ValueKind::kFrequency, request.cutoffHz) + ", resistors " +
-         ShortestText(request.tolerancePercent) + " % (" +
-         std::string(ResistorSeriesName(request.tolerancePercent)) + " from " +
+         ShownText(ValueKind::kFrequency, request.cutoffHz) + "\nResistors " +
+         std::string(ResistorSeriesName(request.tolerancePercent)) + " (" +
+         ShortestText(request.tolerancePercent) + " %, " +
          std::string(design.resistorFile) + "), capacitors " +
-         std::string(kCapacitorSeriesName) + " (from " +
+         std::string(kCapacitorSeriesName) + " (" +
          std::string(design.capacitorFile) + ")\n";
 }
 
@@ -99,8 +100,8 @@ std::string PartsTable(const FilterDesign& design) {
   }
   const bool twoOpAmps = design.request.order == FilterOrder::kThird;
   text += Row(twoOpAmps ? "IC1, IC2" : "IC1",
-              {" NE531N", twoOpAmps ? " unity-gain followers, +-5 to 22 Vdc"
-                                    : " unity-gain follower, +-5 to 22 Vdc"});
+              {" NE531N", twoOpAmps ? " followers, +-5 to 22 Vdc"
+                                    : " follower, +-5 to 22 Vdc"});
   return text;
 }
 
@@ -124,7 +125,7 @@ std::string ResponseTable(const DesignSummary& summary) {
       Row("gain at the cutoff", {Unsigned(ideal.gainAtCutoffDb, 2) + " dB",
                                  Unsigned(chosen.gainAtCutoffDb, 2) + " dB"});
   for (std::size_t i = 0; i < kButterworthCheckRatios.size(); ++i) {
-    text += Row("Butterworth deviation at " +
+    text += Row("against Butterworth, " +
                     ShortestText(kButterworthCheckRatios[i]) + " fc",
                 {Signed(ideal.butterworthDeviationDb[i], 2) + " dB",
                  Signed(chosen.butterworthDeviationDb[i], 2) + " dB"});
@@ -149,6 +150,35 @@ std::string SpreadText(const ToleranceSpread& spread) {
                             Frequency(spread.worstHighHz)});
 }
 
+// Each case of the warning on lines of its own, words wrapped within 80
+// columns.
+std::string WarningLines(const std::string& warning) {
+  constexpr std::size_t kWidth = 79;
+  std::string lines;
+  std::size_t start = 0;
+  while (start < warning.size()) {
+    std::size_t end = warning.find("; ", start);
+    if (end == std::string::npos) end = warning.size();
+    std::string line = "  warning:";
+    std::size_t word = start;
+    while (word < end) {
+      std::size_t wordEnd = warning.find(' ', word);
+      if (wordEnd == std::string::npos || wordEnd > end) wordEnd = end;
+      const std::string_view next(warning.data() + word, wordEnd - word);
+      if (line.size() + 1 + next.size() > kWidth) {
+        lines += line + "\n";
+        line = "   ";
+      }
+      line += " ";
+      line += next;
+      word = wordEnd + 1;
+    }
+    lines += line + "\n";
+    start = end + 2;
+  }
+  return lines;
+}
+
 std::string OpAmpText(const OpAmpLimits& limits) {
   std::string text =
       "Op-amp: one pole, gain-bandwidth " +
@@ -162,7 +192,7 @@ std::string OpAmpText(const OpAmpLimits& limits) {
   } else if (limits.lowerF3dbHz) {
     text += Row("passband", {"from " + Frequency(*limits.lowerF3dbHz)});
   }
-  if (limits.warning) text += "  warning: " + *limits.warning + "\n";
+  if (limits.warning) text += WarningLines(*limits.warning);
   return text;
 }
 

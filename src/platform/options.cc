@@ -93,8 +93,12 @@ std::string OptionErrorText(const OptionError& error) {
 
 std::string UsageText() {
   return "Usage: kelvanor [OPTION]...\n"
+         "  or:  kelvanor design --order N --cutoff FREQ [OPTION]...\n"
+         "  or:  kelvanor batch [OPTION]... [FILE]\n"
          "Design an active high-pass op-amp filter of the first, second or "
-         "third order.\n"
+         "third order:\non the screens, or from the command line as text, "
+         "JSON or CSV with exports\n(see 'kelvanor design --help' and "
+         "'kelvanor batch --help').\n"
          "\n"
          "Screen:\n"
          "  --window         show the program in a window; fail when none "

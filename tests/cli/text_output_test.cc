@@ -1,0 +1,78 @@
+// The default text of `kelvanor design`: the request and the series, each
+// part as the panel shows it, the analysis's figures, all within 80 columns.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "analysis/engineering_text.h"
+#include "cli/cli_helpers.h"
+#include "platform/program_fixture.h"
+
+namespace kelvanor::testing {
+namespace {
+
+using TextOutputTest = ProgramFixture;
+
+std::size_t Columns(const std::string& line) {
+  std::size_t count = 0;
+  for (char c : line) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+bool HasLine(const std::vector<std::string>& lines, const std::string& start,
+             const std::string& part) {
+  for (const std::string& line : lines) {
+    if (line.starts_with(start) && line.find(part) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(TextOutputTest, ShowsTheRequestThePartsAndTheAnalysis) {
+  const std::string kDesigns[] = {
+      "--order 1 --cutoff 60 --tolerance 10",
+      "--order 2 --cutoff 4.7k --tolerance 5",
+      "--order 3 --cutoff 2.2meg --gbw 10meg",
+  };
+  for (const std::string& design : kDesigns) {
+    ASSERT_EQ(Run("design --format json " + design), 0);
+    const auto json = nlohmann::json::parse(Stdout());
+    ASSERT_EQ(Run("design " + design), 0);
+    const std::vector<std::string> lines = Lines(Stdout());
+    for (const std::string& line : lines) {
+      EXPECT_LE(Columns(line), 80u) << design << ": " << line;
+    }
+    const std::string series = json.at("resistor_series");
+    EXPECT_TRUE(lines.at(1).starts_with("Resistors " + series + " ("))
+        << lines.at(1);
+    for (const auto& part : json.at("parts")) {
+      EXPECT_TRUE(HasLine(lines,
+                          "  " + part.at("name").get<std::string>() + " ",
+                          part.at("shown").get<std::string>()))
+          << design << ": " << part.at("name");
+    }
+    const auto& chosen = json.at("response").at("chosen");
+    EXPECT_TRUE(
+        HasLine(lines, "  -3 dB point", FrequencyText(chosen.at("f3db_hz"), 5)))
+        << design;
+    const auto& spread = json.at("spread").at("f3db_hz");
+    EXPECT_TRUE(HasLine(lines, "  95 % between",
+                        FrequencyText(spread.at("p2_5"), 5) + " and " +
+                            FrequencyText(spread.at("p97_5"), 5)))
+        << design;
+    const auto& warning = json.at("opamp").at("warning");
+    EXPECT_EQ(HasLine(lines, "  warning: ", ""), !warning.is_null()) << design;
+  }
+}
+
+TEST_F(TextOutputTest, LeavesTheSpreadOutWithoutTrials) {
+  ASSERT_EQ(Run("design --order 2 --cutoff 1k --trials 0"), 0);
+  EXPECT_EQ(Stdout().find("Spread"), std::string::npos);
+  EXPECT_NE(Stdout().find("Op-amp: one pole"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kelvanor::testing
