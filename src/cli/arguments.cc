@@ -285,9 +285,6 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
                   "write a SPICE netlist of the chosen circuit");
   const OptionSlot& bom = command.Add("--bom", "FILE", "bom.csv",
                                       "write a bill of materials as CSV");
-  const OptionSlot& schematic =
-      command.Add("--schematic", "FILE.png", "hpf.png",
-                  "write the schematic screen as PNG");
   const OptionSlot& scale = command.Add(
       "--scale", "N", "2", "zoom of the PNG pictures, 1 to 16 (default 1)");
   const OptionSlot& plot =
@@ -347,7 +344,6 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
   }
   parsed.exports.spicePath = spice.text;
   parsed.exports.bomPath = bom.text;
-  parsed.exports.schematicPath = schematic.text;
   parsed.exports.plotPath = plot.text;
   parsed.exports.responsePath = response.text;
   return parsed;

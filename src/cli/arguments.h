@@ -19,7 +19,6 @@ enum class PlotFormat { kPng, kSvg };
 struct DesignExports {
   std::string spicePath;
   std::string bomPath;
-  std::string schematicPath;
   std::string plotPath;
   PlotFormat plotFormat = PlotFormat::kPng;
   std::string responsePath;

@@ -37,12 +37,11 @@ TEST(DesignArgumentsTest, TakesTheRequestWithItsDefaults) {
 
 TEST(DesignArgumentsTest, TakesEveryOption) {
   const DesignArguments parsed = DesignOf(
-      {"--order=3",  "--cutoff", "2.2meg", "--tolerance", "10",
-       "--format",   "json",     "--gbw",  "10meg",       "--cap-tolerance",
-       "5%",         "--trials", "0",      "--seed",      "42",
-       "--spice",    "a.cir",    "--bom",  "b.csv",       "--schematic",
-       "c.png",      "--scale",  "2",      "--plot",      "d.svg",
-       "--response", "e.csv"});
+      {"--order=3", "--cutoff", "2.2meg", "--tolerance", "10",
+       "--format",  "json",     "--gbw",  "10meg",       "--cap-tolerance",
+       "5%",        "--trials", "0",      "--seed",      "42",
+       "--spice",   "a.cir",    "--bom",  "b.csv",       "--scale",
+       "2",         "--plot",   "d.svg",  "--response",  "e.csv"});
   EXPECT_EQ(parsed.request, (DesignRequest{FilterOrder::kThird, 2.2e6f, 10}));
   EXPECT_EQ(parsed.format, DesignFormat::kJson);
   EXPECT_EQ(parsed.analysis.opAmp.gainBandwidthHz, 1e7);
@@ -51,9 +50,9 @@ TEST(DesignArgumentsTest, TakesEveryOption) {
   EXPECT_EQ(parsed.analysis.spread.seed, 42u);
   EXPECT_EQ(parsed.exports.spicePath, "a.cir");
   EXPECT_EQ(parsed.exports.bomPath, "b.csv");
-  EXPECT_EQ(parsed.exports.schematicPath, "c.png");
   EXPECT_EQ(parsed.exports.scale, 2);
   EXPECT_EQ(parsed.exports.plotPath, "d.svg");
+  EXPECT_EQ(parsed.exports.plotFormat, PlotFormat::kSvg);
   EXPECT_EQ(parsed.exports.responsePath, "e.csv");
 }
 
