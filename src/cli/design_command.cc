@@ -47,7 +47,12 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
   }
   out << DesignOutput(report, design.format);
   // A design whose response cannot be computed came from a damaged file.
-  return std::holds_alternative<DesignAnalysis>(report.analysis) ? 0 : 1;
+  if (const auto* fault = std::get_if<AnalysisFault>(&report.analysis)) {
+    err << "kelvanor design: the response cannot be computed: " << fault->reason
+        << '\n';
+    return 1;
+  }
+  return 0;
 }
 
 }  // namespace kelvanor
