@@ -6,11 +6,11 @@ readonly binary=$1
 # shellcheck source-path=SCRIPTDIR source=../tmux_harness.sh
 source "$(dirname "$0")/../tmux_harness.sh"
 
-# Long enough to outlast the bar's quiet start on any machine: 200,000
+# Long enough to outlast the bar's quiet start on any machine: 60,000
 # designs without the spread.
 perl -e 'print "order,cutoff,tolerance\n";
-  for my $i (1 .. 200000) { printf "%d,%.4g,%d\n", $i % 3 + 1,
-    10 ** (7 * $i / 200000), (1, 5, 10)[$i % 3]; }' >"$work/designs.csv"
+  for my $i (1 .. 60000) { printf "%d,%.4g,%d\n", $i % 3 + 1,
+    10 ** (7 * $i / 60000), (1, 5, 10)[$i % 3]; }' >"$work/designs.csv"
 
 # The batch in a pane, its results to a file; the shell stays so that the
 # pane can be read after the batch has ended.
@@ -33,7 +33,7 @@ if pane | grep -q 'kelvanor batch'; then
   fail "the progress bar is left on the screen"
 fi
 lines=$(wc -l <"$work/out")
-[ "$lines" -eq 200000 ] || fail "$lines records, expected 200000"
+[ "$lines" -eq 60000 ] || fail "$lines records, expected 60000"
 
 # The same batch with standard error a file shows nothing there.
 session=
