@@ -182,7 +182,8 @@ PlotCurve Curve(std::string name, std::uint8_t colour,
     const bool inside = y >= S::kTop && y <= S::kBottom;
     if (last) {
       // Where the segment from the last sample crosses the top or bottom.
-      const auto [x0, y0] = *last;
+      const double x0 = last->first;
+      const double y0 = last->second;
       const auto crossing = [&](double edge) {
         const double t = (edge - y0) / (y - y0);
         return PlotPoint{static_cast<int>(std::lround(x0 + t * (x - x0))),
