@@ -1,13 +1,11 @@
 #include "cli/arguments.h"
 
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
-#include <functional>
-#include <list>
 #include <optional>
 
 #include "analysis/engineering_text.h"
+#include "cli/option_parser.h"
 #include "notation/request_fields.h"
 
 namespace kelvanor {
@@ -15,124 +13,14 @@ namespace {
 
 constexpr std::uint64_t kLargestScale = 16;
 
-// One option, its value kept as typed until every option has been seen.
-struct OptionSlot {
-  std::string name;      // "--cutoff"
-  std::string typeName;  // "FREQ"
-  std::string example;   // "4.7k"
-  std::string text;
-  CLI::Option* option = nullptr;
-  bool Given() const { return option->count() > 0; }
-};
-
-// The options of one subcommand on a CLI11 parser whose messages are our
-// own: one line naming the problem and the accepted form.
-class Subcommand {
- public:
-  Subcommand(std::string name, std::string description, std::string footer)
-      : prefix_("kelvanor " + name + ": "),
-        app_(std::move(description), "kelvanor " + name) {
-    app_.footer(std::move(footer));
-    app_.set_help_flag("-h,--help", "show this help and exit");
-    app_.allow_extras();
-    app_.get_formatter()->column_width(24);
-  }
-
-  OptionSlot& Add(std::string name, std::string typeName, std::string example,
-                  std::string description) {
-    OptionSlot& slot =
-        slots_.emplace_back(OptionSlot{name, typeName, example, {}, nullptr});
-    // A value is optional to CLI11, so that a missing one is ours to word;
-    // given twice, the last one counts, as in most tools.
-    slot.option = app_.add_option(name, slot.text, std::move(description))
-                      ->type_name(typeName)
-                      ->expected(0, 1)
-                      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-    return slot;
-  }
-
-  CLI::Option* AddPositional(std::string name, std::string& text,
-                             std::string description) {
-    return app_.add_option(std::move(name), text, std::move(description))
-        ->type_name("");
-  }
-
-  // The help text when asked for, the usage fault, or nothing when the
-  // command line has the right shape.
-  std::optional<std::variant<HelpRequested, UsageFault>> Parse(
-      const std::vector<std::string>& arguments) {
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-    try {
-      app_.parse(reversed);
-    } catch (const CLI::CallForHelp&) {
-      return HelpRequested{app_.help()};
-    } catch (const CLI::ParseError& error) {
-      return Fault(error.what());
-    }
-    for (const std::string& extra : app_.remaining()) {
-      if (extra.size() > 1 && extra[0] == '-') {
-        return Fault("unrecognized option '" + extra + "'; " + HelpHint());
-      }
-      return Fault("extra operand '" + extra + "'; " + HelpHint());
-    }
-    for (const OptionSlot& slot : slots_) {
-      if (slot.Given() && slot.text.empty()) {
-        return Fault(slot.name + " needs a value; " + Form(slot));
-      }
-    }
-    return std::nullopt;
-  }
-
-  UsageFault Fault(const std::string& message) const {
-    return {prefix_ + message};
-  }
-
-  UsageFault Missing(const OptionSlot& slot) const {
-    return Fault(slot.name + " is missing; " + Form(slot));
-  }
-
-  UsageFault Refused(const OptionSlot& slot, const FieldFault& fault) const {
-    return Fault(DescribeFieldFault(slot.name, slot.text, fault));
-  }
-
- private:
-  static std::string Form(const OptionSlot& slot) {
-    return "give " + slot.name + " " + slot.typeName + ", for example " +
-           slot.name + " " + slot.example;
-  }
-
-  std::string HelpHint() const {
-    return "see '" + app_.get_name() + " --help' for the options";
-  }
-
-  std::string prefix_;
-  CLI::App app_;
-  std::list<OptionSlot> slots_;  // stable addresses for CLI11
-};
-
-// Reads a given option's text into `value`; the fault when it is refused.
-template <typename Value, typename Reader>
-std::optional<UsageFault> ReadGiven(const Subcommand& command,
-                                    const OptionSlot& slot, Value& value,
-                                    Reader reader) {
-  if (!slot.Given()) return std::nullopt;
-  auto read = reader(slot.text);
-  if (const auto* fault = std::get_if<FieldFault>(&read)) {
-    return command.Refused(slot, *fault);
-  }
-  value = static_cast<Value>(std::get<0>(read));
-  return std::nullopt;
-}
-
-// A choice among fixed words ("text", "json", "csv").
-template <typename Choice>
-std::function<std::variant<Choice, FieldFault>(std::string_view)> ChoiceReader(
-    std::vector<std::pair<std::string_view, Choice>> choices,
-    std::string form) {
-  return [choices = std::move(choices), form = std::move(form)](
-             std::string_view text) -> std::variant<Choice, FieldFault> {
-    for (const auto& [word, choice] : choices) {
-      if (text == word) return choice;
+// A format among fixed words ("text", "json", "csv").
+template <typename Format>
+auto FormatReader(std::vector<std::pair<std::string_view, Format>> formats,
+                  std::string form) {
+  return [formats = std::move(formats), form = std::move(form)](
+             std::string_view text) -> std::variant<Format, FieldFault> {
+    for (const auto& [word, format] : formats) {
+      if (text == word) return format;
     }
     return FieldFault{"is not a format", form};
   };
@@ -142,8 +30,9 @@ std::variant<std::uint64_t, FieldFault> ReadScale(std::string_view text) {
   auto scale = ReadCount(text, kLargestScale);
   if (std::holds_alternative<FieldFault>(scale) ||
       std::get<std::uint64_t>(scale) == 0) {
-    return FieldFault{"is not a whole number in range",
-                      "give a whole number from 1 to 16"};
+    return FieldFault{
+        "is not a whole number in range",
+        "give a whole number from 1 to " + std::to_string(kLargestScale)};
   }
   return scale;
 }
@@ -169,7 +58,7 @@ struct AnalysisSlots {
   OptionSlot* seed;
 };
 
-AnalysisSlots AddAnalysisOptions(Subcommand& command) {
+AnalysisSlots AddAnalysisOptions(OptionParser& command) {
   const AnalysisSettings defaults;
   return {
       &command.Add("--gbw", "FREQ", "10meg",
@@ -188,7 +77,7 @@ AnalysisSlots AddAnalysisOptions(Subcommand& command) {
   };
 }
 
-std::optional<UsageFault> ReadAnalysisOptions(const Subcommand& command,
+std::optional<UsageFault> ReadAnalysisOptions(const OptionParser& command,
                                               const AnalysisSlots& slots,
                                               AnalysisSettings& settings) {
   if (auto fault = ReadGiven(command, *slots.gainBandwidth,
@@ -210,10 +99,6 @@ std::optional<UsageFault> ReadAnalysisOptions(const Subcommand& command,
       command, *slots.seed, settings.spread.seed,
       [](std::string_view text) { return ReadCount(text, UINT64_MAX); });
 }
-
-}  // namespace
-
-namespace {
 
 constexpr const char* kFrequencyNote =
     "FREQ is in hertz in engineering notation: 1000, 1e3, 1k, 4.7k, 2.2M or "
@@ -266,10 +151,11 @@ std::string BatchFooter() {
 
 std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
     const std::vector<std::string>& arguments, const ValueFiles& files) {
-  Subcommand command("design",
-                     "Design one active high-pass op-amp filter and print its "
-                     "parts and response.",
-                     DesignFooter());
+  OptionParser command(
+      "design",
+      "Design one active high-pass op-amp filter and print its "
+      "parts and response.",
+      DesignFooter());
   const OptionSlot& order = command.Add(
       "--order", "N", "2", "the filter's order: 1, 2 or 3 (required)");
   const OptionSlot& cutoff = command.Add("--cutoff", "FREQ", "4.7k",
@@ -294,13 +180,8 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
       command.Add("--response", "FILE.csv", "response.csv",
                   "write frequency, magnitude and phase as CSV");
 
-  if (auto early = command.Parse(arguments)) {
-    return std::visit(
-        [](auto&& result)
-            -> std::variant<DesignArguments, HelpRequested, UsageFault> {
-          return result;
-        },
-        *early);
+  if (auto end = command.Parse(arguments)) {
+    return EarlyEnd<DesignArguments>(*end);
   }
   if (!order.Given()) return command.Missing(order);
   if (!cutoff.Given()) return command.Missing(cutoff);
@@ -325,7 +206,7 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
   }
   if (auto fault =
           ReadGiven(command, format, parsed.format,
-                    ChoiceReader<DesignFormat>({{"text", DesignFormat::kText},
+                    FormatReader<DesignFormat>({{"text", DesignFormat::kText},
                                                 {"json", DesignFormat::kJson},
                                                 {"csv", DesignFormat::kCsv}},
                                                "give text, json or csv"))) {
@@ -351,27 +232,22 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
 
 std::variant<BatchArguments, HelpRequested, UsageFault> ParseBatchArguments(
     const std::vector<std::string>& arguments) {
-  Subcommand command("batch",
-                     "Design many active high-pass op-amp filters, one a line "
-                     "of CSV.",
-                     BatchFooter());
+  OptionParser command(
+      "batch",
+      "Design many active high-pass op-amp filters, one a line "
+      "of CSV.",
+      BatchFooter());
   BatchArguments parsed;
-  command.AddPositional("FILE", parsed.inputPath,
-                        "the designs, CSV (default: standard input)");
+  command.AddOperand("FILE", parsed.inputPath,
+                     "the designs, CSV (default: standard input)");
   const OptionSlot& format =
       command.Add("--format", "FORMAT", "csv", "jsonl or csv (default jsonl)");
   const AnalysisSlots analysis = AddAnalysisOptions(command);
-  if (auto early = command.Parse(arguments)) {
-    return std::visit(
-        [](auto&& result)
-            -> std::variant<BatchArguments, HelpRequested, UsageFault> {
-          return result;
-        },
-        *early);
-  }
+  if (auto end = command.Parse(arguments))
+    return EarlyEnd<BatchArguments>(*end);
   if (auto fault = ReadGiven(
           command, format, parsed.format,
-          ChoiceReader<BatchFormat>(
+          FormatReader<BatchFormat>(
               {{"jsonl", BatchFormat::kJsonLines}, {"csv", BatchFormat::kCsv}},
               "give jsonl or csv"))) {
     return *fault;

@@ -64,7 +64,7 @@ std::string DesignOutput(const DesignReport& report, DesignFormat format) {
     case DesignFormat::kText:
       return DesignText(report);
     case DesignFormat::kJson:
-      return DesignJson(report, true) + "\n";
+      return DesignJson(report) + "\n";
     case DesignFormat::kCsv:
       break;
   }

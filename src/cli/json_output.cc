@@ -154,10 +154,10 @@ std::string Dump(const Json& json, int indent) {
 
 }  // namespace
 
-std::string DesignJson(const DesignReport& report, bool indented) {
+std::string DesignJson(const DesignReport& report) {
   Json json;
   FillReportJson(report, json);
-  return Dump(json, indented ? 2 : -1);
+  return Dump(json, 2);
 }
 
 struct JsonLinesWriter::Record {

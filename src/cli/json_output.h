@@ -10,9 +10,9 @@
 
 namespace kelvanor {
 
-// The design as the JSON object docs/json.md describes: indented over many
-// lines when `indented`, otherwise on one line without a line end.
-std::string DesignJson(const DesignReport& report, bool indented);
+// The design as the JSON object docs/json.md describes, indented by two
+// blanks, without a line end after it.
+std::string DesignJson(const DesignReport& report);
 
 // A batch's records as JSON lines, in the order they are written: a line
 // that gave a design has the design's object with the line number first,

@@ -1,0 +1,89 @@
+#include "cli/option_parser.h"
+
+#include <CLI/CLI.hpp>
+
+namespace kelvanor {
+namespace {
+
+// How the option is written: "give --cutoff FREQ, for example --cutoff 4.7k".
+std::string Form(const OptionSlot& slot) {
+  return "give " + slot.name + " " + slot.typeName + ", for example " +
+         slot.name + " " + slot.example;
+}
+
+}  // namespace
+
+bool OptionSlot::Given() const { return option->count() > 0; }
+
+OptionParser::OptionParser(const std::string& name, std::string description,
+                           std::string footer)
+    : prefix_("kelvanor " + name + ": "),
+      helpHint_("see 'kelvanor " + name + " --help' for the options"),
+      app_(std::make_unique<CLI::App>(std::move(description),
+                                      "kelvanor " + name)) {
+  app_->footer(std::move(footer));
+  app_->set_help_flag("-h,--help", "show this help and exit");
+  // Unknown arguments are left for Parse to name in its own words.
+  app_->allow_extras();
+  app_->get_formatter()->column_width(24);
+}
+
+OptionParser::~OptionParser() = default;
+
+OptionSlot& OptionParser::Add(std::string name, std::string typeName,
+                              std::string example, std::string description) {
+  OptionSlot& slot = slots_.emplace_back(
+      OptionSlot{name, typeName, std::move(example), {}, nullptr});
+  // A value is optional to CLI11, so that a missing one is ours to word.
+  slot.option = app_->add_option(name, slot.text, std::move(description))
+                    ->type_name(std::move(typeName))
+                    ->expected(0, 1)
+                    ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  return slot;
+}
+
+void OptionParser::AddOperand(std::string name, std::string& text,
+                              std::string description) {
+  app_->add_option(std::move(name), text, std::move(description))
+      ->type_name("");
+}
+
+std::optional<std::variant<HelpRequested, UsageFault>> OptionParser::Parse(
+    const std::vector<std::string>& arguments) {
+  // CLI11 takes the arguments last first.
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    app_->parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    return HelpRequested{app_->help()};
+  } catch (const CLI::ParseError& error) {
+    return Fault(error.what());
+  }
+  for (const std::string& extra : app_->remaining()) {
+    if (extra.size() > 1 && extra[0] == '-') {
+      return Fault("unrecognized option '" + extra + "'; " + helpHint_);
+    }
+    return Fault("extra operand '" + extra + "'; " + helpHint_);
+  }
+  for (const OptionSlot& slot : slots_) {
+    if (slot.Given() && slot.text.empty()) {
+      return Fault(slot.name + " needs a value; " + Form(slot));
+    }
+  }
+  return std::nullopt;
+}
+
+UsageFault OptionParser::Fault(const std::string& message) const {
+  return {prefix_ + message};
+}
+
+UsageFault OptionParser::Missing(const OptionSlot& slot) const {
+  return Fault(slot.name + " is missing; " + Form(slot));
+}
+
+UsageFault OptionParser::Refused(const OptionSlot& slot,
+                                 const FieldFault& fault) const {
+  return Fault(DescribeFieldFault(slot.name, slot.text, fault));
+}
+
+}  // namespace kelvanor
