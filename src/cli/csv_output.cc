@@ -38,13 +38,6 @@ constexpr std::array<std::string_view, 23> kBatchColumns = {"line",
                                                             "error"};
 constexpr int kResponsePointsPerDecade = 50;
 constexpr int kResponseDecadesEachSide = 2;
-constexpr std::string_view kOpAmpType = "NE531N";
-constexpr std::string_view kOpAmpDescription =
-    "Op-amp, unity-gain follower, supply +-5 to 22 Vdc";
-constexpr std::string_view kResistorDescription = "Resistor, metal film";
-constexpr std::string_view kCapacitorDescription =
-    "Capacitor, C0G (NP0) ceramic or polypropylene film, 50 V or more";
-
 bool NeedsQuotes(std::string_view field) {
   return field.find_first_of(",\"\r\n") != std::string_view::npos;
 }
@@ -61,24 +54,6 @@ std::string FloatText(float value) {
 
 std::string OptionalText(const std::optional<double>& value) {
   return value ? ShortestText(*value) : std::string();
-}
-
-std::string PercentText(double percent) { return ShortestText(percent) + "%"; }
-
-// "1.78 kohm", "120 nF": the value's float digits and an SI prefix.
-std::string BomValue(float value, std::string_view unit) {
-  static constexpr std::array<std::string_view, 8> kPrefixes = {
-      "p", "n", "u", "m", "", "k", "M", "G"};
-  const EngineeringForm form = ToEngineering(value, 0, -4, 3);
-  return form.mantissa + " " + std::string(kPrefixes[form.thousands + 4]) +
-         std::string(unit);
-}
-
-std::string Designators(const std::vector<std::string>& names) {
-  std::string text;
-  for (const std::string& name : names)
-    text += (text.empty() ? "" : ", ") + name;
-  return text;
 }
 
 }  // namespace
@@ -105,47 +80,6 @@ std::string PartsCsv(const FilterDesign& design) {
                       FloatText(part.chosenValue), std::string(part.unit),
                       part.shownText});
   }
-  return csv;
-}
-
-std::string BomCsv(const DesignReport& report) {
-  struct BomRow {
-    std::vector<std::string> names;
-    float value;
-    bool resistor;
-  };
-  std::vector<BomRow> rows;
-  for (const PartLine& part : PartLines(report.design)) {
-    const bool resistor = part.unit == "ohm";
-    auto same = std::find_if(rows.begin(), rows.end(), [&](const BomRow& row) {
-      return row.resistor == resistor && row.value == part.chosenValue;
-    });
-    if (same == rows.end()) {
-      rows.push_back({{part.name}, part.chosenValue, resistor});
-    } else {
-      same->names.push_back(part.name);
-    }
-  }
-  const float tolerance = report.design.request.tolerancePercent;
-  std::string csv = CsvRecord({"Designator", "Value", "Quantity", "Series",
-                               "Tolerance", "Description"});
-  for (const BomRow& row : rows) {
-    csv += CsvRecord(
-        {Designators(row.names),
-         BomValue(row.value, row.resistor ? "ohm" : "F"),
-         std::to_string(row.names.size()),
-         std::string(row.resistor ? ResistorSeriesName(tolerance)
-                                  : kCapacitorSeriesName),
-         PercentText(row.resistor
-                         ? double{tolerance}
-                         : report.settings.spread.capacitorTolerancePercent),
-         std::string(row.resistor ? kResistorDescription
-                                  : kCapacitorDescription)});
-  }
-  const bool twoOpAmps = report.design.request.order == FilterOrder::kThird;
-  csv += CsvRecord({twoOpAmps ? "IC1, IC2" : "IC1", std::string(kOpAmpType),
-                    twoOpAmps ? "2" : "1", "", "",
-                    std::string(kOpAmpDescription)});
   return csv;
 }
 

@@ -17,10 +17,6 @@ std::string CsvRecord(const std::vector<std::string>& fields);
 // part of the circuit.
 std::string PartsCsv(const FilterDesign& design);
 
-// A bill of materials: Designator, Value, Quantity, Series, Tolerance,
-// Description; parts of one value share a row ("R2 R3"), the op-amps last.
-std::string BomCsv(const DesignReport& report);
-
 // The response from 0.01 to 100 times the cutoff, 50 frequencies a decade:
 // frequency, then magnitude (dB) and phase (degrees) of the ideal parts, of
 // the chosen parts, and of the chosen parts with the single-pole op-amp.

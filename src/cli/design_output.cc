@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "cli/bom.h"
 #include "cli/csv_output.h"
 #include "cli/json_output.h"
 #include "cli/picture_export.h"
