@@ -13,13 +13,21 @@ bool IsSubcommand(std::string_view firstArgument) {
 
 int RunSubcommand(const std::vector<std::string>& arguments,
                   const std::filesystem::path& dataDirectory) {
+  const std::string& name = arguments.front();
   const std::vector<std::string> options(arguments.begin() + 1,
                                          arguments.end());
   const ValueFiles files = ValueFiles::Load(dataDirectory);
-  if (arguments.front() == "design") {
-    return RunDesignCommand(options, files, std::cout, std::cerr);
+  const int status =
+      name == "design"
+          ? RunDesignCommand(options, files, std::cout, std::cerr)
+          : RunBatchCommand(options, files, std::cin, std::cout, std::cerr);
+  // Output that did not all arrive (a full disk) is a failure, not a
+  // result.
+  if (!std::cout.flush()) {
+    std::cerr << "kelvanor " << name << ": cannot write standard output\n";
+    return 1;
   }
-  return RunBatchCommand(options, files, std::cin, std::cout, std::cerr);
+  return status;
 }
 
 }  // namespace kelvanor

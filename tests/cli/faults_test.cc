@@ -1,7 +1,9 @@
 // Every way the subcommands refuse: one line on standard error naming the
 // problem and the accepted form, the status, and nothing written.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -130,6 +132,20 @@ TEST_F(SubcommandFaultTest, AnExportThatCannotBeWrittenStopsEveryFile) {
   for (const auto& entry : fs::directory_iterator(directory)) {
     const std::string name = entry.path().filename().string();
     EXPECT_TRUE(name == "stdout" || name == "stderr") << name;
+  }
+}
+
+TEST_F(SubcommandFaultTest, OutputThatCannotBeWrittenIsAFailure) {
+  for (const std::string subcommand :
+       {"design --order 1 --cutoff 1k", "batch --format csv </dev/null"}) {
+    const std::string command = program.string() + " " + subcommand +
+                                " >/dev/full 2>" +
+                                (directory / "full").string();
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << subcommand;
+    EXPECT_EQ(FileText(directory / "full"),
+              "kelvanor " + subcommand.substr(0, subcommand.find(' ')) +
+                  ": cannot write standard output\n");
   }
 }
 
