@@ -24,6 +24,4 @@ std::string TextScreen(const ScreenModel& screen);
 std::string GraphicsTextOf(const ScreenModel& screen, int row, int column,
                            int length);
 
-std::string ToUtf8(char32_t codePoint);
-
 }  // namespace kelvanor
