@@ -3,45 +3,59 @@
 #define NCURSES_NOMACROS
 #include <curses.h>
 #include <langinfo.h>
-#include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "console/program_end.h"
 #include "platform/stop_signal.h"
 #include "platform/terminal/cell_look.h"
+#include "platform/terminal/input_wait.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_colours.h"
-#include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_input.h"
 
 namespace kelvanor {
 namespace {
 
-// A key wait returns this often to look for a stop signal that arrived
-// while the read was not interrupted by it.
-constexpr int kKeyWaitMilliseconds = 100;
-// Long enough for the rest of an arrow key's escape sequence, short enough
-// that Esc on its own answers at once.
-constexpr int kEscapeDelayMilliseconds = 25;
-// A read that finds nothing although the input is ready means the input has
-// ended; it must happen this often in a row, so that a key that arrives
-// between the read and the check is not taken for the end.
-constexpr int kClosedInputReadsForEnd = 3;
+// How long the rest of a sequence may take after its Esc: long enough for
+// a slow line, short enough that Esc on its own answers at once.
+constexpr int kEscapeDelayMilliseconds = 50;
+constexpr std::size_t kReadBytes = 4096;
 
 constexpr short kDefaultPair = 0;
 
-// True when the keyboard's file reports data, a hang-up or an error; right
-// after a read that got nothing, that means the input is closed.
-bool InputReportsReady() {
-  pollfd input{STDIN_FILENO, POLLIN, 0};
-  return poll(&input, 1, 0) > 0 && input.revents != 0;
+// The keys of line input as the terminal's description names them, where
+// it sends escape sequences for them.
+std::vector<KeySequence> TerminfoKeys() {
+  constexpr std::pair<const char*, KeyKind> kNames[] = {
+      {"kent", KeyKind::kEnter}, {"kdch1", KeyKind::kDelete},
+      {"kcub1", KeyKind::kLeft}, {"kcuf1", KeyKind::kRight},
+      {"khome", KeyKind::kHome}, {"kend", KeyKind::kEnd},
+      {"ka1", KeyKind::kHome},   {"kc1", KeyKind::kEnd},
+      {"kfnd", KeyKind::kHome},  {"kslt", KeyKind::kEnd},
+  };
+  std::vector<KeySequence> keys;
+  for (const auto& [name, key] : kNames) {
+    const char* bytes = tigetstr(name);
+    if (bytes == nullptr || bytes == reinterpret_cast<char*>(-1) ||
+        bytes[0] != '\x1b') {
+      continue;
+    }
+    keys.push_back({bytes, key});
+  }
+  return keys;
 }
 
 class TerminalFrontEnd final : public FrontEnd {
@@ -57,10 +71,14 @@ class TerminalFrontEnd final : public FrontEnd {
 
  private:
   void StartCurses();
+  // Reads what the keyboard has and decodes it; false at the end of input.
+  bool ReadInput();
+  void TakeEvents();
   void Draw(const ScreenModel& screen);
   void DrawCells(const ScreenModel& screen);
   void DrawCell(int row, int column, const CellLook& look);
   void PlaceCursor(const ScreenModel& screen);
+  void Resize();
   void ShowSizeNotice(TerminalSize size, TerminalSize needed);
   short PairOf(short foreground, short background);
 
@@ -68,6 +86,9 @@ class TerminalFrontEnd final : public FrontEnd {
   int colourCount_ = 0;
   std::map<std::pair<short, short>, short> pairs_;
   std::optional<std::uint64_t> shownRevision_;
+  TerminalInputDecoder decoder_;
+  std::vector<TerminalEvent> events_;
+  std::deque<Key> keys_;
 };
 
 // Without a terminal for the keyboard there is nothing to read keys from,
@@ -95,15 +116,16 @@ void TerminalFrontEnd::StartCurses() {
     EndProgram(kExitFatalError,
                "kelvanor: cannot use this terminal; is TERM set to its type?");
   }
-  // The library takes SIGINT and SIGTERM for itself where they had no
-  // handler; the program's own must be the ones that run. SIGWINCH stays
-  // with the library, which turns it into KEY_RESIZE.
+  // The library takes SIGINT, SIGTERM and SIGWINCH for itself where they
+  // had no handler; the program's own must be the ones that run.
   InstallStopSignalHandlers();
+  InstallSizeChangeHandler();
   cbreak();
   noecho();
-  keypad(stdscr, TRUE);
-  set_escdelay(kEscapeDelayMilliseconds);
-  wtimeout(stdscr, kKeyWaitMilliseconds);
+  // Keys are read and decoded here, not by the library, which must not look
+  // at the input either: its check for typed keys would cut a redraw short.
+  typeahead(-1);
+  decoder_ = TerminalInputDecoder(InputCharset{}, TerminfoKeys());
   curs_set(0);
   if (has_colors()) {
     start_color();
@@ -118,27 +140,63 @@ void TerminalFrontEnd::Present(const ScreenModel& screen) {
 
 Key TerminalFrontEnd::NextKey(const ScreenModel& screen) {
   if (terminal_ == nullptr) return Key::Of(KeyKind::kEndOfInput);
-  int closedInputReads = 0;
   for (;;) {
-    if (const int signal = PendingStopSignal()) return Key::Stop(signal);
-    wint_t code = 0;
-    const int status = wget_wch(stdscr, &code);
-    if (status == ERR) {
-      closedInputReads = InputReportsReady() ? closedInputReads + 1 : 0;
-      if (closedInputReads == kClosedInputReadsForEnd) {
-        return Key::Of(KeyKind::kEndOfInput);
-      }
-      continue;
+    if (!keys_.empty()) {
+      const Key key = keys_.front();
+      keys_.pop_front();
+      return key;
     }
-    closedInputReads = 0;
-    const bool functionKey = status == KEY_CODE_YES;
-    if (functionKey && code == KEY_RESIZE) {
-      shownRevision_.reset();
+    if (const int signal = PendingStopSignal()) return Key::Stop(signal);
+    if (TakeSizeChange()) {
+      Resize();
       Present(screen);
       continue;
     }
-    if (auto key = DecodeTerminalInput({functionKey, code})) return *key;
+    const auto timeout = decoder_.AwaitsMore()
+                             ? std::optional<int>(kEscapeDelayMilliseconds)
+                             : std::nullopt;
+    switch (WaitForInput(STDIN_FILENO, timeout)) {
+      case InputWait::kReady:
+        if (!ReadInput()) return Key::Of(KeyKind::kEndOfInput);
+        break;
+      case InputWait::kTimedOut:
+        decoder_.Pause(events_);
+        TakeEvents();
+        break;
+      case InputWait::kInterrupted:
+        break;
+    }
   }
+}
+
+// Only a read of nothing, or an error other than an interruption, is the
+// end of the input: the terminal is gone.
+bool TerminalFrontEnd::ReadInput() {
+  char bytes[kReadBytes];
+  const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (count == 0) return false;
+  if (count < 0) return errno == EINTR || errno == EAGAIN;
+  decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)),
+                events_);
+  TakeEvents();
+  return true;
+}
+
+void TerminalFrontEnd::TakeEvents() {
+  for (const TerminalEvent& event : events_) {
+    if (const Key* key = std::get_if<Key>(&event)) keys_.push_back(*key);
+  }
+  events_.clear();
+}
+
+// The library is told the new size, which the next present draws in.
+void TerminalFrontEnd::Resize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
+      size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
+  }
+  shownRevision_.reset();
 }
 
 void TerminalFrontEnd::Beep() {
