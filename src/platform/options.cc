@@ -75,8 +75,8 @@ std::string UsageText() {
          "  --help           show this help and exit\n"
          "  --version        show the version and exit\n"
          "\n"
-         "Without --window or --terminal the program opens a window when a\n"
-         "display is available and uses the terminal otherwise.\n";
+         "Without --window or --terminal the program uses the terminal it\n"
+         "was started from, and opens a window when there is none.\n";
 }
 
 }  // namespace kelvanor
