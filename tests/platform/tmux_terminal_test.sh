@@ -61,7 +61,11 @@ title_and_quit() {
   # Backspace takes back the 9, Esc clears the x; Home and Delete remove the
   # y, End and Left and Delete the z.
   tmux_ send-keys -t quit 9 BSpace x
+  wait_until "x typed" at 17 46 x || return
+  # Esc clears the line once nothing follows it within the escape delay;
+  # a key right after it would make Alt with that key.
   tmux_ send-keys -t quit Escape
+  wait_until "Esc clears the line" at 17 46 " " || return
   tmux_ send-keys -t quit y4z Home DC End Left DC Enter
   expect_end 0
   expect_terminal_restored
@@ -115,7 +119,8 @@ closed_input() {
 }
 
 # The graphics screen needs 30 rows; its line shows as braille dots, its
-# label as text.
+# label as text, and its plain field as blanks, so that what is copied from
+# the terminal holds spaces.
 graphics_screen() {
   program=("$probe")
   start graphics
@@ -124,11 +129,11 @@ graphics_screen() {
     "kelvanor needs a terminal of at least 80 x 30; this one is 80 x 25" ||
     return
   tmux_ resize-window -t graphics -x 80 -y 30
-  wait_until "graphics line" on 10 "$(printf '⠉%.0s' $(seq 80))" || return
-  on 5 "⠀⠀R1⠀⠀" || fail "graphics label"
-  on 11 "$(printf '⠀%.0s' $(seq 80))" || fail "blank field"
+  wait_until "graphics line" on g10 "$(printf '⠉%.0s' $(seq 80))" || return
+  at g5 1 "  R1  " || fail "graphics label"
+  [ -z "$(pane | sed -n 11p)" ] || fail "blank field is not blanks"
   # capture-pane -e writes only the colours that change from cell to cell.
-  colour_row 1 | grep -qF $'\e[44m⠀' || fail "field is not blue"
+  colour_row 1 | grep -qF $'\e[44m ' || fail "field is not blue"
   colour_row 5 | grep -qF $'\e[97m\e[40mR1' || fail "label not white on black"
   colour_row 10 | grep -qF $'\e[97m⠉' || fail "line is not white"
   tmux_ send-keys -t graphics Enter

@@ -23,6 +23,7 @@
 #include "platform/terminal/cell_look.h"
 #include "platform/terminal/input_wait.h"
 #include "platform/terminal/size_notice.h"
+#include "platform/terminal/symbol_screen.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_input.h"
 
@@ -75,9 +76,10 @@ class TerminalFrontEnd final : public FrontEnd {
   bool ReadInput();
   void TakeEvents();
   void Draw(const ScreenModel& screen);
-  void DrawCells(const ScreenModel& screen);
-  void DrawCell(int row, int column, const CellLook& look);
-  void PlaceCursor(const ScreenModel& screen);
+  void DrawCells(const SymbolLayout& layout, const SymbolScreen& shown);
+  void DrawCell(int y, int x, const CellLook& look);
+  void PlaceCursor(const ScreenModel& screen, const SymbolLayout& layout,
+                   const SymbolScreen& shown);
   void Resize();
   void ShowSizeNotice(TerminalSize size, TerminalSize needed);
   short PairOf(short foreground, short background);
@@ -205,27 +207,29 @@ void TerminalFrontEnd::Beep() {
 
 void TerminalFrontEnd::Draw(const ScreenModel& screen) {
   const TerminalSize size{getmaxx(stdscr), getmaxy(stdscr)};
-  const TerminalSize needed{kTextColumns, screen.rows()};
   werase(stdscr);
-  if (Fits(size, needed)) {
-    DrawCells(screen);
-    PlaceCursor(screen);
+  if (const auto layout = LayoutSymbols(screen, size)) {
+    const SymbolScreen shown = DrawSymbols(screen, *layout);
+    DrawCells(*layout, shown);
+    PlaceCursor(screen, *layout, shown);
   } else {
-    ShowSizeNotice(size, needed);
+    ShowSizeNotice(size, {kTextColumns, screen.rows()});
   }
   wrefresh(stdscr);
   shownRevision_ = screen.revision();
 }
 
-void TerminalFrontEnd::DrawCells(const ScreenModel& screen) {
-  for (int row = 1; row <= screen.rows(); ++row) {
-    for (int column = 1; column <= kTextColumns; ++column) {
-      DrawCell(row, column, LookOfCell(screen, row, column));
+void TerminalFrontEnd::DrawCells(const SymbolLayout& layout,
+                                 const SymbolScreen& shown) {
+  for (int row = 0; row < layout.rows; ++row) {
+    for (int column = 0; column < layout.columns; ++column) {
+      DrawCell(layout.top + row, layout.left + column,
+               shown.cells[row * layout.columns + column]);
     }
   }
 }
 
-void TerminalFrontEnd::DrawCell(int row, int column, const CellLook& look) {
+void TerminalFrontEnd::DrawCell(int y, int x, const CellLook& look) {
   const TerminalColours colours =
       TerminalColoursOf(look.foreground, look.background, colourCount_);
   const attr_t attributes = (colours.bold ? A_BOLD : A_NORMAL) |
@@ -234,8 +238,6 @@ void TerminalFrontEnd::DrawCell(int row, int column, const CellLook& look) {
   cchar_t cell;
   setcchar(&cell, text, attributes,
            PairOf(colours.foreground, colours.background), nullptr);
-  const int y = row - 1;
-  const int x = column - 1;
   // Adding a character to the bottom-right cell fails, since the cursor
   // cannot move on from it; inserting it there leaves the cursor alone.
   if (y == getmaxy(stdscr) - 1 && x == getmaxx(stdscr) - 1) {
@@ -245,13 +247,15 @@ void TerminalFrontEnd::DrawCell(int row, int column, const CellLook& look) {
   }
 }
 
-void TerminalFrontEnd::PlaceCursor(const ScreenModel& screen) {
+void TerminalFrontEnd::PlaceCursor(const ScreenModel& screen,
+                                   const SymbolLayout& layout,
+                                   const SymbolScreen& shown) {
   if (!screen.cursorVisible()) {
     curs_set(0);
     return;
   }
-  wmove(stdscr, screen.cursorRow() - 1,
-        std::min(screen.cursorColumn(), kTextColumns) - 1);
+  wmove(stdscr, layout.top + shown.cursorRow,
+        layout.left + std::min(shown.cursorColumn, layout.columns - 1));
   curs_set(1);
 }
 
