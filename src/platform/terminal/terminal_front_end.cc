@@ -2,17 +2,20 @@
 
 #define NCURSES_NOMACROS
 #include <curses.h>
-#include <langinfo.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
@@ -24,6 +27,7 @@
 #include "platform/terminal/input_wait.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/symbol_screen.h"
+#include "platform/terminal/terminal_charset.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_input.h"
 
@@ -36,6 +40,19 @@ constexpr int kEscapeDelayMilliseconds = 50;
 constexpr std::size_t kReadBytes = 4096;
 
 constexpr short kDefaultPair = 0;
+
+bool EnvironmentAsksForUtf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    std::string text(value);
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return text.find("utf-8") != std::string::npos ||
+           text.find("utf8") != std::string::npos;
+  }
+  return false;
+}
 
 // The keys of line input as the terminal's description names them, where
 // it sends escape sequences for them.
@@ -77,7 +94,7 @@ class TerminalFrontEnd final : public FrontEnd {
   void TakeEvents();
   void Draw(const ScreenModel& screen);
   void DrawCells(const SymbolLayout& layout, const SymbolScreen& shown);
-  void DrawCell(int y, int x, const CellLook& look);
+  void DrawCell(int y, int x, const ShownCell& shown);
   void PlaceCursor(const ScreenModel& screen, const SymbolLayout& layout,
                    const SymbolScreen& shown);
   void Resize();
@@ -88,6 +105,7 @@ class TerminalFrontEnd final : public FrontEnd {
   int colourCount_ = 0;
   std::map<std::pair<short, short>, short> pairs_;
   std::optional<std::uint64_t> shownRevision_;
+  TerminalCharset charset_;
   TerminalInputDecoder decoder_;
   std::vector<TerminalEvent> events_;
   std::deque<Key> keys_;
@@ -107,12 +125,12 @@ TerminalFrontEnd::~TerminalFrontEnd() {
 
 void TerminalFrontEnd::StartCurses() {
   // Only the character type: numbers are formatted and read the same
-  // whatever the user's locale. The PC characters reach the terminal as
-  // Unicode, so a locale without UTF-8 falls back to C.UTF-8.
-  std::setlocale(LC_CTYPE, "");
-  if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") {
+  // whatever the user's locale. A locale that asks for UTF-8 but is not
+  // installed still means a UTF-8 terminal.
+  if (std::setlocale(LC_CTYPE, "") == nullptr && EnvironmentAsksForUtf8()) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
   }
+  charset_ = TerminalCharset::OfLocale();
   terminal_ = newterm(nullptr, stdout, stdin);
   if (terminal_ == nullptr) {
     EndProgram(kExitFatalError,
@@ -127,7 +145,7 @@ void TerminalFrontEnd::StartCurses() {
   // Keys are read and decoded here, not by the library, which must not look
   // at the input either: its check for typed keys would cut a redraw short.
   typeahead(-1);
-  decoder_ = TerminalInputDecoder(InputCharset{}, TerminfoKeys());
+  decoder_ = TerminalInputDecoder(charset_.input(), TerminfoKeys());
   curs_set(0);
   if (has_colors()) {
     start_color();
@@ -222,19 +240,32 @@ void TerminalFrontEnd::Draw(const ScreenModel& screen) {
 void TerminalFrontEnd::DrawCells(const SymbolLayout& layout,
                                  const SymbolScreen& shown) {
   for (int row = 0; row < layout.rows; ++row) {
+    const std::span<const CellLook> cells(
+        shown.cells.data() + row * layout.columns,
+        static_cast<std::size_t>(layout.columns));
+    const std::vector<ShownCell> glyphs = charset_.ShowRow(cells);
     for (int column = 0; column < layout.columns; ++column) {
-      DrawCell(layout.top + row, layout.left + column,
-               shown.cells[row * layout.columns + column]);
+      DrawCell(layout.top + row, layout.left + column, glyphs[column]);
     }
   }
 }
 
-void TerminalFrontEnd::DrawCell(int y, int x, const CellLook& look) {
+void TerminalFrontEnd::DrawCell(int y, int x, const ShownCell& shown) {
   const TerminalColours colours =
-      TerminalColoursOf(look.foreground, look.background, colourCount_);
-  const attr_t attributes = (colours.bold ? A_BOLD : A_NORMAL) |
-                            (colours.reverse ? A_REVERSE : A_NORMAL);
-  const wchar_t text[] = {static_cast<wchar_t>(look.character), L'\0'};
+      TerminalColoursOf(shown.foreground, shown.background, colourCount_);
+  attr_t attributes = (colours.bold ? A_BOLD : A_NORMAL) |
+                      (colours.reverse ? A_REVERSE : A_NORMAL);
+  wchar_t text[CCHARW_MAX + 1] = {
+      static_cast<wchar_t>(shown.glyph.character)};
+  if (shown.glyph.kind == ShownGlyph::Kind::kLineDrawing) {
+    // The library's form of the line-drawing character for this terminal,
+    // with the attribute that selects the set.
+    attr_t lineAttributes = 0;
+    short unusedPair = 0;
+    getcchar(NCURSES_WACS(shown.glyph.lineDrawing), text, &lineAttributes,
+             &unusedPair, nullptr);
+    attributes |= lineAttributes & A_ALTCHARSET;
+  }
   cchar_t cell;
   setcchar(&cell, text, attributes,
            PairOf(colours.foreground, colours.background), nullptr);
