@@ -86,16 +86,16 @@ std::unique_ptr<FrontEnd> MakeAutomaticFrontEnd(const Options& options,
       return std::move(*window);
     }
   }
-  return MakeTerminalFrontEnd();
+  return MakeTerminalFrontEnd(options.terminalGraphics);
 }
 #else
 std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Options&, const Font8x16&) {
   EndProgram(kExitUsage, "kelvanor: this build has no window front end");
 }
 
-std::unique_ptr<FrontEnd> MakeAutomaticFrontEnd(const Options&,
+std::unique_ptr<FrontEnd> MakeAutomaticFrontEnd(const Options& options,
                                                 const Font8x16&) {
-  return MakeTerminalFrontEnd();
+  return MakeTerminalFrontEnd(options.terminalGraphics);
 }
 #endif
 
@@ -107,7 +107,7 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const Options& options,
     case FrontEndChoice::kWindow:
       return MakeWindowFrontEnd(options, font);
     case FrontEndChoice::kTerminal:
-      return MakeTerminalFrontEnd();
+      return MakeTerminalFrontEnd(options.terminalGraphics);
     case FrontEndChoice::kAutomatic:
       break;
   }

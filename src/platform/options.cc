@@ -1,9 +1,28 @@
 #include "platform/options.h"
 
 #include <charconv>
+#include <string>
+#include <utility>
 
 namespace kelvanor {
 namespace {
+
+constexpr std::string_view kTerminalGraphicsOption = "--terminal-graphics";
+
+bool ParseTerminalGraphics(std::string_view text, TerminalGraphics& graphics) {
+  constexpr std::pair<std::string_view, TerminalGraphics> kNames[] = {
+      {"auto", TerminalGraphics::kAuto},
+      {"pixels", TerminalGraphics::kPixels},
+      {"symbols", TerminalGraphics::kSymbols},
+  };
+  for (const auto& [name, value] : kNames) {
+    if (text == name) {
+      graphics = value;
+      return true;
+    }
+  }
+  return false;
+}
 
 bool ParseScale(std::string_view text, int& scale) {
   const auto [ptr, error] =
@@ -47,6 +66,16 @@ std::variant<Options, OptionError> ParseOptions(
       if (options.fontPath.empty()) {
         return OptionError{"--font needs a file name"};
       }
+    } else if (argument == kTerminalGraphicsOption ||
+               argument.starts_with(std::string(kTerminalGraphicsOption) +
+                                    "=")) {
+      const std::string_view mode =
+          argument == kTerminalGraphicsOption
+              ? value()
+              : argument.substr(kTerminalGraphicsOption.size() + 1);
+      if (!ParseTerminalGraphics(mode, options.terminalGraphics)) {
+        return OptionError{"--terminal-graphics needs auto, pixels or symbols"};
+      }
     } else if (argument == "--snapshots") {
       options.snapshotDirectory = value();
       if (options.snapshotDirectory.empty()) {
@@ -66,6 +95,9 @@ std::string UsageText() {
          "\n"
          "  --window         show the program in a window\n"
          "  --terminal       show the program in this terminal\n"
+         "  --terminal-graphics=auto|pixels|symbols\n"
+         "                   the schematic in the terminal as pixels (sixel,\n"
+         "                   kitty) or as characters; auto asks the terminal\n"
          "  --scale N        window size: N times 640 x 480\n"
          "  --fullscreen     start the window full screen\n"
          "  --keys FILE      run without a screen, typing the keys in FILE\n"

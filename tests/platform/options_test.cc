@@ -23,6 +23,13 @@ TEST(OptionsTest, ChooseTheFrontEnd) {
   EXPECT_EQ(window.scale, 2);
   EXPECT_TRUE(window.fullscreen);
   EXPECT_EQ(Parsed({"--font", "f.psf"}).fontPath, "f.psf");
+  EXPECT_EQ(Parsed({}).terminalGraphics, TerminalGraphics::kAuto);
+  EXPECT_EQ(Parsed({"--terminal-graphics=pixels"}).terminalGraphics,
+            TerminalGraphics::kPixels);
+  EXPECT_EQ(Parsed({"--terminal-graphics", "symbols"}).terminalGraphics,
+            TerminalGraphics::kSymbols);
+  EXPECT_EQ(Parsed({"--terminal-graphics=auto"}).terminalGraphics,
+            TerminalGraphics::kAuto);
   EXPECT_TRUE(Parsed({"--help"}).showHelp);
   EXPECT_TRUE(Parsed({"--version"}).showVersion);
 }
@@ -36,7 +43,11 @@ TEST(OptionsTest, RefusesUnknownOptionsAndBadValues) {
                                                   {"--scale", "0"},
                                                   {"--scale", "2x"},
                                                   {"--scale", "17"},
-                                                  {"--keys"}}) {
+                                                  {"--keys"},
+                                                  {"--terminal-graphics"},
+                                                  {"--terminal-graphics=x"},
+                                                  {"--terminal-graphics="},
+                                                  {"--terminal-graphicsx"}}) {
     EXPECT_TRUE(std::holds_alternative<OptionError>(ParseOptions(arguments)))
         << arguments[0];
   }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,7 @@
 #include "platform/terminal/terminal_charset.h"
 #include "platform/terminal/terminal_colours.h"
 #include "platform/terminal/terminal_input.h"
+#include "platform/terminal/terminal_pixels.h"
 
 namespace kelvanor {
 namespace {
@@ -40,6 +42,30 @@ constexpr int kEscapeDelayMilliseconds = 50;
 constexpr std::size_t kReadBytes = 4096;
 
 constexpr short kDefaultPair = 0;
+
+// How long the terminal may take to answer the queries before the first
+// picture is shown as symbols; an answer that comes later still brings the
+// picture.
+constexpr int kAnswerMilliseconds = 250;
+
+// Writes the program's own sequences after the library has written its
+// output, so that the two never interleave.
+void WriteToTerminal(std::string_view bytes) {
+  std::fflush(stdout);
+  while (!bytes.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+std::string CursorMove(int row, int column) {
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) +
+         "H";
+}
 
 bool EnvironmentAsksForUtf8() {
   for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
@@ -78,7 +104,7 @@ std::vector<KeySequence> TerminfoKeys() {
 
 class TerminalFrontEnd final : public FrontEnd {
  public:
-  TerminalFrontEnd();
+  explicit TerminalFrontEnd(TerminalGraphics graphics);
   ~TerminalFrontEnd() override;
   TerminalFrontEnd(const TerminalFrontEnd&) = delete;
   TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
@@ -93,6 +119,12 @@ class TerminalFrontEnd final : public FrontEnd {
   bool ReadInput();
   void TakeEvents();
   void Draw(const ScreenModel& screen);
+  void DrawSymbolScreen(const ScreenModel& screen, TerminalSize size);
+  void DrawPicture(const ScreenModel& screen, const PixelLayout& layout);
+  void RemovePicture();
+  // Before the first picture: the terminal's answers to the queries, for at
+  // most kAnswerMilliseconds; keys typed meanwhile are kept.
+  void AwaitAnswers();
   void DrawCells(const SymbolLayout& layout, const SymbolScreen& shown);
   void DrawCell(int y, int x, const ShownCell& shown);
   void PlaceCursor(const ScreenModel& screen, const SymbolLayout& layout,
@@ -109,11 +141,15 @@ class TerminalFrontEnd final : public FrontEnd {
   TerminalInputDecoder decoder_;
   std::vector<TerminalEvent> events_;
   std::deque<Key> keys_;
+  TerminalPixels pixels_;
+  bool pictureShown_ = false;
+  std::chrono::steady_clock::time_point queriesSent_;
 };
 
 // Without a terminal for the keyboard there is nothing to read keys from,
 // so the front end stays idle and reports the end of input.
-TerminalFrontEnd::TerminalFrontEnd() {
+TerminalFrontEnd::TerminalFrontEnd(TerminalGraphics graphics)
+    : pixels_(graphics, environ) {
   if (isatty(STDIN_FILENO) == 1) StartCurses();
 }
 
@@ -151,6 +187,8 @@ void TerminalFrontEnd::StartCurses() {
     start_color();
     colourCount_ = COLORS;
   }
+  WriteToTerminal(pixels_.Queries());
+  queriesSent_ = std::chrono::steady_clock::now();
 }
 
 void TerminalFrontEnd::Present(const ScreenModel& screen) {
@@ -167,6 +205,7 @@ Key TerminalFrontEnd::NextKey(const ScreenModel& screen) {
       return key;
     }
     if (const int signal = PendingStopSignal()) return Key::Stop(signal);
+    if (!shownRevision_) Present(screen);  // an answer changed the picture
     if (TakeSizeChange()) {
       Resize();
       Present(screen);
@@ -204,13 +243,33 @@ bool TerminalFrontEnd::ReadInput() {
 
 void TerminalFrontEnd::TakeEvents() {
   for (const TerminalEvent& event : events_) {
-    if (const Key* key = std::get_if<Key>(&event)) keys_.push_back(*key);
+    if (const Key* key = std::get_if<Key>(&event)) {
+      keys_.push_back(*key);
+    } else if (pixels_.Learn(event)) {
+      shownRevision_.reset();
+    }
   }
   events_.clear();
 }
 
+void TerminalFrontEnd::AwaitAnswers() {
+  const auto deadline =
+      queriesSent_ + std::chrono::milliseconds(kAnswerMilliseconds);
+  while (!pixels_.settled() && PendingStopSignal() == 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    if (WaitForInput(STDIN_FILENO, static_cast<int>(left.count())) ==
+            InputWait::kReady &&
+        !ReadInput()) {
+      return;
+    }
+  }
+}
+
 // The library is told the new size, which the next present draws in.
 void TerminalFrontEnd::Resize() {
+  RemovePicture();
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
       size.ws_col > 0) {
@@ -225,6 +284,24 @@ void TerminalFrontEnd::Beep() {
 
 void TerminalFrontEnd::Draw(const ScreenModel& screen) {
   const TerminalSize size{getmaxx(stdscr), getmaxy(stdscr)};
+  if (screen.mode() == ScreenMode::kGraphics) {
+    AwaitAnswers();
+    winsize reported{};
+    ioctl(STDOUT_FILENO, TIOCGWINSZ, &reported);
+    if (const auto layout =
+            pixels_.Layout(size, {reported.ws_xpixel, reported.ws_ypixel})) {
+      DrawPicture(screen, *layout);
+      shownRevision_ = screen.revision();
+      return;
+    }
+  }
+  RemovePicture();
+  DrawSymbolScreen(screen, size);
+  shownRevision_ = screen.revision();
+}
+
+void TerminalFrontEnd::DrawSymbolScreen(const ScreenModel& screen,
+                                        TerminalSize size) {
   werase(stdscr);
   if (const auto layout = LayoutSymbols(screen, size)) {
     const SymbolScreen shown = DrawSymbols(screen, *layout);
@@ -234,7 +311,35 @@ void TerminalFrontEnd::Draw(const ScreenModel& screen) {
     ShowSizeNotice(size, {kTextColumns, screen.rows()});
   }
   wrefresh(stdscr);
-  shownRevision_ = screen.revision();
+}
+
+// The library draws the blanks under the picture and places the cursor; the
+// picture follows, and the cursor is put back where the library left it.
+void TerminalFrontEnd::DrawPicture(const ScreenModel& screen,
+                                   const PixelLayout& layout) {
+  werase(stdscr);
+  if (screen.cursorVisible()) {
+    const CellPosition cursor =
+        CellOverScreenCell(layout, screen.cursorRow(),
+                           std::min(screen.cursorColumn(), kTextColumns));
+    wmove(stdscr, cursor.row, cursor.column);
+    curs_set(1);
+  } else {
+    curs_set(0);
+  }
+  wrefresh(stdscr);
+  WriteToTerminal(pixels_.Picture(screen.pixels(), layout) +
+                  CursorMove(getcury(curscr), getcurx(curscr)));
+  pictureShown_ = true;
+}
+
+// Text drawn where a picture was must not stand over it or beside parts of
+// it: the pictures go, and the library redraws the whole screen.
+void TerminalFrontEnd::RemovePicture() {
+  if (!pictureShown_) return;
+  WriteToTerminal(pixels_.Removal());
+  clearok(curscr, TRUE);
+  pictureShown_ = false;
 }
 
 void TerminalFrontEnd::DrawCells(const SymbolLayout& layout,
@@ -255,8 +360,7 @@ void TerminalFrontEnd::DrawCell(int y, int x, const ShownCell& shown) {
       TerminalColoursOf(shown.foreground, shown.background, colourCount_);
   attr_t attributes = (colours.bold ? A_BOLD : A_NORMAL) |
                       (colours.reverse ? A_REVERSE : A_NORMAL);
-  wchar_t text[CCHARW_MAX + 1] = {
-      static_cast<wchar_t>(shown.glyph.character)};
+  wchar_t text[CCHARW_MAX + 1] = {static_cast<wchar_t>(shown.glyph.character)};
   if (shown.glyph.kind == ShownGlyph::Kind::kLineDrawing) {
     // The library's form of the line-drawing character for this terminal,
     // with the attribute that selects the set.
@@ -318,8 +422,8 @@ short TerminalFrontEnd::PairOf(short foreground, short background) {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> MakeTerminalFrontEnd() {
-  return std::make_unique<TerminalFrontEnd>();
+std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(TerminalGraphics graphics) {
+  return std::make_unique<TerminalFrontEnd>(graphics);
 }
 
 }  // namespace kelvanor
