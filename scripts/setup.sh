@@ -9,7 +9,7 @@ packages=(
   libncurses-dev libsdl2-dev libx11-dev libasound2-dev zlib1g-dev libpng-dev
   libutfcpp-dev libchafa-dev
   console-setup-linux python3
-  tmux xvfb xdotool x11-apps imagemagick valgrind clang libclang-rt-14-dev
+  tmux xterm xvfb xdotool x11-apps imagemagick valgrind clang libclang-rt-14-dev
   dpkg-dev desktop-file-utils man-db openbox
 )
 
