@@ -21,6 +21,8 @@ RELATIVE_LIMITS = {
 }
 ABSOLUTE_LIMITS_SECONDS = {
     "BM_ThirdOrderPass": 1e-3,
+    "BM_SixelScreen/1": 20e-3,
+    "BM_SixelScreen/2": 20e-3,
 }
 
 

@@ -184,6 +184,14 @@ scaled_symbols() {
     fail "parts list row of R1 not at scale 2"
   grep -qE '^ {58}Press <ENTER> to return to the MAIN MENU\.$' <<<"$copied" ||
     fail "footer not centred on its cells"
+  # Waiting for a key costs no CPU: clock ticks over 2 s.
+  local pid before after
+  pid=$(cat "$work/scaled.pid")
+  before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  sleep 2
+  after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  echo "waiting for a key at scale 2: $((after - before)) ticks in 2 s"
+  [ $((after - before)) -le 2 ] || fail "CPU spent while waiting for a key"
   pane_is '#{cursor_x},#{cursor_y}' 99,58 || fail "cursor not after the footer: $(tmux_ display -p -t scaled '#{cursor_x},#{cursor_y}')"
   tmux_ send-keys -t scaled Enter
   step "17:Selection is" || return

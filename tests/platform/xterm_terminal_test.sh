@@ -118,6 +118,17 @@ expect_status() {
   xterm_pid=
 }
 
+# The CPU time (clock ticks) the program took over 2 s of waiting for a
+# key: its picture is drawn once, not again and again.
+idle_ticks() {
+  local pid before after
+  pid=$(pgrep -P "$(cat "$work/$name.pid")" -x kelvanor || cat "$work/$name.pid")
+  before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  sleep 2
+  after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  echo $((after - before))
+}
+
 expect_no_window_of_the_program() {
   local pid
   pid=$(cat "$work/$name.pid")
@@ -146,6 +157,9 @@ if start sixel 230x80 -ti vt340 -xrm 'XTerm*maxGraphicSize: 2000x2000' -- \
     done
     if [ -n "$matched" ]; then
       echo "  $(cat "$work/sixel.check")"
+      ticks=$(idle_ticks)
+      echo "  waiting for a key with the picture up: $ticks ticks in 2 s"
+      [ "$ticks" -le 2 ] || fail "sixel: $ticks ticks of CPU while waiting"
     else
       fail "sixel: the xterm does not show the snapshot at scale 2: $(cat "$work/sixel.check")"
     fi
