@@ -42,9 +42,10 @@ struct PixelEncoder::Chafa {
 PixelEncoder::PixelEncoder(PixelProtocol protocol, char** environment)
     : protocol_(protocol), chafa_(std::make_unique<Chafa>()) {
   chafa_->terminal = DetectTerminal(environment);
-  chafa_term_info_supplement(
-      chafa_->terminal,
-      chafa_term_db_get_fallback_info(chafa_term_db_get_default()));
+  ChafaTermInfo* fallback =
+      chafa_term_db_get_fallback_info(chafa_term_db_get_default());
+  chafa_term_info_supplement(chafa_->terminal, fallback);
+  chafa_term_info_unref(fallback);
 }
 
 PixelEncoder::~PixelEncoder() = default;

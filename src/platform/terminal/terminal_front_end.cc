@@ -49,13 +49,14 @@ constexpr short kDefaultPair = 0;
 constexpr int kAnswerMilliseconds = 250;
 
 // Writes the program's own sequences after the library has written its
-// output, so that the two never interleave.
+// output, so that the two never interleave. A stop signal ends a write that
+// the terminal holds up (output paused with Ctrl-S).
 void WriteToTerminal(std::string_view bytes) {
   std::fflush(stdout);
   while (!bytes.empty()) {
     const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (written < 0) {
-      if (errno == EINTR) continue;
+      if (errno == EINTR && PendingStopSignal() == 0) continue;
       return;
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
