@@ -14,45 +14,34 @@ constexpr int kSixelBandPixels = 6;
 constexpr int kColourRegistersItem = 1;
 constexpr int kSixelAreaItem = 2;
 
-template <class... Visitors>
-struct Overloaded : Visitors... {
-  using Visitors::operator()...;
-};
-
 }  // namespace
 
 bool TerminalKnowledge::Learn(const TerminalEvent& event) {
-  return std::visit(
-      Overloaded{
-          [](const Key&) { return false; },
-          [this](const DeviceAttributesReply& reply) {
-            deviceAttributes = reply.attributes;
-            return true;
-          },
-          [this](const KittyGraphicsReply& reply) {
-            kittyGraphics = reply.ok;
-            return true;
-          },
-          [this](const GraphicsAttributeReply& reply) {
-            if (reply.status != 0) return true;
-            if (reply.item == kSixelAreaItem && reply.values.size() >= 2) {
-              sixelArea = PixelSize{reply.values[0], reply.values[1]};
-            } else if (reply.item == kColourRegistersItem &&
-                       !reply.values.empty()) {
-              colourRegisters = reply.values[0];
-            }
-            return true;
-          },
-          [this](const TextAreaPixelsReply& reply) {
-            textAreaPixels = PixelSize{reply.width, reply.height};
-            return true;
-          },
-          [this](const CellPixelsReply& reply) {
-            cellPixels = PixelSize{reply.width, reply.height};
-            return true;
-          },
-      },
-      event);
+  if (const auto* reply = std::get_if<DeviceAttributesReply>(&event)) {
+    deviceAttributes = reply->attributes;
+  } else if (const auto* kitty = std::get_if<KittyGraphicsReply>(&event)) {
+    kittyGraphics = kitty->ok;
+  } else if (const auto* graphics =
+                 std::get_if<GraphicsAttributeReply>(&event)) {
+    LearnGraphicsAttribute(*graphics);
+  } else if (const auto* area = std::get_if<TextAreaPixelsReply>(&event)) {
+    textAreaPixels = PixelSize{area->width, area->height};
+  } else if (const auto* cell = std::get_if<CellPixelsReply>(&event)) {
+    cellPixels = PixelSize{cell->width, cell->height};
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void TerminalKnowledge::LearnGraphicsAttribute(
+    const GraphicsAttributeReply& reply) {
+  if (reply.status != 0) return;
+  if (reply.item == kSixelAreaItem && reply.values.size() >= 2) {
+    sixelArea = PixelSize{reply.values[0], reply.values[1]};
+  } else if (reply.item == kColourRegistersItem && !reply.values.empty()) {
+    colourRegisters = reply.values[0];
+  }
 }
 
 std::string QueryText(bool askKitty) {

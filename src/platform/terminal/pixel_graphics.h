@@ -35,6 +35,9 @@ struct TerminalKnowledge {
 
   // Takes in one answer; false for an event that is none.
   bool Learn(const TerminalEvent& event);
+
+ private:
+  void LearnGraphicsAttribute(const GraphicsAttributeReply& reply);
 };
 
 // The queries to send at start, the device attributes last: every terminal
