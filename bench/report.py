@@ -30,6 +30,8 @@ ABSOLUTE_LIMITS_SECONDS = {
     "BM_PasteOneMiB/0": 0.5,
     "BM_PasteOneMiB/1": 0.5,
     "BM_PasteOneMiB/2": 0.5,
+    "BM_SixelScreen/1": 20e-3,
+    "BM_SixelScreen/2": 20e-3,
     # 100,000 designs: under 2 s with the analysis, at over 500,000 designs
     # a second without it.
     "BM_BatchJsonLines": 2.0,

@@ -1,17 +1,20 @@
 #include <benchmark/benchmark.h>
 
+#include <string>
+
 #include "console/screen_model.h"
 #include "console/text_console.h"
 #include "platform/headless/headless_front_end.h"
-#include "platform/terminal/cell_look.h"
+#include "platform/terminal/symbol_screen.h"
 #include "third_order_pass.h"
 
 namespace kelvanor::bench {
 namespace {
 
 // The terminal front end's work for one redraw of the schematic screen: every
-// one of its 80 x 30 cells turned into a character and colours, braille for
-// the drawing and plain characters for the panel texts.
+// one of its cells turned into a character and colours, braille for the
+// drawing and plain characters for the panel texts; at scale 1 (80 x 30
+// cells) and at scale 2 (160 x 60).
 void BM_TerminalScreenCells(benchmark::State& state) {
   TextConsole console;
   if (!PrepareProgram(state, console)) return;
@@ -23,19 +26,22 @@ void BM_TerminalScreenCells(benchmark::State& state) {
     state.SkipWithError("the pass left the graphics screen");
     return;
   }
+  const int scale = static_cast<int>(state.range(0));
+  const TerminalSize size{kTextColumns * scale, kGraphicsRows * scale};
+  const SymbolLayout layout = *LayoutSymbols(screen, size);
 
   for (auto _ : state) {
-    for (int row = 1; row <= screen.rows(); ++row) {
-      for (int column = 1; column <= kTextColumns; ++column) {
-        CellLook look = LookOfCell(screen, row, column);
-        benchmark::DoNotOptimize(look);
-      }
-    }
+    SymbolScreen shown = DrawSymbols(screen, layout);
+    benchmark::DoNotOptimize(shown);
   }
-  state.SetItemsProcessed(state.iterations() * screen.rows() * kTextColumns);
-  state.SetLabel("80 x 30 cells");
+  state.SetItemsProcessed(state.iterations() * size.columns * size.rows);
+  state.SetLabel(std::to_string(size.columns) + " x " +
+                 std::to_string(size.rows) + " cells");
 }
-BENCHMARK(BM_TerminalScreenCells)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TerminalScreenCells)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kelvanor::bench

@@ -7,9 +7,10 @@ packages=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libncurses-dev libsdl2-dev libx11-dev libasound2-dev zlib1g-dev libpng-dev
+  libutfcpp-dev libchafa-dev
   console-setup-linux python3
-  libcli11-dev nlohmann-json3-dev libutfcpp-dev
-  tmux xvfb xdotool x11-apps imagemagick valgrind clang libclang-rt-14-dev
+  libcli11-dev nlohmann-json3-dev
+  tmux xterm xvfb xdotool x11-apps imagemagick valgrind clang libclang-rt-14-dev
   librsvg2-bin dpkg-dev desktop-file-utils man-db openbox lintian x11-utils
   ngspice
 )

@@ -80,22 +80,40 @@ wait_until() {
 pane() { tmux_ capture-pane -p -t "$session"; }
 pane_is() { [ "$(tmux_ display -p -t "$session" "$1")" = "$2" ]; }
 
-# on WHERE TEXT: TEXT stands on row WHERE (from 1), or anywhere on the
-# screen for "*", where runs of blanks and line breaks count as one blank,
-# so that a notice broken over lines reads as one text.
+# Rows and columns name cells of the program's screen, which stands centred
+# in a larger pane: a row number is one of the text screen (1 to 25), gN a
+# row of the graphics screen (1 to 30, one cell to each of its cells).
+pane_row() {
+  local row=$1 screen_rows=25 height
+  if [[ $row == g* ]]; then
+    row=${row#g}
+    screen_rows=30
+  fi
+  height=$(tmux_ display -p -t "$session" '#{pane_height}')
+  echo $((row + (height > screen_rows ? (height - screen_rows) / 2 : 0)))
+}
+pane_column() {
+  local width
+  width=$(tmux_ display -p -t "$session" '#{pane_width}')
+  echo $(($1 + (width > 80 ? (width - 80) / 2 : 0)))
+}
+
+# on WHERE TEXT: TEXT stands on row WHERE, or anywhere on the screen for
+# "*", where runs of blanks and line breaks count as one blank, so that a
+# notice broken over lines reads as one text.
 on() {
   if [ "$1" = "*" ]; then
     pane | tr '\n' ' ' | tr -s ' ' | grep -qF -- "$2"
   else
-    pane | sed -n "$1p" | grep -qF -- "$2"
+    pane | sed -n "$(pane_row "$1")p" | grep -qF -- "$2"
   fi
 }
 # at ROW COLUMN TEXT: TEXT stands exactly from that cell (capture-pane
 # drops the blanks at the end of a row, so they are put back).
 at() {
   local line
-  line="$(pane | sed -n "$1p")$(printf '%*s' 80 '')"
-  [ "${line:$(($2 - 1)):${#3}}" = "$3" ]
+  line="$(pane | sed -n "$(pane_row "$1")p")$(printf '%*s' 400 '')"
+  [ "${line:$(($(pane_column "$2") - 1)):${#3}}" = "$3" ]
 }
 
 # step "WHERE:TEXT" [KEY]...: sends the keys (tmux key names or text) and

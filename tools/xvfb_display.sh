@@ -1,10 +1,10 @@
 # shellcheck shell=bash
 # Sourced by the scripts that run the program in a window on a virtual X
 # display.
-# start_xvfb DIR [WIDTHxHEIGHTxDEPTH]: starts Xvfb on a free display with a
-# screen of that size (1280x1024x24 when not given), sets `xvfb_pid` and
-# exports DISPLAY; fails, with Xvfb's output in DIR/xvfb.log, when no display
-# is up within 10 seconds.
+# start_xvfb DIR [WIDTHxHEIGHTxDEPTH]: starts Xvfb on a free display (of
+# 1280x1024x24 unless given), sets `xvfb_pid` and exports DISPLAY; fails,
+# with Xvfb's output in DIR/xvfb.log, when no display is up within 10
+# seconds.
 start_xvfb() {
   local dir=$1 screen=${2:-1280x1024x24} _
   # Xvfb picks a free display number and writes it to fd 3.

@@ -1,11 +1,9 @@
 #include "cli/part_list.h"
 
-#include <utf8cpp/utf8.h>
-
 #include <cstdint>
-#include <iterator>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 #include "results/results_panels.h"
 
 namespace kelvanor {
@@ -29,8 +27,7 @@ std::vector<PartLine> PartLines(const FilterDesign& design) {
 std::string Cp437ToUtf8(std::string_view text) {
   std::string utf8;
   for (char byte : text) {
-    utf8::append(Cp437ToUnicode(static_cast<std::uint8_t>(byte)),
-                 std::back_inserter(utf8));
+    AppendUtf8(Cp437ToUnicode(static_cast<std::uint8_t>(byte)), utf8);
   }
   return utf8;
 }

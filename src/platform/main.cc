@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -81,25 +83,31 @@ std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Options& options,
   return std::move(std::get<std::unique_ptr<FrontEnd>>(opened));
 }
 
-// A window when a display can be reached, the terminal otherwise.
+bool StartedFromTerminal() {
+  return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+}
+
+// The terminal when the program was started from one, as every terminal
+// program does; a window otherwise (from a desktop menu), when a display can
+// be reached.
 std::unique_ptr<FrontEnd> MakeAutomaticFrontEnd(const Options& options,
                                                 const Font8x16& font) {
-  if (DisplayNamed()) {
+  if (!StartedFromTerminal() && DisplayNamed()) {
     auto opened = OpenWindow(options, font);
     if (auto* window = std::get_if<std::unique_ptr<FrontEnd>>(&opened)) {
       return std::move(*window);
     }
   }
-  return MakeTerminalFrontEnd();
+  return MakeTerminalFrontEnd(options.terminalGraphics);
 }
 #else
 std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Options&, const Font8x16&) {
   EndProgram(kExitUsage, "kelvanor: this build has no window front end");
 }
 
-std::unique_ptr<FrontEnd> MakeAutomaticFrontEnd(const Options&,
+std::unique_ptr<FrontEnd> MakeAutomaticFrontEnd(const Options& options,
                                                 const Font8x16&) {
-  return MakeTerminalFrontEnd();
+  return MakeTerminalFrontEnd(options.terminalGraphics);
 }
 #endif
 
@@ -111,7 +119,7 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const Options& options,
     case FrontEndChoice::kWindow:
       return MakeWindowFrontEnd(options, font);
     case FrontEndChoice::kTerminal:
-      return MakeTerminalFrontEnd();
+      return MakeTerminalFrontEnd(options.terminalGraphics);
     case FrontEndChoice::kAutomatic:
       break;
   }

@@ -1,9 +1,28 @@
 #include "platform/options.h"
 
 #include <charconv>
+#include <string>
+#include <utility>
 
 namespace kelvanor {
 namespace {
+
+constexpr std::string_view kTerminalGraphicsOption = "--terminal-graphics";
+
+bool ParseTerminalGraphics(std::string_view text, TerminalGraphics& graphics) {
+  constexpr std::pair<std::string_view, TerminalGraphics> kNames[] = {
+      {"auto", TerminalGraphics::kAuto},
+      {"pixels", TerminalGraphics::kPixels},
+      {"symbols", TerminalGraphics::kSymbols},
+  };
+  for (const auto& [name, value] : kNames) {
+    if (text == name) {
+      graphics = value;
+      return true;
+    }
+  }
+  return false;
+}
 
 bool ParseScale(std::string_view text, int& scale) {
   const auto [ptr, error] =
@@ -65,6 +84,19 @@ std::variant<Options, OptionError> ParseOptions(
     } else if (argument == "--font") {
       options.fontPath = value();
       if (options.fontPath.empty()) return NeedsArgument(argument);
+    } else if (argument == kTerminalGraphicsOption ||
+               argument.starts_with(std::string(kTerminalGraphicsOption) +
+                                    "=")) {
+      const std::string_view mode =
+          argument == kTerminalGraphicsOption
+              ? value()
+              : argument.substr(kTerminalGraphicsOption.size() + 1);
+      if (mode.empty()) return NeedsArgument(kTerminalGraphicsOption);
+      if (!ParseTerminalGraphics(mode, options.terminalGraphics)) {
+        return OptionError{"invalid argument " + Quoted(mode) +
+                           " for '--terminal-graphics': auto, pixels or "
+                           "symbols"};
+      }
     } else if (argument == "--snapshots") {
       options.snapshotDirectory = value();
       if (options.snapshotDirectory.empty()) return NeedsArgument(argument);
@@ -109,6 +141,9 @@ std::string UsageText() {
          "  --scale N        window size: N times 640 x 480, N from 1 to 16 "
          "(default:\n"
          "                   the largest that fits the desktop)\n"
+         "  --terminal-graphics=auto|pixels|symbols\n"
+         "                   the schematic in the terminal as pixels (sixel,\n"
+         "                   kitty) or as characters; auto asks the terminal\n"
          "  --fullscreen     start the window full screen\n"
          "  --font FILE      draw the text with this 8 x 16 PSF font, plain "
          "or gzip\n"
@@ -131,10 +166,9 @@ std::string UsageText() {
          "  -h, --help       show this help and exit\n"
          "  --version        show the version and the licence and exit\n"
          "\n"
-         "Without --window or --terminal the program opens a window when "
-         "DISPLAY or\n"
-         "WAYLAND_DISPLAY names a display, and uses the terminal "
-         "otherwise.\n"
+         "Without --window or --terminal the program uses the terminal it "
+         "was started\n"
+         "from, and opens a window when there is none.\n"
          "\n"
          "Keys (every reply ends with Enter):\n"
          "  title screen     Enter goes on to the main menu\n"

@@ -9,6 +9,10 @@ namespace kelvanor {
 
 enum class FrontEndChoice { kAutomatic, kWindow, kTerminal, kHeadless };
 
+// How the terminal shows the graphics screen: as its real pixels where the
+// terminal can show them (kAuto asks it), always as pixels, or as symbols.
+enum class TerminalGraphics { kAuto, kPixels, kSymbols };
+
 // How the program reaches the screen; the system itself reads no command
 // line, so these choose nothing but the front end.
 struct Options {
@@ -19,6 +23,7 @@ struct Options {
   std::string snapshotDirectory;  // headless: where to write PNG pictures
   std::string transcriptPath;     // headless: where to write the screens' text
   std::string fontPath;  // empty: the console font of console-setup-linux
+  TerminalGraphics terminalGraphics = TerminalGraphics::kAuto;
   bool showHelp = false;
   bool showVersion = false;
 };

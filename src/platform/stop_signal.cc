@@ -84,4 +84,11 @@ void InstallStopSignalHandlers() {
 
 int PendingStopSignal() { return pendingSignal; }
 
+sigset_t StopSignalSet() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (int signalNumber : kStopSignals) sigaddset(&signals, signalNumber);
+  return signals;
+}
+
 }  // namespace kelvanor

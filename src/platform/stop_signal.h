@@ -1,5 +1,7 @@
 #pragma once
 
+#include <csignal>
+
 namespace kelvanor {
 
 // Installs the program's reaction to every signal whose default would end
@@ -24,5 +26,9 @@ void InstallStopSignalHandlers();
 
 // The number of the first stop signal that arrived, or 0.
 int PendingStopSignal();
+
+// The signals that PendingStopSignal reports, for a wait that must not
+// miss one arriving just before it blocks (ppoll).
+sigset_t StopSignalSet();
 
 }  // namespace kelvanor

@@ -11,6 +11,7 @@
 
 #include "console/cp437.h"
 #include "console/program_end.h"
+#include "console/utf8.h"
 
 namespace kelvanor {
 namespace {
@@ -134,32 +135,6 @@ std::variant<PsfLayout, FontError> LayoutOf(ByteSpan bytes) {
   return FontError{"it is not a PSF font"};
 }
 
-// Decodes one UTF-8 character at `at`, advancing it; nothing when the bytes
-// there are not a valid, shortest-form encoding.
-std::optional<char32_t> DecodeUtf8(ByteSpan bytes, std::size_t& at) {
-  const std::uint8_t lead = bytes[at];
-  // The number of continuation bytes follows from the leading one bits.
-  const int trailing = lead < 0x80             ? 0
-                       : (lead & 0xE0) == 0xC0 ? 1
-                       : (lead & 0xF0) == 0xE0 ? 2
-                       : (lead & 0xF8) == 0xF0 ? 3
-                                               : -1;
-  if (trailing < 0) return std::nullopt;
-  char32_t value = trailing == 0 ? lead : lead & (0x3F >> trailing);
-  if (bytes.size() - at <= static_cast<std::size_t>(trailing)) {
-    return std::nullopt;
-  }
-  for (int i = 1; i <= trailing; ++i) {
-    const std::uint8_t next = bytes[at + i];
-    if ((next & 0xC0) != 0x80) return std::nullopt;
-    value = value << 6 | (next & 0x3F);
-  }
-  constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  if (value < kSmallest[trailing] || value > 0x10FFFF) return std::nullopt;
-  at += 1 + trailing;
-  return value;
-}
-
 using GlyphOfCharacter = std::unordered_map<char32_t, std::size_t>;
 
 // Reads the single characters each glyph shows; the sequences (a base
@@ -189,9 +164,13 @@ std::variant<GlyphOfCharacter, FontError> ReadUnicodeTable(
       }
       char32_t character = entry;
       if (layout.tableInUtf8) {
-        const auto decoded = DecodeUtf8(bytes, at);
-        if (!decoded) return FontError{"its Unicode table is not valid UTF-8"};
-        character = *decoded;
+        const Utf8Step step = DecodeUtf8(bytes.subspan(at));
+        if (step.status == Utf8Status::kIncomplete) return cutShort;
+        if (step.status == Utf8Status::kInvalid) {
+          return FontError{"its Unicode table is not valid UTF-8"};
+        }
+        character = step.character;
+        at += step.length;
       } else {
         at += entryBytes;
       }

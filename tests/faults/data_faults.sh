@@ -12,10 +12,10 @@ source "$(dirname "$0")/fault_harness.sh"
 # the part it gives | that part as shipped | that part when the upper
 # neighbour of the target is infinite (the lower neighbour wins).
 readonly files=(
-  "1RESARY.DAT|8|1|1750|19|1.74 KΩ|1.74 KΩ"
-  "5RESARY.DAT|8|5|1750|19|1.8 KΩ|1.6 KΩ"
-  "10RESARY.DAT|8|10|1750|19|1.8 KΩ|1.5 KΩ"
-  "CAPTRARY.DAT|12|5|9.0857e-8|21|.082 uf|.082 uf"
+  "1RESARY.DAT|8|1|1750|g19|1.74 KΩ|1.74 KΩ"
+  "5RESARY.DAT|8|5|1750|g19|1.8 KΩ|1.6 KΩ"
+  "10RESARY.DAT|8|10|1750|g19|1.8 KΩ|1.5 KΩ"
+  "CAPTRARY.DAT|12|5|9.0857e-8|g21|.082 uf|.082 uf"
 )
 
 # Record edits, on little-endian doubles at the start of each record.

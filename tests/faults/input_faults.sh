@@ -210,7 +210,7 @@ readonly keyboard_cases=(
   "to_menu|1|17,46:1|$shipped|3|$input_ended"
   "to_cutoff|10|7,53:10|$shipped|3|$input_ended"
   "to_tolerance|5|10,54:5|$shipped|3|$input_ended"
-  "to_results|x|30,61:x|$shipped|3|$input_ended"
+  "to_results|x|g30,61:x|$shipped|3|$input_ended"
   "to_fatal_report|||$no_data|1|$fatal_report"
 )
 

@@ -105,28 +105,28 @@ readonly cases=(
 
   # Any tolerance but 5 or 10 rounds in the 1 % series (R1 1.74 K); 5 in
   # the 5 % series (1.8 K).
-  "tolerance|1,2 Enter|12:$redo|5 Enter|results@19:1.8 KΩ"
-  'tolerance|"5"x Enter|12:'"$redo"'|5 Enter|results@19:1.8 KΩ'
-  "tolerance|Enter|19:1.74 KΩ||results"
-  "tolerance|abc Enter|19:1.74 KΩ||results"
-  "tolerance|-5 Enter|19:1.74 KΩ||results"
-  "tolerance|7 Enter|19:1.74 KΩ||results"
-  "tolerance|10.5 Enter|19:1.74 KΩ||results"
-  "tolerance|1e400 Enter|19:1.74 KΩ||results"
-  "tolerance|$long_text Enter|19:1.74 KΩ||results"
-  "tolerance|$typing_nothing 5 Enter|19:1.8 KΩ||results"
+  "tolerance|1,2 Enter|12:$redo|5 Enter|results@g19:1.8 KΩ"
+  'tolerance|"5"x Enter|12:'"$redo"'|5 Enter|results@g19:1.8 KΩ'
+  "tolerance|Enter|g19:1.74 KΩ||results"
+  "tolerance|abc Enter|g19:1.74 KΩ||results"
+  "tolerance|-5 Enter|g19:1.74 KΩ||results"
+  "tolerance|7 Enter|g19:1.74 KΩ||results"
+  "tolerance|10.5 Enter|g19:1.74 KΩ||results"
+  "tolerance|1e400 Enter|g19:1.74 KΩ||results"
+  "tolerance|$long_text Enter|g19:1.74 KΩ||results"
+  "tolerance|$typing_nothing 5 Enter|g19:1.8 KΩ||results"
   "tolerance|m Enter|${marker[menu]}||menu"
 
   # A refused reply scrolls the graphics screen like any line end there.
-  "results|1,2 Enter|28:$redo|Enter|menu|29:Press <ENTER> to return"
-  'results|"a"b Enter|28:'"$redo"'|Enter|menu'
+  "results|1,2 Enter|g28:$redo|Enter|menu|g29:Press <ENTER> to return"
+  'results|"a"b Enter|g28:'"$redo"'|Enter|menu'
   "results|abc Enter|${marker[menu]}||menu"
   "results|M Enter|${marker[menu]}||menu"
   "results|$long_text Enter|${marker[menu]}||menu"
   "results|$no_characters Enter|${marker[menu]}||menu"
   # F2 there shows the response; any key brings the results back, the reply
   # typed so far with them.
-  "results|a b F2|*:HIGH-PASS FILTER RESPONSE|x|results@30:MAIN MENU.ab|30:Press any key to return to the results."
+  "results|a b F2|*:HIGH-PASS FILTER RESPONSE|x|results@g30:MAIN MENU.ab|g30:Press any key to return to the results."
 )
 
 reply_case() {

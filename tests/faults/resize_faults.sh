@@ -54,7 +54,7 @@ text_screens() {
 }
 
 # A screen seen again and again through quick resizes, and a terminal larger
-# than the screen, which shows it from the top left corner.
+# than the screen, which shows it centred.
 resize_storm() {
   start storm 80 25 "$shipped"
   step "25:Press <ENTER> to continue." || return
@@ -64,7 +64,9 @@ resize_storm() {
   done
   resize_to 120 40
   step "25:Press <ENTER> to continue." || return
-  on 1 QUORBIXWARE || fail "title not in the top left corner"
+  wait_until "title centred" at 1 36 QUORBIXWARE || return
+  pane | sed -n 8p | grep -q '^ \{55\}QUORBIXWARE' ||
+    fail "title not 20 columns in and 7 rows down"
   resize_to 80 25
   quit_from_title
 }

@@ -39,9 +39,9 @@ class BrailleCell : public ::testing::Test {
       std::vector<std::uint8_t>(kGraphicsWidth * kGraphicsHeight, kBlack);
 };
 
-TEST_F(BrailleCell, PlainCellIsBlankBrailleOnItsColour) {
+TEST_F(BrailleCell, PlainCellIsABlankOnItsColour) {
   Fill(kBlue);
-  EXPECT_EQ(Look(), (CellLook{U'\u2800', kBlue, kBlue}));
+  EXPECT_EQ(Look(), (CellLook{U' ', kBlue, kBlue}));
 }
 
 // The dots of Unicode braille, numbered 1 to 8: 1, 2, 3, 7 down the left
@@ -129,9 +129,51 @@ TEST(BrailleOfCell, ReadsThePixelsOfTheCellAsked) {
   EXPECT_EQ(BrailleOfCell(pixels, kGraphicsRows, kTextColumns),
             (CellLook{U'\u2880', kWhite, kBlue}));
   EXPECT_EQ(BrailleOfCell(pixels, kGraphicsRows, kTextColumns - 1),
-            (CellLook{U'\u2800', kBlue, kBlue}));
+            (CellLook{U' ', kBlue, kBlue}));
   EXPECT_EQ(BrailleOfCell(pixels, kGraphicsRows - 1, kTextColumns),
-            (CellLook{U'\u2800', kBlue, kBlue}));
+            (CellLook{U' ', kBlue, kBlue}));
+}
+
+// At scale s each terminal cell covers 8 / s x 16 / s pixels and each dot
+// 4 / s pixels each way: 2 x 2 at scale 2, one pixel at scale 4.
+TEST(BrailleOfScaledCell, EachDotCoversItsShareOfTheScaledCell) {
+  struct Case {
+    int scale, x, y, row, column;
+    char32_t expected;
+  };
+  const Case cases[] = {
+      {2, 8, 16, 2, 2, U'\u2801'},       {2, 9, 17, 2, 2, U'\u2801'},
+      {2, 10, 16, 2, 2, U'\u2808'},      {2, 11, 23, 2, 2, U'\u2880'},
+      {2, 639, 479, 59, 159, U'\u2880'}, {4, 1, 2, 0, 0, U'\u2820'},
+      {4, 3, 3, 0, 1, U'\u2880'},        {3, 2, 2, 0, 1, U'\u2804'},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::uint8_t> pixels(kGraphicsWidth * kGraphicsHeight, kBlue);
+    pixels[c.y * kGraphicsWidth + c.x] = kWhite;
+    EXPECT_EQ(BrailleOfScaledCell(pixels, c.scale, c.row, c.column),
+              (CellLook{c.expected, kWhite, kBlue}))
+        << "scale " << c.scale << ", pixel " << c.x << "," << c.y;
+  }
+}
+
+// Whatever the scale, even where dots do not divide the pixels evenly, a
+// line one pixel wide shows: as lit dots, or where it fills a whole cell
+// (above scale 4), as the cell's colour.
+TEST(BrailleOfScaledCell, NoOnePixelLineVanishesAtAnyScale) {
+  for (int scale = 1; scale <= 6; ++scale) {
+    for (int x = 0; x < kGraphicsWidth; ++x) {
+      std::vector<std::uint8_t> pixels(kGraphicsWidth * kGraphicsHeight, kBlue);
+      for (int y = 0; y < kGraphicsHeight; ++y) {
+        pixels[y * kGraphicsWidth + x] = kWhite;
+      }
+      bool lit = false;
+      for (int column = 0; column < kTextColumns * scale; ++column) {
+        const CellLook look = BrailleOfScaledCell(pixels, scale, 0, column);
+        lit = lit || look.character != U' ' || look.background == kWhite;
+      }
+      ASSERT_TRUE(lit) << "scale " << scale << ", line at x " << x;
+    }
+  }
 }
 
 }  // namespace

@@ -105,6 +105,19 @@ INSTANTIATE_TEST_SUITE_P(
                      Keys(Characters({'a', '(', 'b'}))},
         DecodingCase{"TruncatedSequence", Text("1\xE2\x95"),
                      Keys(Characters({'1'}))},
+        // Forbidden forms type nothing, not the character they seem to
+        // spell, and cost no character after them.
+        DecodingCase{"OverlongA", Text("\xC1\x81"), {}},
+        DecodingCase{"OverlongThreeByteDigit",
+                     Text("\xE0\x80\xB1"
+                          "2"),
+                     Keys(Characters({'2'}))},
+        DecodingCase{"Surrogate", Text("\xED\xA0\x80"), {}},
+        DecodingCase{"BeyondUnicode", Text("\xF4\x90\x80\x80"), {}},
+        DecodingCase{"LeadBeforeDigits",
+                     Text("\xE9"
+                          "12"),
+                     Keys(Characters({'1', '2'}))},
         DecodingCase{"InputMethodCommit", Text("M\xC3\xBC"),
                      Keys(Characters({'M', 0x81}))}));
 

@@ -31,6 +31,13 @@ TEST(OptionsTest, ChooseTheFrontEnd) {
   EXPECT_EQ(window.scale, 2);
   EXPECT_TRUE(window.fullscreen);
   EXPECT_EQ(Parsed({"--font", "f.psf"}).fontPath, "f.psf");
+  EXPECT_EQ(Parsed({}).terminalGraphics, TerminalGraphics::kAuto);
+  EXPECT_EQ(Parsed({"--terminal-graphics=pixels"}).terminalGraphics,
+            TerminalGraphics::kPixels);
+  EXPECT_EQ(Parsed({"--terminal-graphics", "symbols"}).terminalGraphics,
+            TerminalGraphics::kSymbols);
+  EXPECT_EQ(Parsed({"--terminal-graphics=auto"}).terminalGraphics,
+            TerminalGraphics::kAuto);
   EXPECT_TRUE(Parsed({"--help"}).showHelp);
   EXPECT_TRUE(Parsed({"--version"}).showVersion);
 }
@@ -58,6 +65,14 @@ TEST(OptionsTest, RefusesUnknownOptionsAndBadValues) {
       {{"--keys", "k", "--snapshots"},
        "option '--snapshots' requires an argument"},
       {{"--terminal", "--snapshots", "out"}, "--snapshots needs --keys"},
+      {{"--terminal-graphics"},
+       "option '--terminal-graphics' requires an argument"},
+      {{"--terminal-graphics="},
+       "option '--terminal-graphics' requires an argument"},
+      {{"--terminal-graphics=x"},
+       "invalid argument 'x' for '--terminal-graphics': auto, pixels or "
+       "symbols"},
+      {{"--terminal-graphicsx"}, "unrecognized option '--terminal-graphicsx'"},
   };
   for (const auto& testCase : kCases) {
     const auto result = ParseOptions(testCase.arguments);

@@ -1,16 +1,26 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "console/screen_model.h"
 #include "platform/terminal/cell_look.h"
 #include "platform/terminal/size_notice.h"
+#include "platform/terminal/symbol_screen.h"
 #include "platform/terminal/terminal_colours.h"
 
 namespace kelvanor {
 namespace {
 
-TEST(LookOfCell, TextCellShowsItsCodePage437CharacterInShownColours) {
+// Cell (row, column), both from 1, of the screen in a terminal just large
+// enough for it.
+CellLook ShownCell(const ScreenModel& screen, int row, int column) {
+  const auto layout = LayoutSymbols(screen, {kTextColumns, screen.rows()});
+  return DrawSymbols(screen, *layout)
+      .cells[(row - 1) * kTextColumns + column - 1];
+}
+
+TEST(DrawSymbols, TextCellShowsItsCodePage437CharacterInShownColours) {
   struct Case {
     TextCell cell;
     CellLook expected;
@@ -25,26 +35,128 @@ TEST(LookOfCell, TextCellShowsItsCodePage437CharacterInShownColours) {
   for (const Case& c : cases) {
     ScreenModel screen;
     screen.SetText(25, 80, c.cell);
-    EXPECT_EQ(LookOfCell(screen, 25, 80), c.expected)
+    EXPECT_EQ(ShownCell(screen, 25, 80), c.expected)
         << "byte " << int{c.cell.character};
   }
 }
 
-TEST(LookOfCell, GraphicsCellWithTextShowsItsCharacterOnBlack) {
+TEST(DrawSymbols, GraphicsCellWithTextShowsItsCharacterOnBlack) {
   ScreenModel screen;
   screen.SetMode(ScreenMode::kGraphics);
   screen.ClearGraphics(1);
   screen.SetGraphicsText(30, 80, {true, 234, 14});
-  EXPECT_EQ(LookOfCell(screen, 30, 80), (CellLook{U'\u03A9', 14, 0}));
+  EXPECT_EQ(ShownCell(screen, 30, 80), (CellLook{U'\u03A9', 14, 0}));
 }
 
-TEST(LookOfCell, GraphicsCellWithoutTextShowsItsPixelsAsBraille) {
+// A cell without dots is a blank, so that the text copied from the terminal
+// holds spaces.
+TEST(DrawSymbols, GraphicsCellWithoutTextShowsItsPixelsAsBraille) {
   ScreenModel screen;
   screen.SetMode(ScreenMode::kGraphics);
   screen.ClearGraphics(1);
   screen.SetPixel(8, 16, 15);  // top-left pixel of row 2, column 2
-  EXPECT_EQ(LookOfCell(screen, 2, 2), (CellLook{U'\u2801', 15, 1}));
-  EXPECT_EQ(LookOfCell(screen, 1, 1), (CellLook{U'\u2800', 1, 1}));
+  EXPECT_EQ(ShownCell(screen, 2, 2), (CellLook{U'\u2801', 15, 1}));
+  EXPECT_EQ(ShownCell(screen, 1, 1), (CellLook{U' ', 1, 1}));
+}
+
+TEST(LayoutSymbols, CentresEachScreenAtTheLargestWholeScaleThatFits) {
+  struct Case {
+    ScreenMode mode;
+    TerminalSize size;
+    SymbolLayout expected;
+  };
+  const Case cases[] = {
+      {ScreenMode::kText, {80, 25}, {1, 0, 0, 25, 80}},
+      {ScreenMode::kText, {100, 40}, {1, 7, 10, 25, 80}},
+      {ScreenMode::kText, {300, 100}, {1, 37, 110, 25, 80}},
+      {ScreenMode::kGraphics, {80, 30}, {1, 0, 0, 30, 80}},
+      {ScreenMode::kGraphics, {159, 59}, {1, 14, 39, 30, 80}},
+      {ScreenMode::kGraphics, {160, 60}, {2, 0, 0, 60, 160}},
+      {ScreenMode::kGraphics, {170, 65}, {2, 2, 5, 60, 160}},
+      {ScreenMode::kGraphics, {400, 60}, {2, 0, 120, 60, 160}},
+      {ScreenMode::kGraphics, {240, 90}, {3, 0, 0, 90, 240}},
+  };
+  for (const Case& c : cases) {
+    ScreenModel screen;
+    screen.SetMode(c.mode);
+    EXPECT_EQ(LayoutSymbols(screen, c.size), c.expected)
+        << c.size.columns << " x " << c.size.rows;
+  }
+}
+
+TEST(LayoutSymbols, GivesNothingWhenTheScreenDoesNotFit) {
+  ScreenModel screen;
+  EXPECT_FALSE(LayoutSymbols(screen, {79, 25}));
+  screen.SetMode(ScreenMode::kGraphics);
+  EXPECT_FALSE(LayoutSymbols(screen, {80, 29}));
+}
+
+// The characters of terminal row `row` (from 0) of a drawn screen.
+std::u32string RowText(const SymbolScreen& shown, const SymbolLayout& layout,
+                       int row) {
+  std::u32string text;
+  for (int column = 0; column < layout.columns; ++column) {
+    text += shown.cells[row * layout.columns + column].character;
+  }
+  return text;
+}
+
+void Write(ScreenModel& screen, int row, int column, std::string_view text) {
+  for (const char c : text) {
+    screen.SetGraphicsText(row, column++,
+                           {true, static_cast<std::uint8_t>(c), 15});
+  }
+}
+
+TEST(DrawSymbols, ScaledTextsStayWordsCentredOnTheMiddleRowOfTheirCells) {
+  ScreenModel screen;
+  screen.SetMode(ScreenMode::kGraphics);
+  screen.ClearGraphics(1);
+  Write(screen, 5, 3, "R1");
+  Write(screen, 16, 3, " 1.8 K   uf");
+  for (int scale : {2, 3}) {
+    const SymbolLayout layout{scale, 0, 0, 30 * scale, 80 * scale};
+    const SymbolScreen shown = DrawSymbols(screen, layout);
+    const int middle = (scale - 1) / 2;
+    const std::u32string label = RowText(shown, layout, 4 * scale + middle);
+    // "R1" takes columns 3 and 4: 2 * scale terminal columns from
+    // 2 * scale, with the text in their middle.
+    EXPECT_EQ(label.substr(2 * scale + (scale - 1), 2), U"R1")
+        << "scale " << scale;
+    const std::u32string panel = RowText(shown, layout, 15 * scale + middle);
+    const int valueStart = 3 * scale + 5 * (scale - 1) / 2;
+    EXPECT_EQ(panel.substr(valueStart, 5), U"1.8 K") << "scale " << scale;
+    const int unitStart = 11 * scale + 2 * (scale - 1) / 2;
+    EXPECT_EQ(panel.substr(unitStart, 2), U"uf") << "scale " << scale;
+    // The other rows of the texts' cells are blanks on black.
+    const CellLook blank{U' ', 15, 0};
+    EXPECT_EQ(shown.cells[(4 * scale + (middle + 1) % scale) * layout.columns +
+                          2 * scale],
+              blank);
+  }
+}
+
+TEST(DrawSymbols, TheCursorFollowsTheTextBeforeIt) {
+  ScreenModel screen;
+  screen.SetMode(ScreenMode::kGraphics);
+  Write(screen, 30, 20, "MENU.");
+  screen.SetCursor(30, 25);
+  const SymbolLayout layout{2, 0, 0, 60, 160};
+  const SymbolScreen shown = DrawSymbols(screen, layout);
+  EXPECT_EQ(shown.cursorRow, 58);
+  // "MENU." starts at 2 * 19 + 5 / 2 and the cursor stands after it.
+  EXPECT_EQ(shown.cursorColumn, 38 + 2 + 5);
+}
+
+TEST(DrawSymbols, TextScreenStandsInItsCellsWithItsCursor) {
+  ScreenModel screen;
+  screen.SetText(17, 44, {'7', 15, 1});
+  screen.SetCursor(17, 45);
+  const SymbolLayout layout = *LayoutSymbols(screen, {80, 25});
+  const SymbolScreen shown = DrawSymbols(screen, layout);
+  EXPECT_EQ(shown.cells[16 * 80 + 43], (CellLook{U'7', 15, 1}));
+  EXPECT_EQ(shown.cursorRow, 16);
+  EXPECT_EQ(shown.cursorColumn, 44);
 }
 
 TEST(ColoursWanted, NoColorSetAndNotEmptyTurnsColoursOff) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 #include "console/text_console.h"
 #include "dialogue.h"
 #include "platform/headless/screen_dump.h"
@@ -40,9 +41,9 @@ void PrintTo(const PanelCase& panel, std::ostream* out) {
   *out << "order " << static_cast<int>(panel.order);
 }
 
-std::string Utf8Of(const std::string& cp437) {
+std::string Cp437TextInUtf8(const std::string& cp437) {
   std::string utf8;
-  for (unsigned char c : cp437) utf8 += ToUtf8(Cp437ToUnicode(c));
+  for (unsigned char c : cp437) utf8 += Utf8Of(Cp437ToUnicode(c));
   return utf8;
 }
 
@@ -254,7 +255,7 @@ TEST_P(ResultsPanelTest, PartRowsAreThePanelsPartRows) {
   ASSERT_EQ(rows.size(), parts.size());
   for (std::size_t k = 0; k < rows.size(); ++k) {
     EXPECT_EQ(rows[k].label, parts[k].label);
-    EXPECT_EQ(Utf8Of(rows[k].valueText), parts[k].content);
+    EXPECT_EQ(Cp437TextInUtf8(rows[k].valueText), parts[k].content);
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "console/cp437.h"
 #include "console/text_console.h"
+#include "console/utf8.h"
 #include "dialogue.h"
 #include "platform/headless/screen_dump.h"
 #include "schematic/graphics.h"
@@ -25,7 +26,7 @@ struct ScaleCase {
 std::string Utf8RowText(const DisplayValue& value) {
   std::string text;
   for (char c : ValueRowText(value)) {
-    text += ToUtf8(Cp437ToUnicode(static_cast<std::uint8_t>(c)));
+    text += Utf8Of(Cp437ToUnicode(static_cast<std::uint8_t>(c)));
   }
   return text;
 }

@@ -214,6 +214,13 @@ TEST(PsfFont, RefusesDamagedOrUnsuitableFontsWithAReason) {
   psf1WithoutTable[2] = 0x00;
   Bytes badUtf8 = psf2;
   badUtf8[32 + 300 * 16] = 0xC3;  // a lead byte, then the end marker
+  Bytes overlongUtf8 = psf2;
+  overlongUtf8[32 + 300 * 16] = 0xC1;  // "A" in two bytes
+  overlongUtf8[32 + 300 * 16 + 1] = 0x81;
+  Bytes surrogateUtf8 = psf2;
+  surrogateUtf8[32 + 300 * 16] = 0xED;  // U+D800
+  surrogateUtf8[32 + 300 * 16 + 1] = 0xA0;
+  surrogateUtf8[32 + 300 * 16 + 2] = 0x80;
   Bytes damagedGzip = Gzipped(psf1);
   damagedGzip[damagedGzip.size() / 2] ^= 0xFF;
   damagedGzip[damagedGzip.size() / 2 + 1] ^= 0xFF;
@@ -236,6 +243,8 @@ TEST(PsfFont, RefusesDamagedOrUnsuitableFontsWithAReason) {
       {Cut(psf2, psf2.size() - 1), "its Unicode table is cut short"},
       {psf1WithoutTable, "it has no Unicode table"},
       {badUtf8, "its Unicode table is not valid UTF-8"},
+      {overlongUtf8, "its Unicode table is not valid UTF-8"},
+      {surrogateUtf8, "its Unicode table is not valid UTF-8"},
       {Cut(Gzipped(psf1), 40), "the compressed file is cut short"},
       {damagedGzip, "the compressed data is damaged"},
       {gzipBomb, "the file decompresses to more than 4 MiB"},

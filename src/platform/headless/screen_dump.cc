@@ -1,33 +1,14 @@
 #include "platform/headless/screen_dump.h"
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace kelvanor {
-
-std::string ToUtf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
 
 std::string TextOf(const ScreenModel& screen, int row, int column, int length) {
   std::string out;
   for (int c = column; c < column + length; ++c) {
-    out += ToUtf8(Cp437ToUnicode(screen.TextAt(row, c).character));
+    out += Utf8Of(Cp437ToUnicode(screen.TextAt(row, c).character));
   }
   return out;
 }
@@ -83,7 +64,7 @@ std::string GraphicsTextOf(const ScreenModel& screen, int row, int column,
   std::string out;
   for (int c = column; c < column + length; ++c) {
     const GraphicsTextCell& cell = screen.GraphicsTextAt(row, c);
-    out += cell.holdsText ? ToUtf8(Cp437ToUnicode(cell.character)) : " ";
+    out += cell.holdsText ? Utf8Of(Cp437ToUnicode(cell.character)) : " ";
   }
   return out;
 }

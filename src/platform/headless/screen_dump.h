@@ -29,6 +29,4 @@ std::string GraphicsTextOf(const ScreenModel& screen, int row, int column,
 std::string GraphicsColoursOf(const ScreenModel& screen, int row, int column,
                               int length);
 
-std::string ToUtf8(char32_t codePoint);
-
 }  // namespace kelvanor

@@ -1,5 +1,6 @@
 #include "platform/terminal/braille.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 
@@ -9,6 +10,9 @@ namespace kelvanor {
 namespace {
 
 constexpr int kColourCount = 16;
+// A braille character has 2 x 4 dots, so at scale 1 each dot stands for a
+// block of 4 x 4 pixels of the 8 x 16 cell.
+constexpr int kDotPixels = kCellWidth / 2;
 using ColourCounts = std::array<int, kColourCount>;
 
 // Unicode numbers the eight braille dots 1 to 8 down the left column (1, 2,
@@ -56,32 +60,63 @@ std::uint8_t LineColour(const ColourCounts& counts, std::uint8_t field) {
   return best;
 }
 
+// The pixels [first, end) along one axis that dot number `dot` of that
+// axis stands for at `scale`: 4 / scale of them, at least the one it lies on.
+struct PixelSpan {
+  int first = 0;
+  int end = 0;
+};
+
+PixelSpan DotSpan(int dot, int scale) {
+  const int first = dot * kDotPixels / scale;
+  return {first, std::max(first + 1, (dot + 1) * kDotPixels / scale)};
+}
+
 }  // namespace
 
-CellLook BrailleOfCell(std::span<const std::uint8_t> pixels, int row,
-                       int column) {
-  const std::uint8_t* cellOrigin = pixels.data() +
-                                   (row - 1) * kCellHeight * kGraphicsWidth +
-                                   (column - 1) * kCellWidth;
-  auto pixelAt = [cellOrigin](int x, int y) {
-    return static_cast<std::uint8_t>(cellOrigin[y * kGraphicsWidth + x] & 15);
+CellLook BrailleOfScaledCell(std::span<const std::uint8_t> pixels, int scale,
+                             int row, int column) {
+  std::array<PixelSpan, 2> dotColumns;
+  for (int i = 0; i < 2; ++i) {
+    dotColumns[i] = DotSpan(column * 2 + i, scale);
+  }
+  std::array<PixelSpan, 4> dotRows;
+  for (int j = 0; j < 4; ++j) dotRows[j] = DotSpan(row * 4 + j, scale);
+  auto pixelAt = [&pixels](int x, int y) {
+    return static_cast<std::uint8_t>(pixels[y * kGraphicsWidth + x] & 15);
+  };
+  auto forEachPixelOfDot = [&](int i, int j, auto&& visit) {
+    for (int y = dotRows[j].first; y < dotRows[j].end; ++y) {
+      for (int x = dotColumns[i].first; x < dotColumns[i].end; ++x) {
+        visit(pixelAt(x, y));
+      }
+    }
   };
 
   ColourCounts counts{};
-  for (int y = 0; y < kCellHeight; ++y) {
-    for (int x = 0; x < kCellWidth; ++x) ++counts[pixelAt(x, y)];
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i < 2; ++i) {
+      forEachPixelOfDot(i, j,
+                        [&counts](std::uint8_t colour) { ++counts[colour]; });
+    }
   }
   const std::uint8_t field = MostFrequentColour(counts);
 
   char32_t dots = 0;
-  for (int y = 0; y < kCellHeight; ++y) {
-    for (int x = 0; x < kCellWidth; ++x) {
-      if (pixelAt(x, y) != field) {
-        dots |= kDotBit[y / kBrailleDotHeight][x / kBrailleDotWidth];
-      }
+  for (int j = 0; j < 4; ++j) {
+    for (int i = 0; i < 2; ++i) {
+      forEachPixelOfDot(i, j, [&](std::uint8_t colour) {
+        if (colour != field) dots |= kDotBit[j][i];
+      });
     }
   }
+  if (dots == 0) return {U' ', field, field};
   return {kBrailleBlank + dots, LineColour(counts, field), field};
+}
+
+CellLook BrailleOfCell(std::span<const std::uint8_t> pixels, int row,
+                       int column) {
+  return BrailleOfScaledCell(pixels, 1, row - 1, column - 1);
 }
 
 }  // namespace kelvanor

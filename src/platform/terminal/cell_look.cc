@@ -2,7 +2,6 @@
 
 #include "console/cp437.h"
 #include "console/palette.h"
-#include "platform/terminal/braille.h"
 
 namespace kelvanor {
 namespace {
@@ -14,27 +13,15 @@ char32_t ShownCharacter(std::uint8_t byte) {
   return byte == 0 ? U' ' : Cp437ToUnicode(byte);
 }
 
+}  // namespace
+
 CellLook LookOfTextCell(const TextCell& cell) {
   return {ShownCharacter(cell.character), cell.foreground,
           ShownTextBackground(cell.background)};
 }
 
-CellLook LookOfGraphicsCell(const ScreenModel& screen, int row, int column) {
-  const GraphicsTextCell& text = screen.GraphicsTextAt(row, column);
-  if (text.holdsText) {
-    return {ShownCharacter(text.character), text.colour,
-            kGraphicsTextBackground};
-  }
-  return BrailleOfCell(screen.pixels(), row, column);
-}
-
-}  // namespace
-
-CellLook LookOfCell(const ScreenModel& screen, int row, int column) {
-  if (screen.mode() == ScreenMode::kText) {
-    return LookOfTextCell(screen.TextAt(row, column));
-  }
-  return LookOfGraphicsCell(screen, row, column);
+CellLook LookOfGraphicsText(const GraphicsTextCell& cell) {
+  return {ShownCharacter(cell.character), cell.colour, kGraphicsTextBackground};
 }
 
 }  // namespace kelvanor

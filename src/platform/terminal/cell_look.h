@@ -15,9 +15,10 @@ struct CellLook {
   bool operator==(const CellLook&) const = default;
 };
 
-// The cell (row, column), both from 1, of whichever screen is up: a text
-// cell in its code-page-437 character, or a graphics cell as braille dots
-// unless a text was written into it.
-CellLook LookOfCell(const ScreenModel& screen, int row, int column);
+// A text cell in its code-page-437 character and shown colours.
+CellLook LookOfTextCell(const TextCell& cell);
+
+// A character written on the graphics screen: in its colour on black.
+CellLook LookOfGraphicsText(const GraphicsTextCell& cell);
 
 }  // namespace kelvanor

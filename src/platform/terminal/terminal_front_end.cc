@@ -2,49 +2,115 @@
 
 #define NCURSES_NOMACROS
 #include <curses.h>
-#include <langinfo.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <optional>
+#include <span>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
+#include <vector>
 
 #include "console/program_end.h"
 #include "platform/stop_signal.h"
 #include "platform/terminal/cell_look.h"
+#include "platform/terminal/input_wait.h"
 #include "platform/terminal/leave_sequence.h"
-#include "platform/terminal/pending_input.h"
 #include "platform/terminal/size_notice.h"
+#include "platform/terminal/symbol_screen.h"
+#include "platform/terminal/terminal_charset.h"
 #include "platform/terminal/terminal_colours.h"
-#include "platform/terminal/terminal_keys.h"
+#include "platform/terminal/terminal_input.h"
+#include "platform/terminal/terminal_pixels.h"
 #include "platform/terminal/terminal_refusal.h"
 #include "platform/terminal_restore.h"
 
 namespace kelvanor {
 namespace {
 
-// A key wait returns this often to look for a stop signal that arrived
-// while the read was not interrupted by it.
-constexpr int kKeyWaitMilliseconds = 100;
-// Long enough for the rest of an arrow key's escape sequence, short enough
-// that Esc on its own answers at once.
-constexpr int kEscapeDelayMilliseconds = 25;
-// A read that finds nothing although the input is ready means the input has
-// ended; it must happen this often in a row, so that a key that arrives
-// between the read and the check is not taken for the end.
-constexpr int kClosedInputReadsForEnd = 3;
+// How long the rest of a sequence may take after its Esc: long enough for
+// a slow line, short enough that Esc on its own answers at once.
+constexpr int kEscapeDelayMilliseconds = 50;
+constexpr std::size_t kReadBytes = 4096;
 
 constexpr short kDefaultPair = 0;
 
+// How long the terminal may take to answer the queries before the first
+// picture is shown as symbols; an answer that comes later still brings the
+// picture.
+constexpr int kAnswerMilliseconds = 250;
+
+// Writes the program's own sequences after the library has written its
+// output, so that the two never interleave. A stop signal ends a write that
+// the terminal holds up (output paused with Ctrl-S).
+void WriteToTerminal(std::string_view bytes) {
+  std::fflush(stdout);
+  while (!bytes.empty()) {
+    const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR && PendingStopSignal() == 0) continue;
+      return;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+std::string CursorMove(int row, int column) {
+  return "\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) +
+         "H";
+}
+
+bool EnvironmentAsksForUtf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    std::string text(value);
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    return text.find("utf-8") != std::string::npos ||
+           text.find("utf8") != std::string::npos;
+  }
+  return false;
+}
+
+// The keys of line input as the terminal's description names them, where
+// it sends escape sequences for them.
+std::vector<KeySequence> TerminfoKeys() {
+  constexpr std::pair<const char*, KeyKind> kNames[] = {
+      {"kent", KeyKind::kEnter}, {"kdch1", KeyKind::kDelete},
+      {"kcub1", KeyKind::kLeft}, {"kcuf1", KeyKind::kRight},
+      {"khome", KeyKind::kHome}, {"kend", KeyKind::kEnd},
+      {"ka1", KeyKind::kHome},   {"kc1", KeyKind::kEnd},
+      {"kfnd", KeyKind::kHome},  {"kslt", KeyKind::kEnd},
+      {"kf2", KeyKind::kF2},
+  };
+  std::vector<KeySequence> keys;
+  for (const auto& [name, key] : kNames) {
+    const char* bytes = tigetstr(name);
+    if (bytes == nullptr || bytes == reinterpret_cast<char*>(-1) ||
+        bytes[0] != '\x1b') {
+      continue;
+    }
+    keys.push_back({bytes, key});
+  }
+  return keys;
+}
+
 class TerminalFrontEnd final : public FrontEnd {
  public:
-  TerminalFrontEnd();
+  explicit TerminalFrontEnd(TerminalGraphics graphics);
   ~TerminalFrontEnd() override;
   TerminalFrontEnd(const TerminalFrontEnd&) = delete;
   TerminalFrontEnd& operator=(const TerminalFrontEnd&) = delete;
@@ -55,11 +121,24 @@ class TerminalFrontEnd final : public FrontEnd {
  private:
   void StartCurses();
   void Present(const ScreenModel& screen);
+  // Draws what changed unless keys wait to be read: a burst of keys (a
+  // paste) is then shown once, after its last key.
   void PresentUnlessInputWaits(const ScreenModel& screen);
+  // Reads what the keyboard has and decodes it; false at the end of input.
+  bool ReadInput();
+  void TakeEvents();
   void Draw(const ScreenModel& screen);
-  void DrawCells(const ScreenModel& screen);
-  void DrawCell(int row, int column, const CellLook& look);
-  void PlaceCursor(const ScreenModel& screen);
+  void DrawSymbolScreen(const ScreenModel& screen, TerminalSize size);
+  void DrawPicture(const ScreenModel& screen, const PixelLayout& layout);
+  void RemovePicture();
+  // Before the first picture: the terminal's answers to the queries, for at
+  // most kAnswerMilliseconds; keys typed meanwhile are kept.
+  void AwaitAnswers();
+  void DrawCells(const SymbolLayout& layout, const SymbolScreen& shown);
+  void DrawCell(int y, int x, const ShownCell& shown);
+  void PlaceCursor(const ScreenModel& screen, const SymbolLayout& layout,
+                   const SymbolScreen& shown);
+  void Resize();
   void ShowSizeNotice(TerminalSize size, TerminalSize needed);
   short PairOf(short foreground, short background);
 
@@ -67,12 +146,20 @@ class TerminalFrontEnd final : public FrontEnd {
   int colourCount_ = 0;
   std::map<std::pair<short, short>, short> pairs_;
   std::optional<std::uint64_t> shownRevision_;
+  TerminalCharset charset_;
+  TerminalInputDecoder decoder_;
+  std::vector<TerminalEvent> events_;
+  std::deque<Key> keys_;
+  TerminalPixels pixels_;
+  bool pictureShown_ = false;
+  std::chrono::steady_clock::time_point queriesSent_;
 };
 
 // A terminal that cannot show the program is refused before it is
 // touched. Without a terminal for the keyboard there is nothing to read keys
 // from, so the front end stays idle and reports the end of input.
-TerminalFrontEnd::TerminalFrontEnd() {
+TerminalFrontEnd::TerminalFrontEnd(TerminalGraphics graphics)
+    : pixels_(graphics, environ) {
   if (auto refusal = TerminalRefusal(FactsOfThisTerminal())) {
     EndProgram(kExitFatalError, std::move(*refusal));
   }
@@ -88,12 +175,12 @@ TerminalFrontEnd::~TerminalFrontEnd() {
 
 void TerminalFrontEnd::StartCurses() {
   // Only the character type: numbers are formatted and read the same
-  // whatever the user's locale. The PC characters reach the terminal as
-  // Unicode, so a locale without UTF-8 falls back to C.UTF-8.
-  std::setlocale(LC_CTYPE, "");
-  if (std::string_view(nl_langinfo(CODESET)) != "UTF-8") {
+  // whatever the user's locale. A locale that asks for UTF-8 but is not
+  // installed still means a UTF-8 terminal.
+  if (std::setlocale(LC_CTYPE, "") == nullptr && EnvironmentAsksForUtf8()) {
     std::setlocale(LC_CTYPE, "C.UTF-8");
   }
+  charset_ = TerminalCharset::OfLocale();
   termios modesBefore{};
   const bool modesRead = tcgetattr(STDOUT_FILENO, &modesBefore) == 0;
   terminal_ = newterm(nullptr, stdout, stdin);
@@ -104,20 +191,23 @@ void TerminalFrontEnd::StartCurses() {
   if (modesRead) {
     KeepTerminalForRestore(STDOUT_FILENO, modesBefore, LeaveSequence());
   }
-  // The library takes SIGINT and SIGTERM for itself where they had no
-  // handler; the program's own must be the ones that run. SIGWINCH stays
-  // with the library, which turns it into KEY_RESIZE.
+  // The library takes SIGINT, SIGTERM and SIGWINCH for itself where they
+  // had no handler; the program's own must be the ones that run.
   InstallStopSignalHandlers();
+  InstallSizeChangeHandler();
   cbreak();
   noecho();
-  keypad(stdscr, TRUE);
-  set_escdelay(kEscapeDelayMilliseconds);
-  wtimeout(stdscr, kKeyWaitMilliseconds);
+  // Keys are read and decoded here, not by the library, which must not look
+  // at the input either: its check for typed keys would cut a redraw short.
+  typeahead(-1);
+  decoder_ = TerminalInputDecoder(charset_.input(), TerminfoKeys());
   curs_set(0);
   if (has_colors() && ColoursWanted(std::getenv("NO_COLOR"))) {
     start_color();
     colourCount_ = COLORS;
   }
+  WriteToTerminal(pixels_.Queries());
+  queriesSent_ = std::chrono::steady_clock::now();
 }
 
 void TerminalFrontEnd::Present(const ScreenModel& screen) {
@@ -128,36 +218,93 @@ void TerminalFrontEnd::Present(const ScreenModel& screen) {
 // The look for waiting input costs a system call, so it is made only when
 // there is something new to show.
 void TerminalFrontEnd::PresentUnlessInputWaits(const ScreenModel& screen) {
-  if (shownRevision_ == screen.revision() || InputWaiting(STDIN_FILENO)) return;
+  if (shownRevision_ == screen.revision() ||
+      WaitForInput(STDIN_FILENO, 0) == InputWait::kReady) {
+    return;
+  }
   Draw(screen);
 }
 
 Key TerminalFrontEnd::NextKey(const ScreenModel& screen) {
   if (terminal_ == nullptr) return Key::Of(KeyKind::kEndOfInput);
-  int closedInputReads = 0;
   for (;;) {
+    if (!keys_.empty()) {
+      const Key key = keys_.front();
+      keys_.pop_front();
+      return key;
+    }
     if (const int signal = PendingStopSignal()) return Key::Stop(signal);
     PresentUnlessInputWaits(screen);
-    wint_t code = 0;
-    const int status = wget_wch(stdscr, &code);
-    if (status == ERR) {
-      // Input reported waiting right after a read that got nothing means
-      // the input is closed.
-      closedInputReads = InputWaiting(STDIN_FILENO) ? closedInputReads + 1 : 0;
-      if (closedInputReads == kClosedInputReadsForEnd) {
-        return Key::Of(KeyKind::kEndOfInput);
-      }
-      continue;
-    }
-    closedInputReads = 0;
-    const bool functionKey = status == KEY_CODE_YES;
-    if (functionKey && code == KEY_RESIZE) {
-      shownRevision_.reset();
+    if (TakeSizeChange()) {
+      Resize();
       Present(screen);
       continue;
     }
-    if (auto key = DecodeTerminalInput({functionKey, code})) return *key;
+    const auto timeout = decoder_.AwaitsMore()
+                             ? std::optional<int>(kEscapeDelayMilliseconds)
+                             : std::nullopt;
+    switch (WaitForInput(STDIN_FILENO, timeout)) {
+      case InputWait::kReady:
+        if (!ReadInput()) return Key::Of(KeyKind::kEndOfInput);
+        break;
+      case InputWait::kTimedOut:
+        decoder_.Pause(events_);
+        TakeEvents();
+        break;
+      case InputWait::kInterrupted:
+        break;
+    }
   }
+}
+
+// Only a read of nothing, or an error other than an interruption, is the
+// end of the input: the terminal is gone.
+bool TerminalFrontEnd::ReadInput() {
+  char bytes[kReadBytes];
+  const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (count == 0) return false;
+  if (count < 0) return errno == EINTR || errno == EAGAIN;
+  decoder_.Feed(std::string_view(bytes, static_cast<std::size_t>(count)),
+                events_);
+  TakeEvents();
+  return true;
+}
+
+void TerminalFrontEnd::TakeEvents() {
+  for (const TerminalEvent& event : events_) {
+    if (const Key* key = std::get_if<Key>(&event)) {
+      keys_.push_back(*key);
+    } else if (pixels_.Learn(event)) {
+      shownRevision_.reset();
+    }
+  }
+  events_.clear();
+}
+
+void TerminalFrontEnd::AwaitAnswers() {
+  const auto deadline =
+      queriesSent_ + std::chrono::milliseconds(kAnswerMilliseconds);
+  while (!pixels_.settled() && PendingStopSignal() == 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return;
+    if (WaitForInput(STDIN_FILENO, static_cast<int>(left.count())) ==
+            InputWait::kReady &&
+        !ReadInput()) {
+      return;
+    }
+  }
+}
+
+// The library is told the new size, which the next present draws in.
+void TerminalFrontEnd::Resize() {
+  RemovePicture();
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
+      size.ws_col > 0) {
+    resizeterm(size.ws_row, size.ws_col);
+  }
+  shownRevision_.reset();
 }
 
 void TerminalFrontEnd::Beep() {
@@ -166,37 +313,95 @@ void TerminalFrontEnd::Beep() {
 
 void TerminalFrontEnd::Draw(const ScreenModel& screen) {
   const TerminalSize size{getmaxx(stdscr), getmaxy(stdscr)};
-  const TerminalSize needed{kTextColumns, screen.rows()};
-  werase(stdscr);
-  if (Fits(size, needed)) {
-    DrawCells(screen);
-    PlaceCursor(screen);
-  } else {
-    ShowSizeNotice(size, needed);
+  if (screen.mode() == ScreenMode::kGraphics) {
+    AwaitAnswers();
+    winsize reported{};
+    ioctl(STDOUT_FILENO, TIOCGWINSZ, &reported);
+    if (const auto layout =
+            pixels_.Layout(size, {reported.ws_xpixel, reported.ws_ypixel})) {
+      DrawPicture(screen, *layout);
+      shownRevision_ = screen.revision();
+      return;
+    }
   }
-  wrefresh(stdscr);
+  RemovePicture();
+  DrawSymbolScreen(screen, size);
   shownRevision_ = screen.revision();
 }
 
-void TerminalFrontEnd::DrawCells(const ScreenModel& screen) {
-  for (int row = 1; row <= screen.rows(); ++row) {
-    for (int column = 1; column <= kTextColumns; ++column) {
-      DrawCell(row, column, LookOfCell(screen, row, column));
+void TerminalFrontEnd::DrawSymbolScreen(const ScreenModel& screen,
+                                        TerminalSize size) {
+  werase(stdscr);
+  if (const auto layout = LayoutSymbols(screen, size)) {
+    const SymbolScreen shown = DrawSymbols(screen, *layout);
+    DrawCells(*layout, shown);
+    PlaceCursor(screen, *layout, shown);
+  } else {
+    ShowSizeNotice(size, {kTextColumns, screen.rows()});
+  }
+  wrefresh(stdscr);
+}
+
+// The library draws the blanks under the picture and places the cursor; the
+// picture follows, and the cursor is put back where the library left it.
+void TerminalFrontEnd::DrawPicture(const ScreenModel& screen,
+                                   const PixelLayout& layout) {
+  werase(stdscr);
+  if (screen.cursorVisible()) {
+    const CellPosition cursor =
+        CellOverScreenCell(layout, screen.cursorRow(),
+                           std::min(screen.cursorColumn(), kTextColumns));
+    wmove(stdscr, cursor.row, cursor.column);
+    curs_set(1);
+  } else {
+    curs_set(0);
+  }
+  wrefresh(stdscr);
+  WriteToTerminal(pixels_.Picture(screen.pixels(), layout) +
+                  CursorMove(getcury(curscr), getcurx(curscr)));
+  pictureShown_ = true;
+}
+
+// Text drawn where a picture was must not stand over it or beside parts of
+// it: the pictures go, and the library redraws the whole screen.
+void TerminalFrontEnd::RemovePicture() {
+  if (!pictureShown_) return;
+  WriteToTerminal(pixels_.Removal());
+  clearok(curscr, TRUE);
+  pictureShown_ = false;
+}
+
+void TerminalFrontEnd::DrawCells(const SymbolLayout& layout,
+                                 const SymbolScreen& shown) {
+  for (int row = 0; row < layout.rows; ++row) {
+    const std::span<const CellLook> cells(
+        shown.cells.data() + row * layout.columns,
+        static_cast<std::size_t>(layout.columns));
+    const std::vector<ShownCell> glyphs = charset_.ShowRow(cells);
+    for (int column = 0; column < layout.columns; ++column) {
+      DrawCell(layout.top + row, layout.left + column, glyphs[column]);
     }
   }
 }
 
-void TerminalFrontEnd::DrawCell(int row, int column, const CellLook& look) {
+void TerminalFrontEnd::DrawCell(int y, int x, const ShownCell& shown) {
   const TerminalColours colours =
-      TerminalColoursOf(look.foreground, look.background, colourCount_);
-  const attr_t attributes = (colours.bold ? A_BOLD : A_NORMAL) |
-                            (colours.reverse ? A_REVERSE : A_NORMAL);
-  const wchar_t text[] = {static_cast<wchar_t>(look.character), L'\0'};
+      TerminalColoursOf(shown.foreground, shown.background, colourCount_);
+  attr_t attributes = (colours.bold ? A_BOLD : A_NORMAL) |
+                      (colours.reverse ? A_REVERSE : A_NORMAL);
+  wchar_t text[CCHARW_MAX + 1] = {static_cast<wchar_t>(shown.glyph.character)};
+  if (shown.glyph.kind == ShownGlyph::Kind::kLineDrawing) {
+    // The library's form of the line-drawing character for this terminal,
+    // with the attribute that selects the set.
+    attr_t lineAttributes = 0;
+    short unusedPair = 0;
+    getcchar(NCURSES_WACS(shown.glyph.lineDrawing), text, &lineAttributes,
+             &unusedPair, nullptr);
+    attributes |= lineAttributes & A_ALTCHARSET;
+  }
   cchar_t cell;
   setcchar(&cell, text, attributes,
            PairOf(colours.foreground, colours.background), nullptr);
-  const int y = row - 1;
-  const int x = column - 1;
   // Adding a character to the bottom-right cell fails, since the cursor
   // cannot move on from it; inserting it there leaves the cursor alone.
   if (y == getmaxy(stdscr) - 1 && x == getmaxx(stdscr) - 1) {
@@ -206,13 +411,15 @@ void TerminalFrontEnd::DrawCell(int row, int column, const CellLook& look) {
   }
 }
 
-void TerminalFrontEnd::PlaceCursor(const ScreenModel& screen) {
+void TerminalFrontEnd::PlaceCursor(const ScreenModel& screen,
+                                   const SymbolLayout& layout,
+                                   const SymbolScreen& shown) {
   if (!screen.cursorVisible()) {
     curs_set(0);
     return;
   }
-  wmove(stdscr, screen.cursorRow() - 1,
-        std::min(screen.cursorColumn(), kTextColumns) - 1);
+  wmove(stdscr, layout.top + shown.cursorRow,
+        layout.left + std::min(shown.cursorColumn, layout.columns - 1));
   curs_set(1);
 }
 
@@ -244,8 +451,8 @@ short TerminalFrontEnd::PairOf(short foreground, short background) {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> MakeTerminalFrontEnd() {
-  return std::make_unique<TerminalFrontEnd>();
+std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(TerminalGraphics graphics) {
+  return std::make_unique<TerminalFrontEnd>(graphics);
 }
 
 }  // namespace kelvanor

@@ -3,10 +3,14 @@
 #include <memory>
 
 #include "console/front_end.h"
+#include "platform/terminal/pixel_graphics.h"
 
 namespace kelvanor {
 
 // The ncurses front end; the terminal is restored when it is destroyed.
-std::unique_ptr<FrontEnd> MakeTerminalFrontEnd();
+// The graphics screen shows as pixels where the terminal can show them and
+// `graphics` allows it, as symbols otherwise; text screens are text.
+std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(
+    TerminalGraphics graphics = TerminalGraphics::kAuto);
 
 }  // namespace kelvanor

@@ -4,8 +4,10 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 
 #include "console/cp437.h"
+#include "console/utf8.h"
 
 namespace kelvanor {
 namespace {
@@ -65,42 +67,16 @@ DecodedInput DecodeKeyDown(const WindowInputEvent& event) {
   return {{Key::Of(*kind)}, false};
 }
 
-// Decodes one UTF-8 sequence from `text` at `position` and moves past it; a
-// malformed sequence yields nothing and is skipped byte by byte.
-std::optional<char32_t> NextCodePoint(const std::string& text,
-                                      std::size_t& position) {
-  const auto lead = static_cast<unsigned char>(text[position++]);
-  if (lead < 0x80) return lead;
-  int continuation = 0;
-  char32_t codePoint = 0;
-  if ((lead & 0xE0) == 0xC0) {
-    continuation = 1;
-    codePoint = lead & 0x1F;
-  } else if ((lead & 0xF0) == 0xE0) {
-    continuation = 2;
-    codePoint = lead & 0x0F;
-  } else if ((lead & 0xF8) == 0xF0) {
-    continuation = 3;
-    codePoint = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  for (int i = 0; i < continuation; ++i) {
-    if (position >= text.size()) return std::nullopt;
-    const auto byte = static_cast<unsigned char>(text[position]);
-    if ((byte & 0xC0) != 0x80) return std::nullopt;
-    codePoint = (codePoint << 6) | (byte & 0x3F);
-    ++position;
-  }
-  return codePoint;
-}
-
-DecodedInput DecodeText(const std::string& text) {
+// A text event holds whole characters, so bytes left incomplete at its end
+// are as broken as invalid ones: both type nothing.
+DecodedInput DecodeText(std::string_view text) {
   DecodedInput decoded;
-  for (std::size_t position = 0; position < text.size();) {
-    const auto codePoint = NextCodePoint(text, position);
-    if (!codePoint) continue;
-    if (const auto byte = TypedCp437Byte(*codePoint)) {
+  while (!text.empty()) {
+    const Utf8Step step = DecodeUtf8(text);
+    if (step.status == Utf8Status::kIncomplete) break;
+    text.remove_prefix(step.length);
+    if (step.status != Utf8Status::kCharacter) continue;
+    if (const auto byte = TypedCp437Byte(step.character)) {
       decoded.keys.push_back(Key::Character(*byte));
     }
   }
