@@ -106,14 +106,22 @@ TEST(OptionsTest, HelpFitsAnEightyColumnTerminal) {
 // Every option the help lists is one the program takes.
 TEST(OptionsTest, HelpListsOnlyRealOptions) {
   std::istringstream usage(UsageText());
-  const std::regex optionLine(R"(^  (-h, )?(--[a-z]+)( [A-Z]+)? .*)");
+  // An option, then its value's name (" FILE") or its choices
+  // ("=auto|pixels"), then the description or nothing on that line.
+  const std::regex optionLine(
+      R"(^  (-h, )?(--[a-z-]+)( [A-Z]+|=([a-z]+)[a-z|]*)?( .*)?)");
   int listed = 0;
   for (std::string line; std::getline(usage, line);) {
     std::smatch match;
     if (!std::regex_match(line, match, optionLine)) continue;
     const std::string name = match[2];
+    const std::string firstChoice = name + "=" + std::string(match[4]);
     std::vector<std::string_view> arguments{name};
-    if (match[3].matched) arguments.push_back("2");
+    if (match[4].matched) {
+      arguments = {firstChoice};
+    } else if (match[3].matched) {
+      arguments.push_back("2");
+    }
     if (name == "--snapshots" || name == "--transcript")
       arguments.insert(arguments.end(), {"--keys", "k"});
     EXPECT_TRUE(std::holds_alternative<Options>(ParseOptions(arguments)))

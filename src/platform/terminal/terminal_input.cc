@@ -99,8 +99,12 @@ std::optional<KeyKind> KeyOfControlSequence(const ControlSequence& sequence) {
       return KeyKind::kHome;
     case 'F':
       return KeyKind::kEnd;
+    case 'Q':  // F2 with a modifier, xterm
+      return KeyKind::kF2;
     case '~':
       switch (FirstParameter(sequence)) {
+        case 12:  // F2, rxvt and the VT220's successors
+          return KeyKind::kF2;
         case 1:  // Find on the VT220, Home on the Linux console
         case 7:  // rxvt
           return KeyKind::kHome;
@@ -131,6 +135,8 @@ std::optional<Key> KeyOfSingleShift(char final) {
       return Key::Of(KeyKind::kEnd);
     case 'M':
       return Key::Of(KeyKind::kEnter);
+    case 'Q':
+      return Key::Of(KeyKind::kF2);
     default:
       break;
   }
