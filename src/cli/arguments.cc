@@ -38,16 +38,22 @@ std::variant<std::uint64_t, FieldFault> ReadScale(std::string_view text) {
 }
 
 // The picture --plot draws, told by the file's ending in any case.
+bool EndsWithIgnoringCase(std::string_view path, std::string_view ending) {
+  return path.size() >= ending.size() &&
+         std::equal(ending.rbegin(), ending.rend(), path.rbegin(),
+                    [](char a, char b) { return a == std::tolower(b); });
+}
+
 std::variant<PlotFormat, FieldFault> ReadPlotFormat(std::string_view path) {
-  const auto endsWith = [path](std::string_view ending) {
-    return path.size() >= ending.size() &&
-           std::equal(ending.rbegin(), ending.rend(), path.rbegin(),
-                      [](char a, char b) { return a == std::tolower(b); });
-  };
-  if (endsWith(".png")) return PlotFormat::kPng;
-  if (endsWith(".svg")) return PlotFormat::kSvg;
+  if (EndsWithIgnoringCase(path, ".png")) return PlotFormat::kPng;
+  if (EndsWithIgnoringCase(path, ".svg")) return PlotFormat::kSvg;
   return FieldFault{"has no picture type",
                     "give a FILE ending in .png or .svg"};
+}
+
+std::variant<std::string, FieldFault> ReadPngPath(std::string_view path) {
+  if (EndsWithIgnoringCase(path, ".png")) return std::string(path);
+  return FieldFault{"is no PNG file", "give a FILE ending in .png"};
 }
 
 // The analysis options that `design` and `batch` share.
@@ -179,6 +185,9 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
   const OptionSlot& response =
       command.Add("--response", "FILE.csv", "response.csv",
                   "write frequency, magnitude and phase as CSV");
+  const OptionSlot& schematic =
+      command.Add("--schematic", "FILE.png", "schematic.png",
+                  "write the schematic screen with its parts list as PNG");
 
   if (auto end = command.Parse(arguments)) {
     return EarlyEnd<DesignArguments>(*end);
@@ -221,6 +230,10 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
   }
   if (auto fault = ReadGiven(command, plot, parsed.exports.plotFormat,
                              &ReadPlotFormat)) {
+    return *fault;
+  }
+  if (auto fault = ReadGiven(command, schematic, parsed.exports.schematicPath,
+                             &ReadPngPath)) {
     return *fault;
   }
   parsed.exports.spicePath = spice.text;

@@ -22,7 +22,8 @@ struct DesignExports {
   std::string plotPath;
   PlotFormat plotFormat = PlotFormat::kPng;
   std::string responsePath;
-  int scale = 1;  // whole-number zoom of the pictures
+  std::string schematicPath;  // a PNG picture
+  int scale = 1;              // whole-number zoom of the pictures
 };
 
 struct DesignArguments {

@@ -103,6 +103,14 @@ std::variant<std::vector<ExportFile>, ExportFault> ExportFiles(
     }
     if (fault) return *fault;
   }
+  if (!exports.schematicPath.empty()) {
+    if (const Font8x16* glyphs = font.Get(fault)) {
+      fault = AddPng(exports.schematicPath,
+                     SchematicScreenPicture(report.design, *glyphs),
+                     exports.scale, files);
+    }
+    if (fault) return *fault;
+  }
   if (!exports.responsePath.empty()) {
     if (!std::holds_alternative<DesignAnalysis>(report.analysis)) {
       return ExportFault{AnalysisMissing("the response", report)};

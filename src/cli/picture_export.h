@@ -20,6 +20,11 @@ struct Picture {
 // (so with its op-amp and spread settings), text in `font`.
 Picture ResponseScreenPicture(const DesignReport& report, const Font8x16& font);
 
+// The schematic screen of `design` with its parts list, as the results
+// screen shows it while it waits for Enter, text in `font`.
+Picture SchematicScreenPicture(const FilterDesign& design,
+                               const Font8x16& font);
+
 // Each pixel `scale` x `scale` pixels, as a whole-number zoom shows it.
 Picture Scaled(const Picture& picture, int scale);
 

@@ -1,5 +1,6 @@
 // The picture exports against the screens the program shows: --plot FILE.png
-// is the headless snapshot of the response screen (F2), pixel for pixel, and
+// is the headless snapshot of the response screen (F2), pixel for pixel,
+// --schematic FILE.png that of the results screen, and
 // --scale N repeats each pixel N x N times; --plot FILE.svg draws the same
 // layout.
 #include <gtest/gtest.h>
@@ -50,16 +51,18 @@ RgbPicture ReadPng(const fs::path& path) {
 class PictureExportTest : public ProgramFixture {
  protected:
   // The last graphics screen a headless session waited on: the results of
-  // `order` at `cutoff` with 1 % resistors, then F2.
-  RgbPicture ResponseSnapshot(int order, const std::string& cutoff) {
-    WriteText(directory / "f2.keys",
-              "\n" + std::to_string(order) + "\n" + cutoff + "\n1\n{F2}");
-    // The script ends at the response screen: the end of input, status 3.
-    EXPECT_EQ(Run("--keys " + (directory / "f2.keys").string() +
-                  " --snapshots " + (directory / "snapshots").string()),
+  // `order` at `cutoff` with 1 % resistors, then the keys `after`.
+  RgbPicture LastSnapshot(int order, const std::string& cutoff,
+                          const std::string& after) {
+    const fs::path snapshots = directory / ("snapshots" + after);
+    WriteText(directory / "screen.keys",
+              "\n" + std::to_string(order) + "\n" + cutoff + "\n1\n" + after);
+    // The script ends at that screen: the end of input, status 3.
+    EXPECT_EQ(Run("--keys " + (directory / "screen.keys").string() +
+                  " --snapshots " + snapshots.string()),
               3);
     fs::path last;
-    for (const auto& entry : fs::directory_iterator(directory / "snapshots")) {
+    for (const auto& entry : fs::directory_iterator(snapshots)) {
       if (entry.path().string().ends_with("-graphics.png") &&
           entry.path() > last) {
         last = entry.path();
@@ -71,7 +74,7 @@ class PictureExportTest : public ProgramFixture {
 
 TEST_F(PictureExportTest, ThePlotIsTheResponseScreen) {
   for (int order : {1, 2, 3}) {
-    const RgbPicture screen = ResponseSnapshot(order, "4700");
+    const RgbPicture screen = LastSnapshot(order, "4700", "{F2}");
     const fs::path plot = directory / "plot.png";
     ASSERT_EQ(Run("design --order " + std::to_string(order) +
                   " --cutoff 4.7k --plot " + plot.string()),
@@ -82,6 +85,29 @@ TEST_F(PictureExportTest, ThePlotIsTheResponseScreen) {
     EXPECT_EQ(exported.height, 480);
     EXPECT_TRUE(exported.rgb == screen.rgb) << "order " << order;
   }
+}
+
+TEST_F(PictureExportTest, TheSchematicIsTheResultsScreen) {
+  for (int order : {1, 2, 3}) {
+    const RgbPicture screen = LastSnapshot(order, "4700", "");
+    const fs::path schematic = directory / "schematic.png";
+    ASSERT_EQ(
+        Run("design --order " + std::to_string(order) +
+            " --cutoff 4.7k --trials 0 --schematic " + schematic.string()),
+        0)
+        << Stderr();
+    const RgbPicture exported = ReadPng(schematic);
+    EXPECT_EQ(exported.width, 640);
+    EXPECT_EQ(exported.height, 480);
+    EXPECT_TRUE(exported.rgb == screen.rgb) << "order " << order;
+  }
+  const fs::path large = directory / "large.png";
+  ASSERT_EQ(Run("design --order 1 --cutoff 1k --trials 0 --scale 2 "
+                "--schematic " +
+                large.string()),
+            0);
+  EXPECT_EQ(ReadPng(large).width, 1280);
+  EXPECT_EQ(Run("design --order 1 --cutoff 1k --schematic s.svg"), 2);
 }
 
 TEST_F(PictureExportTest, AScaleRepeatsEveryPixel) {
