@@ -16,16 +16,9 @@ namespace {
 // RGB and encoded by chafa, at scale 1 (640 x 480) and at scale 2 (1280 x
 // 960, a terminal of 1920 x 1080 pixels).
 void BM_SixelScreen(benchmark::State& state) {
-  TextConsole console;
-  if (!PrepareProgram(state, console)) return;
-  HeadlessFrontEnd keys;
-  StartThirdOrderPass(console, keys);
-  if (!RunThirdOrderPass(state, console, keys)) return;
-  const ScreenModel& screen = console.screen();
-  if (screen.mode() != ScreenMode::kGraphics) {
-    state.SkipWithError("the pass left the graphics screen");
-    return;
-  }
+  const std::optional<ScreenModel> results = ThirdOrderResultsScreen(state);
+  if (!results) return;
+  const ScreenModel& screen = *results;
   const int scale = static_cast<int>(state.range(0));
   const PixelLayout layout{
       scale,  {kGraphicsWidth * scale, kGraphicsHeight * scale}, 0, 0, 0, 0,

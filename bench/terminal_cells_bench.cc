@@ -16,16 +16,9 @@ namespace {
 // drawing and plain characters for the panel texts; at scale 1 (80 x 30
 // cells) and at scale 2 (160 x 60).
 void BM_TerminalScreenCells(benchmark::State& state) {
-  TextConsole console;
-  if (!PrepareProgram(state, console)) return;
-  HeadlessFrontEnd keys;
-  StartThirdOrderPass(console, keys);
-  if (!RunThirdOrderPass(state, console, keys)) return;
-  const ScreenModel& screen = console.screen();
-  if (screen.mode() != ScreenMode::kGraphics) {
-    state.SkipWithError("the pass left the graphics screen");
-    return;
-  }
+  const std::optional<ScreenModel> results = ThirdOrderResultsScreen(state);
+  if (!results) return;
+  const ScreenModel& screen = *results;
   const int scale = static_cast<int>(state.range(0));
   const TerminalSize size{kTextColumns * scale, kGraphicsRows * scale};
   const SymbolLayout layout = *LayoutSymbols(screen, size);

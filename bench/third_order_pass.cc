@@ -68,4 +68,17 @@ bool RunThirdOrderPass(benchmark::State& state, TextConsole& console,
   return true;
 }
 
+std::optional<ScreenModel> ThirdOrderResultsScreen(benchmark::State& state) {
+  TextConsole console;
+  if (!PrepareProgram(state, console)) return std::nullopt;
+  HeadlessFrontEnd keys;
+  StartThirdOrderPass(console, keys);
+  if (!RunThirdOrderPass(state, console, keys)) return std::nullopt;
+  if (console.screen().mode() != ScreenMode::kGraphics) {
+    state.SkipWithError("the pass left the graphics screen");
+    return std::nullopt;
+  }
+  return console.screen();
+}
+
 }  // namespace kelvanor::bench

@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 #include "console/text_console.h"
 #include "platform/headless/headless_front_end.h"
 
@@ -22,5 +24,9 @@ void StartThirdOrderPass(TextConsole& console, HeadlessFrontEnd& keys);
 // was given.
 bool RunThirdOrderPass(benchmark::State& state, TextConsole& console,
                        const HeadlessFrontEnd& keys);
+
+// The schematic and results screen of that pass, for the benchmarks of
+// showing it; nothing, with `state` marked, when the pass did not get there.
+std::optional<ScreenModel> ThirdOrderResultsScreen(benchmark::State& state);
 
 }  // namespace kelvanor::bench
