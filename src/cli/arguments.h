@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
@@ -58,5 +60,23 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
     const std::vector<std::string>& arguments, const ValueFiles& files);
 std::variant<BatchArguments, HelpRequested, UsageFault> ParseBatchArguments(
     const std::vector<std::string>& arguments);
+
+// Ends a command that asked for its help (printed on `out`, status 0) or
+// could not be parsed (the fault on `err`, status 2); nothing when the
+// command is to run.
+template <typename Parsed>
+std::optional<int> EndEarly(
+    const std::variant<Parsed, HelpRequested, UsageFault>& parsed,
+    std::ostream& out, std::ostream& err) {
+  if (const auto* help = std::get_if<HelpRequested>(&parsed)) {
+    out << help->text;
+    return 0;
+  }
+  if (const auto* fault = std::get_if<UsageFault>(&parsed)) {
+    err << fault->message << '\n';
+    return 2;
+  }
+  return std::nullopt;
+}
 
 }  // namespace kelvanor

@@ -106,14 +106,7 @@ int RunBatchCommand(const std::vector<std::string>& arguments,
                     const ValueFiles& files, std::istream& in,
                     std::ostream& out, std::ostream& err) {
   const auto parsed = ParseBatchArguments(arguments);
-  if (const auto* help = std::get_if<HelpRequested>(&parsed)) {
-    out << help->text;
-    return 0;
-  }
-  if (const auto* fault = std::get_if<UsageFault>(&parsed)) {
-    err << fault->message << '\n';
-    return 2;
-  }
+  if (const auto status = EndEarly(parsed, out, err)) return *status;
   const BatchArguments& batch = std::get<BatchArguments>(parsed);
   if (batch.inputPath.empty() || batch.inputPath == "-") {
     return RunLines(in, batch, files, std::nullopt, out, err) ? 0 : 1;

@@ -13,14 +13,7 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
                      const ValueFiles& files, std::ostream& out,
                      std::ostream& err) {
   const auto parsed = ParseDesignArguments(arguments, files);
-  if (const auto* help = std::get_if<HelpRequested>(&parsed)) {
-    out << help->text;
-    return 0;
-  }
-  if (const auto* fault = std::get_if<UsageFault>(&parsed)) {
-    err << fault->message << '\n';
-    return 2;
-  }
+  if (const auto status = EndEarly(parsed, out, err)) return *status;
   const DesignArguments& design = std::get<DesignArguments>(parsed);
   const auto designed = DesignFilter(design.request, files);
   if (const auto* fault = std::get_if<DesignFault>(&designed)) {
