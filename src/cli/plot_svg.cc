@@ -4,15 +4,15 @@
 #include <cstdio>
 
 #include "console/palette.h"
+#include "console/screen_model.h"
 
 namespace kelvanor {
 namespace {
 
-constexpr int kWidth = 640;
-constexpr int kHeight = 480;
-constexpr int kCellWidth = 8;
-constexpr int kCellHeight = 16;
-constexpr int kPromptRow = 30;
+constexpr int kWidth = kGraphicsWidth;
+constexpr int kHeight = kGraphicsHeight;
+// The row of the screen's "Press any key" prompt, which a picture leaves out.
+constexpr int kPromptRow = kGraphicsRows;
 // Where a monospaced glyph's baseline sits in a 16-pixel cell, and the size
 // at which its advance is close to 8 pixels before it is fitted exactly.
 constexpr int kBaseline = 12;
