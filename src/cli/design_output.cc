@@ -8,6 +8,7 @@
 #include "cli/picture_export.h"
 #include "cli/plot_svg.h"
 #include "cli/text_output.h"
+#include "console/text_console.h"
 #include "export/spice_netlist.h"
 #include "platform/headless/png_snapshot.h"
 #include "response/design_parts.h"
@@ -121,7 +122,7 @@ std::variant<std::vector<ExportFile>, ExportFault> ExportFiles(
 }
 
 std::string FatalReportLine(const DesignFault& fault) {
-  return fault.message + " in module KELVANOR at address " + fault.place;
+  return FatalReportText(fault.message, fault.place);
 }
 
 }  // namespace kelvanor

@@ -208,12 +208,15 @@ double TextConsole::ReadNumberReply(int row, int column,
   return ValueOfText(ReadAcceptedReply(row, column, prompt, true, {}));
 }
 
+std::string FatalReportText(std::string_view message, std::string_view place) {
+  return std::string(message) + " in module KELVANOR at address " +
+         std::string(place);
+}
+
 void TextConsole::ReportFatalError(std::string_view message,
                                    std::string_view place) {
   if (screen_.cursorColumn() != 1) LineEnd();
-  const std::string report = std::string(message) +
-                             " in module KELVANOR at address " +
-                             std::string(place);
+  const std::string report = FatalReportText(message, place);
   WriteAtCursor(report);
   LineEnd();
   WriteAtCursor("Hit any key to return to system");

@@ -114,4 +114,8 @@ class TextConsole {
   std::uint8_t background_ = 0;
 };
 
+// The first line of the fatal report: "<message> in module KELVANOR at
+// address <place>", as ReportFatalError writes it.
+std::string FatalReportText(std::string_view message, std::string_view place);
+
 }  // namespace kelvanor
