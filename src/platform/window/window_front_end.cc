@@ -18,6 +18,7 @@
 #include "platform/window/sharp_scaler.h"
 #include "platform/window/window_icon.h"
 #include "platform/window/x11_picture.h"
+#include "platform/window/x11_shutdown.h"
 
 namespace kelvanor {
 namespace {
@@ -69,6 +70,7 @@ class SdlVideo {
     // reads this choice from the environment only; one the user made
     // stands.
     SDL_setenv("SDL_VIDEO_X11_NODIRECTCOLOR", "1", 0);
+    TakeX11ErrorsFirst();
     started_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
   }
   SdlVideo(const SdlVideo&) = delete;
@@ -165,6 +167,9 @@ class WindowFrontEnd : public FrontEnd {
         font_(font) {
     SDL_StartTextInput();
   }
+  ~WindowFrontEnd() override { IgnoreX11ErrorsWhileShuttingDown(); }
+  WindowFrontEnd(const WindowFrontEnd&) = delete;
+  WindowFrontEnd& operator=(const WindowFrontEnd&) = delete;
 
   Key NextKey(const ScreenModel& screen) override;
   void Beep() override { speaker_.Beep(); }
