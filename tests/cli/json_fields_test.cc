@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "cli/cli_helpers.h"
-#include "platform/program_fixture.h"
+#include "app/program_fixture.h"
 
 namespace kelvanor::testing {
 namespace {

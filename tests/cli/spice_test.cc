@@ -9,7 +9,7 @@
 #include <string>
 
 #include "cli/cli_helpers.h"
-#include "platform/program_fixture.h"
+#include "app/program_fixture.h"
 
 namespace kelvanor::testing {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "console/palette.h"
 #include "graphics_fixture.h"
-#include "platform/headless/png_snapshot.h"
+#include "frontends/headless/png_snapshot.h"
 #include "schematic/schematics.h"
 
 namespace kelvanor::testing {
