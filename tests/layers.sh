@@ -7,6 +7,7 @@ declare -A allowed=(
   [values]="values"
   [design]="values design"
   [analysis]="analysis"
+  [fit]="values analysis fit"
   [export]="analysis export"
   [plot]="analysis plot"
   [console]="console"
@@ -14,7 +15,7 @@ declare -A allowed=(
   [results]="console design values schematic results"
   [response]="analysis console design values schematic plot response"
   [notation]="values design notation"
-  [cli]="analysis console design values schematic results plot response export notation platform cli"
+  [cli]="analysis console design values fit schematic results plot response export notation platform cli"
   [shell]="analysis console design values schematic results plot response notation shell"
 )
 status=0
