@@ -29,9 +29,9 @@ InputCharset Latin1() {
 
 bool IsLineInputKey(const TerminalEvent& event) {
   const Key* key = std::get_if<Key>(&event);
-  return key == nullptr || (key->kind != KeyKind::kEndOfInput &&
-                            key->kind != KeyKind::kStop &&
-                            key->kind != KeyKind::kCloseWindow);
+  return key == nullptr ||
+         (key->kind != KeyKind::kEndOfInput && key->kind != KeyKind::kStop &&
+          key->kind != KeyKind::kCloseWindow);
 }
 
 }  // namespace

@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "console/program_end.h"
-#include "platform/stop_signal.h"
 #include "frontends/terminal/cell_look.h"
 #include "frontends/terminal/input_wait.h"
 #include "frontends/terminal/leave_sequence.h"
@@ -35,6 +34,7 @@
 #include "frontends/terminal/terminal_input.h"
 #include "frontends/terminal/terminal_pixels.h"
 #include "frontends/terminal/terminal_refusal.h"
+#include "platform/stop_signal.h"
 #include "platform/terminal_restore.h"
 
 namespace kelvanor {

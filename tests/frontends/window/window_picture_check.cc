@@ -19,16 +19,16 @@
 
 #include "console/program_end.h"
 #include "console/text_console.h"
-#include "platform/data_directory.h"
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/headless/key_script.h"
+#include "frontends/png_picture.h"
 #include "frontends/window/frame_pixels.h"
 #include "frontends/window/sharp_scaler.h"
-#include "frontends/png_picture.h"
+#include "frontends/xwd_image.h"
+#include "platform/data_directory.h"
 #include "schematic/psf_font.h"
 #include "shell/main_loop.h"
 #include "values/value_files.h"
-#include "frontends/xwd_image.h"
 
 namespace kelvanor {
 namespace {
