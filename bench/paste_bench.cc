@@ -5,8 +5,8 @@
 
 #include "console/program_end.h"
 #include "console/text_console.h"
-#include "platform/headless/headless_front_end.h"
-#include "platform/headless/key_script.h"
+#include "frontends/headless/headless_front_end.h"
+#include "frontends/headless/key_script.h"
 #include "shell/main_loop.h"
 #include "third_order_pass.h"
 #include "values/value_files.h"

@@ -4,8 +4,8 @@
 
 #include "console/screen_model.h"
 #include "console/text_console.h"
-#include "platform/headless/headless_front_end.h"
-#include "platform/terminal/symbol_screen.h"
+#include "frontends/headless/headless_front_end.h"
+#include "frontends/terminal/symbol_screen.h"
 #include "third_order_pass.h"
 
 namespace kelvanor::bench {

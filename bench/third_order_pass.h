@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "console/text_console.h"
-#include "platform/headless/headless_front_end.h"
+#include "frontends/headless/headless_front_end.h"
 
 namespace kelvanor::bench {
 

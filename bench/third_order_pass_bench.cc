@@ -1,7 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "console/text_console.h"
-#include "platform/headless/headless_front_end.h"
+#include "frontends/headless/headless_front_end.h"
 #include "third_order_pass.h"
 
 namespace kelvanor::bench {

@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/terminal/terminal_input.h"
+#include "frontends/terminal/terminal_input.h"
 
 namespace {
 

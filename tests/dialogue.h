@@ -4,8 +4,8 @@
 
 #include "console/program_end.h"
 #include "console/text_console.h"
-#include "platform/headless/headless_front_end.h"
-#include "platform/headless/screen_dump.h"
+#include "frontends/headless/headless_front_end.h"
+#include "frontends/headless/screen_dump.h"
 
 namespace kelvanor::testing {
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Fails when a file of a library includes a header of a library above it or
 # beside it: the layers of docs/architecture.md, as the build links them.
+# A layer is a folder of src/; the front ends are one folder each.
 set -euo pipefail
 src=$1
 declare -A allowed=(
@@ -14,14 +15,19 @@ declare -A allowed=(
   [results]="console design values schematic results"
   [response]="analysis console design values schematic plot response"
   [notation]="values design notation"
-  [cli]="analysis console design values schematic results plot response export notation platform cli"
+  [cli]="analysis console design values schematic results plot response export notation frontends/headless cli"
   [shell]="analysis console design values schematic results plot response notation shell"
+  [platform]="console platform"
+  [frontends/headless]="console platform frontends/headless"
+  [frontends/terminal]="console platform frontends/terminal"
+  [frontends/window]="console platform frontends/window"
+  [app]="analysis console design values schematic results plot response export notation cli shell platform frontends/headless frontends/terminal frontends/window app"
 )
 status=0
 for layer in "${!allowed[@]}"; do
   while IFS= read -r line; do
     file=${line%%:*}
-    header=$(sed -E 's/.*#include "([^/"]+)\/.*/\1/' <<<"$line")
+    header=$(sed -E 's/.*#include "((frontends\/)?[^/"]+)\/.*/\1/' <<<"$line")
     if [[ " ${allowed[$layer]} " != *" $header "* ]]; then
       echo "layers: ${file#"$src"/} includes $header/, above or beside $layer/"
       status=1

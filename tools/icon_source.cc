@@ -42,7 +42,7 @@ bool ReadPicture(const char* path, Picture& picture) {
 
 void WriteSource(const Picture& picture, std::ostream& out) {
   out << "// Written by tools/icon_source.cc from data/kelvanor.svg.\n"
-         "#include \"platform/window/window_icon.h\"\n\n"
+         "#include \"frontends/window/window_icon.h\"\n\n"
          "namespace kelvanor {\nnamespace {\n\n"
          "constexpr std::uint32_t kPixels[] = {";
   out << std::hex;

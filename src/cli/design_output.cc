@@ -10,7 +10,7 @@
 #include "cli/text_output.h"
 #include "console/text_console.h"
 #include "export/spice_netlist.h"
-#include "platform/headless/png_snapshot.h"
+#include "frontends/headless/png_snapshot.h"
 #include "response/design_parts.h"
 #include "schematic/psf_font.h"
 

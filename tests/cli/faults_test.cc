@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/program_fixture.h"
 #include "cli/cli_helpers.h"
-#include "platform/program_fixture.h"
 #include "values/value_file_fixture.h"
 
 namespace kelvanor::testing {

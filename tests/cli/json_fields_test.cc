@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app/program_fixture.h"
 #include "cli/cli_helpers.h"
-#include "platform/program_fixture.h"
 
 namespace kelvanor::testing {
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "console/cp437.h"
-#include "console/utf8.h"
 #include "console/text_console.h"
+#include "console/utf8.h"
 #include "dialogue.h"
-#include "platform/headless/screen_dump.h"
+#include "frontends/headless/screen_dump.h"
 #include "schematic/graphics.h"
 
 namespace kelvanor {

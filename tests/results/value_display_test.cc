@@ -11,7 +11,7 @@
 #include "console/text_console.h"
 #include "console/utf8.h"
 #include "dialogue.h"
-#include "platform/headless/screen_dump.h"
+#include "frontends/headless/screen_dump.h"
 #include "schematic/graphics.h"
 
 namespace kelvanor {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/palette.h"
+#include "frontends/headless/png_snapshot.h"
 #include "graphics_fixture.h"
-#include "platform/headless/png_snapshot.h"
 #include "schematic/schematics.h"
 
 namespace kelvanor::testing {

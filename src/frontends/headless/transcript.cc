@@ -1,0 +1,71 @@
+#include "frontends/headless/transcript.h"
+
+#include "console/program_end.h"
+#include "frontends/headless/key_script.h"
+#include "frontends/headless/screen_dump.h"
+
+namespace kelvanor {
+namespace {
+
+std::string TwoDigits(int number) {
+  return (number < 10 ? "0" : "") + std::to_string(number);
+}
+
+std::string RowRecord(const ScreenModel& screen, int row) {
+  const bool graphics = screen.mode() == ScreenMode::kGraphics;
+  const std::string text = graphics
+                               ? GraphicsTextOf(screen, row, 1, kTextColumns)
+                               : TextOf(screen, row, 1, kTextColumns);
+  const std::string colours =
+      graphics ? GraphicsColoursOf(screen, row, 1, kTextColumns)
+               : ColoursOf(screen, row, 1, kTextColumns);
+  return TwoDigits(row) + "|" + text + "|" + colours + "\n";
+}
+
+void EndWhenUnwritable(const std::ofstream& file,
+                       const std::filesystem::path& path) {
+  if (!file) EndProgram(kExitUsage, "kelvanor: cannot write " + path.string());
+}
+
+}  // namespace
+
+std::string ScreenRecord(const ScreenModel& screen) {
+  std::string record =
+      std::string(screen.mode() == ScreenMode::kGraphics ? "graphics"
+                                                         : "text") +
+      " screen, cursor " + std::to_string(screen.cursorRow()) + "," +
+      std::to_string(screen.cursorColumn()) +
+      (screen.cursorVisible() ? " shown\n" : " hidden\n");
+  for (int row = 1; row <= screen.rows(); ++row) {
+    record += RowRecord(screen, row);
+  }
+  return record;
+}
+
+TranscriptRecorder::TranscriptRecorder(const std::filesystem::path& path)
+    : path_(path), file_(path, std::ios::binary | std::ios::trunc) {
+  EndWhenUnwritable(file_, path_);
+}
+
+void TranscriptRecorder::Record(const ScreenModel& screen,
+                                std::span<const Key> keysSinceLastWait,
+                                int bellsSoFar) {
+  keysSinceLastEntry_.insert(keysSinceLastEntry_.end(),
+                             keysSinceLastWait.begin(),
+                             keysSinceLastWait.end());
+  std::string body =
+      "bells " + std::to_string(bellsSoFar) + "\n" + ScreenRecord(screen);
+  if (entriesWritten_ > 0 && body == lastEntryBody_) return;
+  ++entriesWritten_;
+  file_ << "=== screen " << entriesWritten_ << "\nkeys \""
+        << KeyScriptText(keysSinceLastEntry_) << "\"\n"
+        << body;
+  // Flushed entry by entry, so a session that ends abruptly still shows
+  // every screen up to the end.
+  file_.flush();
+  EndWhenUnwritable(file_, path_);
+  lastEntryBody_ = std::move(body);
+  keysSinceLastEntry_.clear();
+}
+
+}  // namespace kelvanor

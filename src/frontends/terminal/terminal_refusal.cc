@@ -1,0 +1,57 @@
+#include "frontends/terminal/terminal_refusal.h"
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+#include <term.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace kelvanor {
+
+std::optional<std::string> TerminalRefusal(const TerminalFacts& facts) {
+  if (!facts.outputIsTerminal) {
+    return "kelvanor: standard output is not a terminal; run kelvanor in a "
+           "terminal, or use --window, or --keys FILE to run without a "
+           "screen";
+  }
+  if (!facts.typeNamed) {
+    return "kelvanor: TERM is not set; set it to the terminal's type (for "
+           "example TERM=xterm-256color), or use --window";
+  }
+  const std::string type = "'" + facts.typeName + "'";
+  if (!facts.typeKnown) {
+    return "kelvanor: the terminal type " + type +
+           " is not in the terminal database; set TERM to the terminal's "
+           "type, install its description (Debian package ncurses-term), or "
+           "use --window";
+  }
+  if (!facts.placesCursor) {
+    return "kelvanor: the terminal type " + type +
+           " cannot move the cursor, which a full-screen program needs; use "
+           "a terminal emulator such as xterm, or --window";
+  }
+  return std::nullopt;
+}
+
+TerminalFacts FactsOfThisTerminal() {
+  TerminalFacts facts;
+  facts.outputIsTerminal = isatty(STDOUT_FILENO) == 1;
+  const char* type = std::getenv("TERM");
+  facts.typeNamed = type != nullptr && *type != '\0';
+  if (!facts.outputIsTerminal || !facts.typeNamed) return facts;
+  facts.typeName = type;
+  int status = 0;
+  // The description is read into a terminal of its own and dropped again,
+  // before ncurses sets up the one it will use.
+  if (setupterm(type, STDOUT_FILENO, &status) != OK) return facts;
+  facts.typeKnown = true;
+  const char* cursorAddress = tigetstr("cup");
+  facts.placesCursor = cursorAddress != nullptr &&
+                       cursorAddress != reinterpret_cast<char*>(-1) &&
+                       *cursorAddress != '\0';
+  del_curterm(cur_term);
+  return facts;
+}
+
+}  // namespace kelvanor

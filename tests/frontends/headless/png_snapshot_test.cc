@@ -1,0 +1,136 @@
+#include "frontends/headless/png_snapshot.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/palette.h"
+#include "console/program_end.h"
+#include "console/text_console.h"
+#include "frontends/headless/headless_front_end.h"
+
+namespace kelvanor::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ReadBack {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint32_t> rgb;  // 0xRRGGBB per pixel
+};
+
+ReadBack ReadPng(const fs::path& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ReadBack result;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    ADD_FAILURE() << path << ": " << image.message;
+    return result;
+  }
+  image.format = PNG_FORMAT_RGB;
+  std::vector<std::uint8_t> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
+    ADD_FAILURE() << path << ": " << image.message;
+    return result;
+  }
+  result.width = static_cast<int>(image.width);
+  result.height = static_cast<int>(image.height);
+  for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
+    result.rgb.push_back(bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]);
+  }
+  return result;
+}
+
+class PngTest : public ::testing::Test {
+ protected:
+  PngTest() {
+    directory =
+        fs::path(::testing::TempDir()) /
+        ("kelvanor-png-" +
+         std::string(
+             ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(directory);
+    fs::create_directories(directory);
+  }
+  ~PngTest() override { fs::remove_all(directory); }
+
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(directory)) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path directory;
+};
+
+TEST_F(PngTest, WritesEveryPaletteColourAsTheVgaAdapterShowsIt) {
+  std::vector<std::uint8_t> pixels(16 * 3);
+  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = i % 16;
+  ASSERT_EQ(WritePng(directory / "colours.png", 16, 3, pixels), std::nullopt);
+  const ReadBack back = ReadPng(directory / "colours.png");
+  EXPECT_EQ(back.width, 16);
+  EXPECT_EQ(back.height, 3);
+  ASSERT_EQ(back.rgb.size(), pixels.size());
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    EXPECT_EQ(back.rgb[i], kVgaPalette[pixels[i]]) << i;
+  }
+}
+
+TEST_F(PngTest, ReportsWhyAPictureCannotBeWritten) {
+  const std::vector<std::uint8_t> pixels(4, 1);
+  EXPECT_NE(WritePng(directory / "missing" / "x.png", 2, 2, pixels),
+            std::nullopt);
+  EXPECT_NE(WritePng(directory / "short.png", 3, 2, pixels), std::nullopt);
+}
+
+// A picture is written for each new screen the console waits on, numbered
+// in order and named by the screen it shows.
+TEST_F(PngTest, RecorderWritesEachDifferentScreenOnce) {
+  const Font8x16 font{};
+  SnapshotRecorder recorder(directory, font);
+  ScreenModel screen;
+  recorder.Record(screen);
+  recorder.Record(screen);
+  screen.SetCursor(5, 5);  // the cursor is not in the picture
+  recorder.Record(screen);
+  screen.SetText(1, 1, {'A', 7, 1});
+  recorder.Record(screen);
+  screen.SetMode(ScreenMode::kGraphics);
+  screen.SetPixel(0, 0, 15);
+  recorder.Record(screen);
+  EXPECT_EQ(Files(), (std::vector<std::string>{"001-text.png", "002-text.png",
+                                               "003-graphics.png"}));
+  const ReadBack text = ReadPng(directory / "002-text.png");
+  EXPECT_EQ(text.width, 640);
+  EXPECT_EQ(text.height, 400);
+  EXPECT_EQ(text.rgb[0], kVgaPalette[1]);  // the blank glyph on blue
+  const ReadBack graphics = ReadPng(directory / "003-graphics.png");
+  EXPECT_EQ(graphics.width, 640);
+  EXPECT_EQ(graphics.height, 480);
+  EXPECT_EQ(graphics.rgb[0], kVgaPalette[15]);
+  EXPECT_EQ(graphics.rgb[1], kVgaPalette[0]);
+}
+
+TEST_F(PngTest, HeadlessFrontEndShowsEveryWaitToItsObserver) {
+  HeadlessFrontEnd keys;
+  std::vector<int> rowsSeen;
+  keys.ObserveWaits([&](const ScreenModel& screen) {
+    rowsSeen.push_back(screen.cursorRow());
+  });
+  keys.Type("1\n");
+  TextConsole console;
+  console.Reset(&keys);
+  EXPECT_EQ(console.ReadReply(3, 1, ">"), "1");
+  EXPECT_THROW(console.ReadReply(9, 1, ">"), ProgramEnd);
+  EXPECT_EQ(rowsSeen, (std::vector<int>{3, 3, 9}));
+}
+
+}  // namespace
+}  // namespace kelvanor::testing
