@@ -169,7 +169,7 @@ class TerminalFrontEnd final : public FrontEnd {
 // touched. Without a terminal for the keyboard there is nothing to read keys
 // from, so the front end stays idle and reports the end of input.
 TerminalFrontEnd::TerminalFrontEnd(TerminalGraphics graphics)
-    : pixels_(graphics, environ) {
+    : pixels_(graphics, environ, ColoursWanted(std::getenv("NO_COLOR"))) {
   if (auto refusal = TerminalRefusal(FactsOfThisTerminal())) {
     EndProgram(kExitFatalError, std::move(*refusal));
   }
@@ -326,9 +326,11 @@ void TerminalFrontEnd::AwaitAnswers() {
   }
 }
 
-// The library is told the new size, which the next present draws in.
+// The library is told the new size, which the next present draws in; the
+// terminal is asked again what pictures it takes now.
 void TerminalFrontEnd::Resize() {
   RemovePicture();
+  WriteToTerminal(pixels_.ResizeQueries());
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
       size.ws_col > 0) {
