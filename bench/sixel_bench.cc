@@ -27,7 +27,8 @@ void BM_SixelScreen(benchmark::State& state) {
   PixelEncoder encoder(PixelProtocol::kSixel, environment);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string picture = encoder.Encode(screen.pixels(), layout);
+    const std::string picture =
+        encoder.Encode(screen.framebuffer().pixels, layout);
     bytes = picture.size();
     benchmark::DoNotOptimize(picture.data());
   }

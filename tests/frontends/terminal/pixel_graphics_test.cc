@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "console/palette.h"
 #include "console/screen_model.h"
 #include "frontends/terminal/chafa_pixels.h"
+#include "graphics/palette.h"
 
 namespace kelvanor {
 namespace {
