@@ -25,12 +25,19 @@ declare -A allowed=(
   [frontends/window]="console platform frontends/window"
   [app]="analysis console design values schematic results plot response export notation cli shell platform frontends/headless frontends/terminal frontends/window app"
 )
+# Single headers a layer may include from a folder it may not: the UTF-8
+# codec is a library of its own inside console/.
+declare -A allowedHeaders=(
+  [notation]="console/utf8.h"
+)
 status=0
 for layer in "${!allowed[@]}"; do
   while IFS= read -r line; do
     file=${line%%:*}
     header=$(sed -E 's/.*#include "((frontends\/)?[^/"]+)\/.*/\1/' <<<"$line")
-    if [[ " ${allowed[$layer]} " != *" $header "* ]]; then
+    path=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"$line")
+    if [[ " ${allowed[$layer]} " != *" $header "* &&
+      " ${allowedHeaders[$layer]:-} " != *" $path "* ]]; then
       echo "layers: ${file#"$src"/} includes $header/, above or beside $layer/"
       status=1
     fi
