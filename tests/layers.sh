@@ -12,32 +12,27 @@ declare -A allowed=(
   [synthesis]="analysis synthesis"
   [export]="analysis export"
   [plot]="analysis plot"
-  [console]="console"
-  [schematic]="console design values schematic"
-  [results]="console design values schematic results"
-  [response]="analysis console design values schematic plot response"
-  [notation]="values design notation"
-  [cli]="analysis console design values fit schematic results plot response export notation frontends/headless cli"
-  [shell]="analysis console design values schematic results plot response notation shell"
+  [charset]="charset"
+  [graphics]="charset graphics"
+  [console]="charset graphics console"
+  [schematic]="charset graphics console design values schematic"
+  [results]="charset graphics console design values schematic results"
+  [response]="charset graphics analysis console design values plot response"
+  [notation]="charset values design notation"
+  [cli]="analysis charset graphics console design values fit schematic results plot response export notation cli"
+  [shell]="charset graphics analysis console design values schematic results plot response notation shell"
   [platform]="console platform"
-  [frontends/headless]="console platform frontends/headless"
-  [frontends/terminal]="console platform frontends/terminal"
-  [frontends/window]="console platform frontends/window"
-  [app]="analysis console design values schematic results plot response export notation cli shell platform frontends/headless frontends/terminal frontends/window app"
-)
-# Single headers a layer may include from a folder it may not: the UTF-8
-# codec is a library of its own inside console/.
-declare -A allowedHeaders=(
-  [notation]="console/utf8.h"
+  [frontends/headless]="charset graphics console platform frontends/headless"
+  [frontends/terminal]="charset graphics console platform frontends/terminal"
+  [frontends/window]="charset graphics console platform frontends/window"
+  [app]="charset graphics analysis console design values schematic results plot response export notation cli shell platform frontends/headless frontends/terminal frontends/window app"
 )
 status=0
 for layer in "${!allowed[@]}"; do
   while IFS= read -r line; do
     file=${line%%:*}
     header=$(sed -E 's/.*#include "((frontends\/)?[^/"]+)\/.*/\1/' <<<"$line")
-    path=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"$line")
-    if [[ " ${allowed[$layer]} " != *" $header "* &&
-      " ${allowedHeaders[$layer]:-} " != *" $path "* ]]; then
+    if [[ " ${allowed[$layer]} " != *" $header "* ]]; then
       echo "layers: ${file#"$src"/} includes $header/, above or beside $layer/"
       status=1
     fi

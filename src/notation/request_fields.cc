@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "console/utf8.h"
+#include "charset/utf8.h"
 #include "notation/engineering_number.h"
 #include "notation/single_precision.h"
 
