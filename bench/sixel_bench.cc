@@ -25,8 +25,8 @@ void BM_SixelScreen(benchmark::State& state) {
   const PictureColours colours = PictureColoursOf(true);
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const std::string picture =
-        SixelPicture(ScaledIndices(screen.pixels(), size), size, colours);
+    const std::string picture = SixelPicture(
+        ScaledIndices(screen.framebuffer().pixels, size), size, colours);
     bytes = picture.size();
     benchmark::DoNotOptimize(picture.data());
   }

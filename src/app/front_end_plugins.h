@@ -3,10 +3,10 @@
 #include <memory>
 #include <variant>
 
-#include "console/font.h"
 #include "console/front_end.h"
 #include "frontends/terminal/terminal_graphics.h"
 #include "frontends/window/window_front_end.h"
+#include "graphics/font.h"
 
 namespace kelvanor {
 

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "console/utf8.h"
+#include "charset/utf8.h"
 
 namespace kelvanor {
 namespace {

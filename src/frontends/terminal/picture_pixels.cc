@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "console/palette.h"
 #include "console/screen_model.h"
+#include "graphics/palette.h"
 
 namespace kelvanor {
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "console/screen_model.h"
+#include "graphics/palette.h"
 
 namespace kelvanor {
 namespace {

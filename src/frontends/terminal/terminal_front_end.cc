@@ -389,7 +389,7 @@ void TerminalFrontEnd::DrawPicture(const ScreenModel& screen,
     curs_set(0);
   }
   wrefresh(stdscr);
-  WriteToTerminal(pixels_.Picture(screen.pixels(), layout) +
+  WriteToTerminal(pixels_.Picture(screen.framebuffer().pixels, layout) +
                   CursorMove(getcury(curscr), getcurx(curscr)));
   pictureShown_ = true;
 }

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "console/palette.h"
 #include "console/screen_model.h"
 #include "frontends/terminal/kitty_picture.h"
 #include "frontends/terminal/sixel_picture.h"
 #include "frontends/terminal/terminal_pixels.h"
+#include "graphics/palette.h"
 
 namespace kelvanor {
 namespace {

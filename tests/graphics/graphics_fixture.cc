@@ -3,14 +3,14 @@
 #include <deque>
 #include <variant>
 
-#include "schematic/psf_font.h"
+#include "console/console_font.h"
 
 namespace kelvanor::testing {
 namespace {
 
 Font8x16 LoadOrReport() {
   auto loaded = LoadPsfFont(kConsoleFontPath);
-  if (auto* error = std::get_if<FontError>(&loaded)) {
+  if (auto* error = std::get_if<FontFault>(&loaded)) {
     ADD_FAILURE() << "the console font cannot be read: " << error->message;
     return Font8x16{};
   }
@@ -58,7 +58,8 @@ ColourRegions::ColourRegions(const ScreenModel& screen, std::uint8_t colour)
     : region_(kGraphicsWidth * kGraphicsHeight, 0) {
   int regions = 0;
   for (int start = 0; start < kGraphicsWidth * kGraphicsHeight; ++start) {
-    if (region_[start] != 0 || screen.pixels()[start] != colour) continue;
+    if (region_[start] != 0 || screen.framebuffer().pixels[start] != colour)
+      continue;
     region_[start] = ++regions;
     std::deque<int> pending = {start};
     while (!pending.empty()) {
@@ -70,7 +71,8 @@ ColourRegions::ColourRegions(const ScreenModel& screen, std::uint8_t colour)
           const int y = at / kGraphicsWidth + dy;
           if (!OnScreen(x, y)) continue;
           const int next = y * kGraphicsWidth + x;
-          if (region_[next] != 0 || screen.pixels()[next] != colour) continue;
+          if (region_[next] != 0 || screen.framebuffer().pixels[next] != colour)
+            continue;
           region_[next] = regions;
           pending.push_back(next);
         }

@@ -1,4 +1,4 @@
-#include "schematic/flood_fill.h"
+#include "graphics/flood_fill.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,12 +16,14 @@ namespace {
 // colour are filled through like any other.
 class SegmentFill {
  public:
-  SegmentFill(std::uint8_t* pixels, std::uint8_t fillColour,
+  SegmentFill(Picture& picture, std::uint8_t fillColour,
               std::uint8_t borderColour)
-      : pixels_(pixels),
+      : pixels_(picture.pixels.data()),
+        width_(picture.width),
+        height_(picture.height),
         fillColour_(fillColour),
         borderColour_(borderColour),
-        filledStarts_(kGraphicsHeight) {}
+        filledStarts_(static_cast<std::size_t>(picture.height)) {}
 
   void FillFrom(int seedX, int seedY) {
     FillSegmentAt(seedX, seedY);
@@ -41,7 +43,7 @@ class SegmentFill {
     int y;
   };
 
-  std::uint8_t* Row(int y) const { return pixels_ + y * kGraphicsWidth; }
+  std::uint8_t* Row(int y) const { return pixels_ + y * width_; }
 
   // Fills the segment through (x, y), which is not of the border colour,
   // unless it was filled before. Returns the segment's last x.
@@ -50,17 +52,16 @@ class SegmentFill {
     const void* leftBorder = memrchr(row, borderColour_, x);
     const int x1 =
         leftBorder ? static_cast<const std::uint8_t*>(leftBorder) - row + 1 : 0;
-    const void* rightBorder =
-        std::memchr(row + x, borderColour_, kGraphicsWidth - x);
+    const void* rightBorder = std::memchr(row + x, borderColour_, width_ - x);
     const int x2 = rightBorder
                        ? static_cast<const std::uint8_t*>(rightBorder) - row - 1
-                       : kGraphicsWidth - 1;
+                       : width_ - 1;
     std::vector<std::int16_t>& starts = filledStarts_[y];
     if (std::find(starts.begin(), starts.end(), x1) != starts.end()) return x2;
     starts.push_back(static_cast<std::int16_t>(x1));
     std::memset(row + x1, fillColour_, static_cast<std::size_t>(x2 - x1 + 1));
     if (y > 0) pending_.push_back({x1, x2, y - 1});
-    if (y + 1 < kGraphicsHeight) pending_.push_back({x1, x2, y + 1});
+    if (y + 1 < height_) pending_.push_back({x1, x2, y + 1});
     return x2;
   }
 
@@ -73,6 +74,8 @@ class SegmentFill {
   }
 
   std::uint8_t* pixels_;
+  int width_;
+  int height_;
   std::uint8_t fillColour_;
   std::uint8_t borderColour_;
   std::vector<std::vector<std::int16_t>> filledStarts_;  // per row
@@ -81,14 +84,11 @@ class SegmentFill {
 
 }  // namespace
 
-void FillFrom(ScreenModel& screen, int x, int y, int fillColour,
+void FillFrom(Picture& picture, int x, int y, int fillColour,
               int borderColour) {
   const auto border = static_cast<std::uint8_t>(borderColour & 15);
-  const bool onScreen =
-      x >= 0 && x < kGraphicsWidth && y >= 0 && y < kGraphicsHeight;
-  if (onScreen && screen.PixelAt(x, y) != border) {
-    SegmentFill(screen.MutablePixels(),
-                static_cast<std::uint8_t>(fillColour & 15), border)
+  if (picture.Contains(x, y) && picture.At(x, y) != border) {
+    SegmentFill(picture, static_cast<std::uint8_t>(fillColour & 15), border)
         .FillFrom(x, y);
   }
 }

@@ -1,4 +1,4 @@
-#include "schematic/psf_font.h"
+#include "graphics/psf_font.h"
 
 #include <zlib.h>
 
@@ -9,9 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/program_end.h"
-#include "console/utf8.h"
+#include "charset/cp437.h"
+#include "charset/utf8.h"
 
 namespace kelvanor {
 namespace {
@@ -40,11 +39,11 @@ bool IsGzip(ByteSpan bytes) {
   return bytes.size() >= 2 && bytes[0] == 0x1F && bytes[1] == 0x8B;
 }
 
-std::variant<Bytes, FontError> Gunzip(ByteSpan compressed) {
+std::variant<Bytes, FontFault> Gunzip(ByteSpan compressed) {
   z_stream stream{};
   // 16 + 15: a gzip wrapper around a deflate stream with a 32 KiB window.
   if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) {
-    return FontError{"zlib cannot start decompressing"};
+    return FontFault{"zlib cannot start decompressing"};
   }
   Bytes out;
   stream.next_in = const_cast<Bytef*>(compressed.data());
@@ -62,11 +61,11 @@ std::variant<Bytes, FontError> Gunzip(ByteSpan compressed) {
   inflateEnd(&stream);
   if (status == Z_STREAM_END) return out;
   if (status == Z_OK) {
-    return FontError{"the file decompresses to more than 4 MiB"};
+    return FontFault{"the file decompresses to more than 4 MiB"};
   }
   if (status == Z_BUF_ERROR)
-    return FontError{"the compressed file is cut short"};
-  return FontError{"the compressed data is damaged"};
+    return FontFault{"the compressed file is cut short"};
+  return FontFault{"the compressed data is damaged"};
 }
 
 // Where a PSF file keeps its glyphs and its Unicode table.
@@ -77,18 +76,18 @@ struct PsfLayout {
   bool tableInUtf8 = false;                // PSF2; PSF1 has 16-bit entries
 };
 
-std::optional<FontError> CheckGlyphSize(std::uint32_t width,
+std::optional<FontFault> CheckGlyphSize(std::uint32_t width,
                                         std::uint32_t height) {
   if (width == 8 && height == 16) return std::nullopt;
-  return FontError{"its glyphs are " + std::to_string(width) + " x " +
+  return FontFault{"its glyphs are " + std::to_string(width) + " x " +
                    std::to_string(height) + " pixels, not 8 x 16"};
 }
 
-std::variant<PsfLayout, FontError> Psf1Layout(ByteSpan bytes) {
+std::variant<PsfLayout, FontFault> Psf1Layout(ByteSpan bytes) {
   constexpr std::size_t kHeaderBytes = 4;
   constexpr std::uint8_t kMode512 = 0x01, kModeHasTable = 0x02,
                          kModeHasSequences = 0x04;
-  if (bytes.size() < kHeaderBytes) return FontError{"the file is cut short"};
+  if (bytes.size() < kHeaderBytes) return FontFault{"the file is cut short"};
   if (auto error = CheckGlyphSize(8, bytes[3])) return *error;
   const std::uint8_t mode = bytes[2];
   PsfLayout layout;
@@ -100,10 +99,10 @@ std::variant<PsfLayout, FontError> Psf1Layout(ByteSpan bytes) {
   return layout;
 }
 
-std::variant<PsfLayout, FontError> Psf2Layout(ByteSpan bytes) {
+std::variant<PsfLayout, FontFault> Psf2Layout(ByteSpan bytes) {
   constexpr std::size_t kHeaderBytes = 32;
   constexpr std::uint32_t kFlagHasTable = 0x01;
-  if (bytes.size() < kHeaderBytes) return FontError{"the file is cut short"};
+  if (bytes.size() < kHeaderBytes) return FontFault{"the file is cut short"};
   const std::uint32_t headerBytes = ReadLe32(bytes, 8);
   const std::uint32_t flags = ReadLe32(bytes, 12);
   const std::uint32_t glyphCount = ReadLe32(bytes, 16);
@@ -113,7 +112,7 @@ std::variant<PsfLayout, FontError> Psf2Layout(ByteSpan bytes) {
   if (auto error = CheckGlyphSize(width, height)) return *error;
   if (bytesPerGlyph != kGlyphBytes || headerBytes < kHeaderBytes ||
       glyphCount == 0 || glyphCount > kMaxGlyphs) {
-    return FontError{"its header is inconsistent"};
+    return FontFault{"its header is inconsistent"};
   }
   PsfLayout layout;
   layout.glyphOffset = headerBytes;
@@ -125,23 +124,23 @@ std::variant<PsfLayout, FontError> Psf2Layout(ByteSpan bytes) {
   return layout;
 }
 
-std::variant<PsfLayout, FontError> LayoutOf(ByteSpan bytes) {
+std::variant<PsfLayout, FontFault> LayoutOf(ByteSpan bytes) {
   if (bytes.size() >= 2 && bytes[0] == 0x36 && bytes[1] == 0x04) {
     return Psf1Layout(bytes);
   }
   if (bytes.size() >= 4 && ReadLe32(bytes, 0) == 0x864AB572) {
     return Psf2Layout(bytes);
   }
-  return FontError{"it is not a PSF font"};
+  return FontFault{"it is not a PSF font"};
 }
 
 using GlyphOfCharacter = std::unordered_map<char32_t, std::size_t>;
 
 // Reads the single characters each glyph shows; the sequences (a base
 // character with combining marks) that may follow them are skipped.
-std::variant<GlyphOfCharacter, FontError> ReadUnicodeTable(
+std::variant<GlyphOfCharacter, FontFault> ReadUnicodeTable(
     ByteSpan bytes, const PsfLayout& layout) {
-  const FontError cutShort{"its Unicode table is cut short"};
+  const FontFault cutShort{"its Unicode table is cut short"};
   GlyphOfCharacter glyphOf;
   std::size_t at = *layout.tableOffset;
   const std::size_t entryBytes = layout.tableInUtf8 ? 1 : 2;
@@ -167,7 +166,7 @@ std::variant<GlyphOfCharacter, FontError> ReadUnicodeTable(
         const Utf8Step step = DecodeUtf8(bytes.subspan(at));
         if (step.status == Utf8Status::kIncomplete) return cutShort;
         if (step.status == Utf8Status::kInvalid) {
-          return FontError{"its Unicode table is not valid UTF-8"};
+          return FontFault{"its Unicode table is not valid UTF-8"};
         }
         character = step.character;
         at += step.length;
@@ -209,64 +208,45 @@ Font8x16 ArrangeByCp437(ByteSpan bytes, const PsfLayout& layout,
   return font;
 }
 
-std::variant<Font8x16, FontError> ParseUncompressed(ByteSpan bytes) {
+std::variant<Font8x16, FontFault> ParseUncompressed(ByteSpan bytes) {
   const auto layout = LayoutOf(bytes);
-  if (const auto* error = std::get_if<FontError>(&layout)) return *error;
+  if (const auto* error = std::get_if<FontFault>(&layout)) return *error;
   const PsfLayout& psf = std::get<PsfLayout>(layout);
   if (bytes.size() < psf.glyphOffset ||
       (bytes.size() - psf.glyphOffset) / kGlyphBytes < psf.glyphCount) {
-    return FontError{"its glyphs are cut short"};
+    return FontFault{"its glyphs are cut short"};
   }
-  if (!psf.tableOffset) return FontError{"it has no Unicode table"};
+  if (!psf.tableOffset) return FontFault{"it has no Unicode table"};
   const auto glyphOf = ReadUnicodeTable(bytes, psf);
-  if (const auto* error = std::get_if<FontError>(&glyphOf)) return *error;
+  if (const auto* error = std::get_if<FontFault>(&glyphOf)) return *error;
   return ArrangeByCp437(bytes, psf, std::get<GlyphOfCharacter>(glyphOf));
 }
 
 }  // namespace
 
-std::variant<Font8x16, FontError> ParsePsfFont(ByteSpan fileBytes) {
+std::variant<Font8x16, FontFault> ParsePsfFont(ByteSpan fileBytes) {
   if (fileBytes.size() > kMaxFontBytes) {
-    return FontError{"the file is larger than 4 MiB"};
+    return FontFault{"the file is larger than 4 MiB"};
   }
   if (!IsGzip(fileBytes)) return ParseUncompressed(fileBytes);
   const auto unpacked = Gunzip(fileBytes);
-  if (const auto* error = std::get_if<FontError>(&unpacked)) return *error;
+  if (const auto* error = std::get_if<FontFault>(&unpacked)) return *error;
   return ParseUncompressed(std::get<Bytes>(unpacked));
 }
 
-std::variant<Font8x16, FontError> LoadPsfFont(
+std::variant<Font8x16, FontFault> LoadPsfFont(
     const std::filesystem::path& path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) return FontError{error.message()};
-  if (size > kMaxFontBytes) return FontError{"the file is larger than 4 MiB"};
+  if (error) return FontFault{error.message()};
+  if (size > kMaxFontBytes) return FontFault{"the file is larger than 4 MiB"};
   Bytes bytes(size);
   std::ifstream file(path, std::ios::binary);
   if (!file.read(reinterpret_cast<char*>(bytes.data()),
                  static_cast<std::streamsize>(size))) {
-    return FontError{"the file cannot be read"};
+    return FontFault{"the file cannot be read"};
   }
   return ParsePsfFont(bytes);
-}
-
-Font8x16 LoadConsoleFontOrEnd(const std::filesystem::path& path) {
-  auto loaded = LoadPsfFont(path);
-  if (const auto* error = std::get_if<FontError>(&loaded)) {
-    EndProgram(kExitFatalError, UnreadableFontLine(path, *error));
-  }
-  return std::get<Font8x16>(loaded);
-}
-
-std::string UnreadableFontLine(const std::filesystem::path& path,
-                               const FontError& error) {
-  std::string line = "kelvanor: cannot read the console font " + path.string() +
-                     ": " + error.message;
-  if (path == kConsoleFontPath) {
-    line += "; install the Debian package ";
-    line += kConsoleFontPackage;
-  }
-  return line;
 }
 
 }  // namespace kelvanor

@@ -1,5 +1,3 @@
-#include "schematic/psf_font.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -11,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console_font.h"
 #include "console/program_end.h"
 
 namespace kelvanor::testing {
@@ -130,7 +129,7 @@ std::vector<GlyphEntry> SampleEntries() {
 
 Font8x16 ParsedOrFail(const Bytes& bytes) {
   auto parsed = ParsePsfFont(bytes);
-  if (const auto* error = std::get_if<FontError>(&parsed)) {
+  if (const auto* error = std::get_if<FontFault>(&parsed)) {
     ADD_FAILURE() << error->message;
     return {};
   }
@@ -139,7 +138,7 @@ Font8x16 ParsedOrFail(const Bytes& bytes) {
 
 std::string ErrorOf(const Bytes& bytes) {
   auto parsed = ParsePsfFont(bytes);
-  const auto* error = std::get_if<FontError>(&parsed);
+  const auto* error = std::get_if<FontFault>(&parsed);
   return error ? error->message : "(parsed)";
 }
 
@@ -277,7 +276,7 @@ TEST(PsfFont, SurvivesEveryCutAndEveryDamagedByte) {
 TEST(ConsoleFont, HasTheDoubleLinesAndTheOmega) {
   auto loaded = LoadPsfFont(kConsoleFontPath);
   ASSERT_TRUE(std::holds_alternative<Font8x16>(loaded))
-      << std::get<FontError>(loaded).message;
+      << std::get<FontFault>(loaded).message;
   const Font8x16& font = std::get<Font8x16>(loaded);
   const std::vector<int> bytes = {205, 186, 201, 234, 'A', '?', 196, 179};
   for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -299,8 +298,8 @@ TEST(ConsoleFont, HasTheDoubleLinesAndTheOmega) {
 
 TEST(ConsoleFont, MissingFileIsReportedWithItsReason) {
   auto loaded = LoadPsfFont("/nonexistent/font.psf.gz");
-  ASSERT_TRUE(std::holds_alternative<FontError>(loaded));
-  EXPECT_EQ(std::get<FontError>(loaded).message, "No such file or directory");
+  ASSERT_TRUE(std::holds_alternative<FontFault>(loaded));
+  EXPECT_EQ(std::get<FontFault>(loaded).message, "No such file or directory");
 }
 
 TEST(ConsoleFont, UnreadableFontEndsTheProgramNamingTheFileAndWhy) {
@@ -318,7 +317,7 @@ TEST(ConsoleFont, UnreadableFontEndsTheProgramNamingTheFileAndWhy) {
 
 // Only the default font comes from a package that installing mends.
 TEST(ConsoleFont, OnlyTheDefaultFontNamesItsPackage) {
-  const FontError missing{"No such file or directory"};
+  const FontFault missing{"No such file or directory"};
   EXPECT_EQ(UnreadableFontLine(kConsoleFontPath, missing),
             std::string("kelvanor: cannot read the console font ") +
                 kConsoleFontPath +

@@ -1,4 +1,4 @@
-#include "schematic/graphics.h"
+#include "graphics/painter.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@ constexpr std::size_t kScreenPixels = kGraphicsWidth * kGraphicsHeight;
 
 class PrimitivesTest : public GraphicsTest {
  protected:
-  PrimitivesTest() { painter = EnterGraphicsMode(dialogue.console); }
+  PrimitivesTest() { painter = dialogue.console.EnterGraphicsScreen(); }
 
   void ExpectPen(int x, int y) const {
     EXPECT_EQ(painter.state().penX, x);
@@ -45,7 +45,7 @@ class PrimitivesTest : public GraphicsTest {
 TEST_F(PrimitivesTest, EnteringTheGraphicsScreenBlanksItInWhite) {
   painter.SetColour(4);
   painter.DrawLine(0, 0, 639, 479);
-  painter = EnterGraphicsMode(dialogue.console);
+  painter = dialogue.console.EnterGraphicsScreen();
   EXPECT_EQ(dialogue.screen().mode(), ScreenMode::kGraphics);
   EXPECT_EQ(PixelsOf(kBlack).size(), kScreenPixels);
   EXPECT_EQ(painter.state().currentColour, kWhite);
@@ -224,7 +224,8 @@ class FloodFillTest : public PrimitivesTest {
   // pixels take the fill colour, all others keep theirs.
   void ExpectFillMatchesOracle(int x, int y, std::uint8_t fillColour,
                                std::uint8_t borderColour) {
-    const std::vector<std::uint8_t> before = dialogue.screen().pixels();
+    const std::vector<std::uint8_t> before =
+        dialogue.screen().framebuffer().pixels;
     const std::vector<bool> reached =
         ReachableWithout(dialogue.screen(), x, y, borderColour);
     painter.FloodFill(x, y, fillColour, borderColour);
@@ -232,7 +233,7 @@ class FloodFillTest : public PrimitivesTest {
     for (std::size_t i = 0; i < expected.size(); ++i) {
       if (reached[i]) expected[i] = fillColour;
     }
-    EXPECT_TRUE(dialogue.screen().pixels() == expected);
+    EXPECT_TRUE(dialogue.screen().framebuffer().pixels == expected);
     ExpectPen(x, y);
   }
 };
@@ -282,9 +283,10 @@ TEST_F(FloodFillTest, WithoutAnyBorderFillsTheWholeScreen) {
 
 TEST_F(FloodFillTest, SeedOnTheBorderFillsNothing) {
   painter.DrawBoxOutline(8, 280, 195, 385);
-  const std::vector<std::uint8_t> before = dialogue.screen().pixels();
+  const std::vector<std::uint8_t> before =
+      dialogue.screen().framebuffer().pixels;
   painter.FloodFill(8, 300, kBlue, kWhite);
-  EXPECT_TRUE(dialogue.screen().pixels() == before);
+  EXPECT_TRUE(dialogue.screen().framebuffer().pixels == before);
   ExpectPen(8, 300);
 }
 

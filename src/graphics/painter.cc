@@ -1,9 +1,9 @@
-#include "schematic/graphics.h"
+#include "graphics/painter.h"
 
 #include <cstdlib>
 
-#include "schematic/flood_fill.h"
-#include "schematic/turtle.h"
+#include "graphics/flood_fill.h"
+#include "graphics/turtle.h"
 
 namespace kelvanor {
 
@@ -13,8 +13,7 @@ void Painter::MovePen(int x, int y) {
 }
 
 void Painter::SetPixelInColour(int x, int y) {
-  if (x < 0 || x >= kGraphicsWidth || y < 0 || y >= kGraphicsHeight) return;
-  screen_->SetPixel(x, y, state_.currentColour);
+  if (picture_->Contains(x, y)) picture_->At(x, y) = state_.currentColour;
 }
 
 // Bresenham's line: one pixel per step along the longer axis.
@@ -100,13 +99,8 @@ void Painter::RunTurtle(std::string_view commands) {
 }
 
 void Painter::FloodFill(int x, int y, int fillColour, int borderColour) {
-  FillFrom(*screen_, x, y, fillColour, borderColour);
+  FillFrom(*picture_, x, y, fillColour, borderColour);
   MovePen(x, y);
-}
-
-Painter EnterGraphicsMode(TextConsole& console) {
-  console.EnterGraphicsScreen();
-  return Painter(console.screen());
 }
 
 }  // namespace kelvanor

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "console/font.h"
-#include "console/palette.h"
 #include "dialogue.h"
-#include "schematic/graphics.h"
+#include "graphics/font.h"
+#include "graphics/painter.h"
+#include "graphics/palette.h"
 
 namespace kelvanor::testing {
 
@@ -33,7 +33,7 @@ class GraphicsTest : public ::testing::Test {
 
   Dialogue dialogue;
   // Draws on the dialogue's screen; EnterGraphicsMode gives a fresh one.
-  Painter painter{dialogue.console.screen()};
+  Painter painter{dialogue.console.screen().MutableFramebuffer()};
 };
 
 // Numbers the 8-connected regions of `colour`; 0 for pixels of other

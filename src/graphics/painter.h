@@ -3,8 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/screen_model.h"
-#include "console/text_console.h"
+#include "graphics/picture.h"
 
 namespace kelvanor {
 
@@ -16,14 +15,14 @@ struct GraphicsState {
   std::int16_t penY = 0;
 };
 
-// Draws on the graphics framebuffer of one screen model. The pen lives in the
-// painter, so any number of painters can draw on models of their own.
-// Every primitive draws in the current colour over what was there and leaves
-// the pen where its comment says. Pixels off the screen are not drawn.
+// Draws on one picture. The pen lives in the painter, so any number of
+// painters can draw on pictures of their own. Every primitive draws in the
+// current colour over what was there and leaves the pen where its comment
+// says. Pixels off the picture are not drawn.
 class Painter {
  public:
-  // Binds to `screen` (not owned) with a white pen at (0, 0).
-  explicit Painter(ScreenModel& screen) : screen_(&screen) {}
+  // Binds to `picture` (not owned) with a white pen at (0, 0).
+  explicit Painter(Picture& picture) : picture_(&picture) {}
 
   const GraphicsState& state() const { return state_; }
 
@@ -56,13 +55,8 @@ class Painter {
   void RasteriseLine(int x1, int y1, int x2, int y2);
   void SetEightfold(int centreX, int centreY, int x, int y);
 
-  ScreenModel* screen_;
+  Picture* picture_;
   GraphicsState state_;
 };
-
-// Switches the console to the graphics screen (every pixel black, white
-// text on black, cursor at row 1, column 1) and returns a painter for it
-// with a white pen.
-Painter EnterGraphicsMode(TextConsole& console);
 
 }  // namespace kelvanor

@@ -1,10 +1,10 @@
-#include "schematic/turtle.h"
+#include "graphics/turtle.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "graphics/painter.h"
 #include "graphics_fixture.h"
-#include "schematic/graphics.h"
 
 namespace kelvanor::testing {
 namespace {
@@ -45,7 +45,7 @@ TEST(TurtleParse, RefusesAnythingButLettersWithCounts) {
 
 class TurtleDrawingTest : public GraphicsTest {
  protected:
-  TurtleDrawingTest() { painter = EnterGraphicsMode(dialogue.console); }
+  TurtleDrawingTest() { painter = dialogue.console.EnterGraphicsScreen(); }
   void ExpectPen(int x, int y) const {
     EXPECT_EQ(painter.state().penX, x);
     EXPECT_EQ(painter.state().penY, y);

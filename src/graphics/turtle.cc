@@ -1,4 +1,4 @@
-#include "schematic/turtle.h"
+#include "graphics/turtle.h"
 
 #include <array>
 #include <charconv>

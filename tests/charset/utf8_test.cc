@@ -1,4 +1,4 @@
-#include "console/utf8.h"
+#include "charset/utf8.h"
 
 #include <gtest/gtest.h>
 
