@@ -47,14 +47,14 @@ Json& SizedArray(Json& json, std::size_t size) {
   return json;
 }
 
-void FillParts(const FilterDesign& design, Json& parts) {
-  const std::vector<PartLine> lines = PartLines(design);
+void FillParts(const DesignReport& report, Json& parts) {
+  const std::vector<PartLine> lines = PartLines(report);
   SizedArray(parts, lines.size());
   for (std::size_t i = 0; i < lines.size(); ++i) {
     Json& json = parts[i];
     Set(json["name"], lines[i].name);
-    Set(json["ideal"], double{lines[i].idealValue});
-    Set(json["chosen"], double{lines[i].chosenValue});
+    Set(json["ideal"], lines[i].idealValue);
+    Set(json["chosen"], lines[i].chosenValue);
     Set(json["unit"], lines[i].unit);
     Set(json["shown"], lines[i].shownText);
   }
@@ -110,6 +110,35 @@ void FillOpAmp(const OpAmpLimits& limits, Json& json) {
   }
 }
 
+void FillWindows(const PartWindows& windows, Json& json) {
+  Set(json["cap_min_farads"], windows.capacitorMinFarads);
+  Set(json["cap_max_farads"], windows.capacitorMaxFarads);
+  Set(json["resistor_min_ohms"], windows.resistorMinOhms);
+  Set(json["resistor_max_ohms"], windows.resistorMaxOhms);
+}
+
+void FillFit(const DesignReport& report, Json& json) {
+  Set(json["method"], FitWord(report.fit.mode));
+  FillWindows(report.fit.windows, json["windows"]);
+  Json& sections = SizedArray(json["sections"], report.sections.size());
+  for (std::size_t i = 0; i < report.sections.size(); ++i) {
+    const SectionChoice& choice = report.sections[i];
+    Json& section = sections[i];
+    Set(section["worst_deviation_db"], choice.worstDeviationDb);
+    Set(section["f0_error_percent"], choice.f0ErrorPercent);
+    FillWindows(choice.windowsUsed, section["windows_used"]);
+    Json& widenings = SizedArray(section["widenings"], choice.widenings.size());
+    for (std::size_t k = 0; k < choice.widenings.size(); ++k) {
+      Set(widenings[k], choice.widenings[k]);
+    }
+  }
+  if (report.fitWarning) {
+    Set(json["warning"], *report.fitWarning);
+  } else {
+    json["warning"] = nullptr;
+  }
+}
+
 // The members that only a design with an analysis has, in their order.
 constexpr std::array<const char*, 5> kAnalysisKeys = {
     "response", "error_percent", "butterworth_deviation_db", "spread", "opamp"};
@@ -127,7 +156,8 @@ void FillReportJson(const DesignReport& report, Json& json) {
   Set(json["capacitor_series"], kCapacitorSeriesName);
   Set(json["resistor_file"], design.resistorFile);
   Set(json["capacitor_file"], design.capacitorFile);
-  FillParts(design, json["parts"]);
+  FillFit(report, json["fit"]);
+  FillParts(report, json["parts"]);
   const auto* analysis = std::get_if<DesignAnalysis>(&report.analysis);
   if (analysis == nullptr) {
     for (const char* key : kAnalysisKeys) json.erase(key);
