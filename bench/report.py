@@ -18,6 +18,8 @@ RELATIVE_LIMITS = {
     "BM_FrameFloodFills": ("BM_FrameStdFill", 4.0),
     # At least 250 times faster than the simulator it stands in for.
     "BM_DesignAnalysis": ("BM_NgspiceRun/real_time", 1 / 250),
+    # Writing JSON costs at most half again what writing CSV does.
+    "BM_BatchJsonLines": ("BM_BatchCsv", 1.5),
 }
 ABSOLUTE_LIMITS_SECONDS = {
     "BM_ThirdOrderPass": 1e-3,

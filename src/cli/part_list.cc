@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "console/cp437.h"
-#include "console/utf8.h"
+#include "charset/cp437.h"
+#include "charset/utf8.h"
 #include "fit/sold_value_text.h"
 #include "results/value_display.h"
 
