@@ -18,13 +18,17 @@
 #include "analysis/circuit_response.h"
 #include "design_formulas.h"
 #include "export/spice_netlist.h"
+#include "ngspice_runs.h"
 
 namespace kelvanor {
 namespace {
 
 using testing::Formula;
 using testing::IdealParts;
+using testing::NgspiceInstalled;
 using testing::RoundedToSeries;
+using testing::RunNgspice;
+using testing::SimulatorRun;
 
 struct SimulatedCase {
   std::string name;
@@ -68,40 +72,6 @@ std::vector<SimulatedCase> DesignTable() {
   return cases;
 }
 
-// What ngspice printed: each measurement's value, and the lines of its
-// errors.
-struct SimulatorRun {
-  std::map<std::string, double> measured;
-  std::vector<std::string> errors;
-};
-
-SimulatorRun ReadLog(const std::filesystem::path& log) {
-  SimulatorRun run;
-  std::ifstream in(log);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("Error", 0) == 0) run.errors.push_back(line);
-    const auto equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    std::istringstream fields(line.substr(0, equals));
-    std::string name, more;
-    fields >> name;
-    if (name.empty() || (fields >> more)) continue;
-    std::string value = line.substr(equals + 1);
-    value.erase(0, value.find_first_not_of(' '));
-    double number = 0;
-    const auto [end, error] =
-        std::from_chars(value.data(), value.data() + value.size(), number);
-    if (error == std::errc() && end == value.data() + value.size()) {
-      run.measured[name] = number;
-    }
-  }
-  return run;
-}
-
-bool NgspiceInstalled() {
-  return std::system("command -v ngspice >/dev/null 2>&1") == 0;
-}
-
 class NgspiceAgreementTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -117,20 +87,13 @@ class NgspiceAgreementTest : public ::testing::Test {
   }
   // Writes every case's netlist and runs ngspice on them, eight at a time.
   std::vector<SimulatorRun> Simulate(const std::vector<SimulatedCase>& cases) {
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-      auto netlist = SpiceNetlist(cases[i].parts, cases[i].opAmp);
-      std::ofstream(directory_ / (std::to_string(i) + ".cir"))
-          << std::get<std::string>(netlist);
+    std::vector<std::string> netlists;
+    for (const SimulatedCase& c : cases) {
+      netlists.push_back(std::get<std::string>(SpiceNetlist(c.parts, c.opAmp)));
     }
-    const std::string command =
-        "cd '" + directory_.string() +
-        "' && ls | grep '\\.cir$' | xargs -P 8 -I{} sh -c "
-        "'ngspice -b -n {} >{}.log 2>&1'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    std::vector<SimulatorRun> runs;
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-      runs.push_back(ReadLog(directory_ / (std::to_string(i) + ".cir.log")));
-    }
+    std::vector<SimulatorRun> runs = RunNgspice(directory_, netlists);
+    EXPECT_EQ(runs.size(), cases.size());
+    runs.resize(cases.size());
     return runs;
   }
 
