@@ -3,14 +3,8 @@
 // -3 dB points must agree with the analysis within 0.1 %.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,7 +12,7 @@
 #include "analysis/circuit_response.h"
 #include "design_formulas.h"
 #include "export/spice_netlist.h"
-#include "ngspice_runs.h"
+#include "ngspice_run.h"
 
 namespace kelvanor {
 namespace {
@@ -27,7 +21,7 @@ using testing::Formula;
 using testing::IdealParts;
 using testing::NgspiceInstalled;
 using testing::RoundedToSeries;
-using testing::RunNgspice;
+using testing::SimulatorDirectory;
 using testing::SimulatorRun;
 
 struct SimulatedCase {
@@ -76,28 +70,17 @@ class NgspiceAgreementTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!NgspiceInstalled()) GTEST_SKIP() << "ngspice is not installed";
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "kelvanor-ngspice-XXXXXX")
-            .string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
   }
-  void TearDown() override {
-    if (!directory_.empty()) std::filesystem::remove_all(directory_);
-  }
-  // Writes every case's netlist and runs ngspice on them, eight at a time.
+  // Writes every case's netlist and runs ngspice on them.
   std::vector<SimulatorRun> Simulate(const std::vector<SimulatedCase>& cases) {
     std::vector<std::string> netlists;
     for (const SimulatedCase& c : cases) {
       netlists.push_back(std::get<std::string>(SpiceNetlist(c.parts, c.opAmp)));
     }
-    std::vector<SimulatorRun> runs = RunNgspice(directory_, netlists);
-    EXPECT_EQ(runs.size(), cases.size());
-    runs.resize(cases.size());
-    return runs;
+    return directory_.Simulate(netlists);
   }
 
-  std::filesystem::path directory_;
+  SimulatorDirectory directory_;
 };
 
 void ExpectAgreement(const std::string& what, std::optional<double> analysed,

@@ -4,7 +4,6 @@
 // point, ripple, step and phase slope must agree with the analysis.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -12,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "analysis/ngspice_run.h"
 #include "export/spice_netlist.h"
 #include "ideal_cascade.h"
-#include "ngspice_runs.h"
 
 namespace kelvanor {
 namespace {
@@ -72,18 +71,8 @@ class CascadeNgspiceTest : public ::testing::Test {
     if (!testing::NgspiceInstalled()) {
       GTEST_SKIP() << "ngspice is not installed";
     }
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "kelvanor-cascade-XXXXXX")
-            .string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
   }
-  void TearDown() override {
-    if (!directory_.empty() && !std::getenv("KELVANOR_KEEP")) {
-      std::filesystem::remove_all(directory_);
-    }
-  }
-  std::filesystem::path directory_;
+  testing::SimulatorDirectory directory_;
 };
 
 double Measured(const SimulatorRun& run, const std::string& name,
@@ -111,7 +100,7 @@ TEST_F(CascadeNgspiceTest, EveryFamilyOrderAndKindAgrees) {
         {"kelvanor " + s.filter.name, s.filter.design.ideal, std::nullopt,
          s.filter.design.cutoffPowerRatio, true})));
   }
-  const auto runs = testing::RunNgspice(directory_, netlists);
+  const auto runs = directory_.Simulate(netlists);
   ASSERT_EQ(runs.size(), 2 * cases.size());
 
   for (std::size_t i = 0; i < cases.size(); ++i) {
