@@ -83,16 +83,6 @@ std::optional<double> CircuitResponse::GroupDelaySeconds(
   return delay / transfer_.referenceRadPerS;
 }
 
-std::vector<std::complex<double>> CircuitResponse::PolesRadPerS() const {
-  std::vector<std::complex<double>> poles;
-  for (const StagePoles& stage : poles_) {
-    for (int k = 0; k < stage.count; ++k) {
-      poles.push_back(stage.poles[k] * transfer_.referenceRadPerS);
-    }
-  }
-  return poles;
-}
-
 namespace {
 
 std::variant<CircuitResponse, AnalysisFault> ResponseOf(

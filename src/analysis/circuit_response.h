@@ -37,8 +37,6 @@ class CircuitResponse {
   // relative.
   const PassbandEdges& Edges() const { return edges_; }
   const TransferFunction& Transfer() const { return transfer_; }
-  // Every pole of the whole, in rad/s.
-  std::vector<std::complex<double>> PolesRadPerS() const;
 
  private:
   struct StagePoles {

@@ -17,6 +17,8 @@
 namespace kelvanor {
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // The size of the input when it is a regular file, for the progress bar.
 std::optional<std::uint64_t> InputBytes(const std::string& path) {
   std::error_code error;
@@ -72,6 +74,10 @@ bool RunLines(std::istream& in, const BatchArguments& batch,
   while (std::getline(in, line)) {
     ++lineNumber;
     bytesRead += line.size() + 1;
+    // Spreadsheets start their UTF-8 CSV with a byte-order mark.
+    if (lineNumber == 1 && line.starts_with(kByteOrderMark)) {
+      line.erase(0, kByteOrderMark.size());
+    }
     progress.Update(lineNumber, bytesRead);
     const BatchLine parsed = ParseBatchLine(line, headerAllowed, lowest);
     if (std::holds_alternative<BatchLineSkipped>(parsed)) continue;
