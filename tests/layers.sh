@@ -8,6 +8,7 @@ declare -A allowed=(
   [values]="values"
   [design]="values design"
   [analysis]="analysis"
+  [synthesis]="analysis synthesis"
   [export]="analysis export"
   [plot]="analysis plot"
   [console]="console"
