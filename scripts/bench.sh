@@ -9,11 +9,8 @@ cd "$(dirname "$0")/.."
 build_dir=${BENCH_BUILD_DIR:-build-bench}
 build_type=Release
 
-bash scripts/setup.sh
-# At -O3 GCC 12 reports false -Wrestrict overlaps inside std::string
-# concatenation, a known false positive the normal build never sees.
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=$build_type \
-  -DCMAKE_CXX_FLAGS=-Wno-restrict -DKELVANOR_WERROR=ON \
+bash scripts/setup.sh test
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=$build_type -DKELVANOR_WERROR=ON \
   -DBUILD_TESTING=OFF -DKELVANOR_WINDOW=OFF \
   -DKELVANOR_BENCHMARKS=ON >/dev/null
 cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target kelvanor_benchmarks \
