@@ -14,11 +14,11 @@ purpose=${1:-run}
 run_packages=(
   build-essential cmake pkg-config
   libncurses-dev libsdl2-dev libx11-dev libasound2-dev zlib1g-dev libpng-dev
-  libutfcpp-dev libchafa-dev libcli11-dev nlohmann-json3-dev
-  librsvg2-bin console-setup-linux
+  libutfcpp-dev libchafa-dev libcli11-dev librsvg2-bin console-setup-linux
 )
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev python3 clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev python3
+  clang-format
   tmux xterm xvfb xdotool x11-apps x11-utils openbox imagemagick
   valgrind clang libclang-rt-14-dev
   dpkg-dev desktop-file-utils man-db lintian ngspice

@@ -10,6 +10,7 @@
 
 #include "app/options.h"
 #include "cli/subcommands.h"
+#include "console/console_font.h"
 #include "console/program_end.h"
 #include "console/text_console.h"
 #include "frontends/headless/headless_front_end.h"
@@ -20,7 +21,6 @@
 #include "frontends/terminal/terminal_front_end.h"
 #include "platform/data_directory.h"
 #include "platform/stop_signal.h"
-#include "schematic/psf_font.h"
 #include "shell/main_loop.h"
 #include "values/value_files.h"
 

@@ -14,9 +14,9 @@
 #include <optional>
 #include <string>
 
-#include "console/palette.h"
 #include "frontends/png_picture.h"
 #include "frontends/xwd_image.h"
+#include "graphics/palette.h"
 
 namespace kelvanor {
 namespace {
