@@ -17,6 +17,8 @@
 namespace kelvanor {
 namespace {
 
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 // The size of the input when it is a regular file, for the progress bar.
 std::optional<std::uint64_t> InputBytes(const std::string& path) {
   std::error_code error;
@@ -72,6 +74,10 @@ bool RunLines(std::istream& in, const BatchArguments& batch,
   while (std::getline(in, line)) {
     ++lineNumber;
     bytesRead += line.size() + 1;
+    // Spreadsheets start their UTF-8 CSV with a byte-order mark.
+    if (lineNumber == 1 && line.starts_with(kByteOrderMark)) {
+      line.erase(0, kByteOrderMark.size());
+    }
     progress.Update(lineNumber, bytesRead);
     const BatchLine parsed = ParseBatchLine(line, headerAllowed, lowest);
     if (std::holds_alternative<BatchLineSkipped>(parsed)) continue;
@@ -92,8 +98,15 @@ bool RunLines(std::istream& in, const BatchArguments& batch,
       allDesigned = false;
       continue;
     }
-    const DesignReport report =
-        ReportOf(std::get<FilterDesign>(designed), batch.analysis);
+    const auto fitted = ReportOf(std::get<FilterDesign>(designed), batch.fit,
+                                 files, batch.analysis);
+    if (const auto* fault = std::get_if<DesignFault>(&fitted)) {
+      writer.Error(lineNumber,
+                   FitFaultLine(*fault, std::get<DesignRequest>(parsed)));
+      allDesigned = false;
+      continue;
+    }
+    const DesignReport& report = std::get<DesignReport>(fitted);
     allDesigned &= std::holds_alternative<DesignAnalysis>(report.analysis);
     writer.Design(lineNumber, report);
   }

@@ -61,6 +61,21 @@ TEST_F(SubcommandFaultTest, DesignRefusesABadCommandLine) {
       {"--order 1 --cutoff abc", "--cutoff 'abc' is not a number; " + kHertz},
       {"--order 1 --cutoff 1e400",
        "--cutoff '1e400' is out of range; " + kHertz},
+      {"--order 1 --cutoff 1e-46",
+       "--cutoff '1e-46' is below what the capacitor series can serve for a "
+       "first-order filter; give 9.0857146e-05 Hz or more"},
+      {"--order 1 --cutoff -inf", "--cutoff '-inf' is infinite; " + kHertz},
+      {"--order 1 --cutoff -1k", "--cutoff '-1k' is negative; " + kRange},
+      {"--order 1 --cutoff 1g",
+       "--cutoff '1g' is beyond the design range; " + kRange},
+      {"--order 1 --cutoff 1" + std::string(100'000, 'x'),
+       "--cutoff '1" + std::string(36, 'x') + "...' has an unknown suffix; " +
+           kHertz},
+      {"--order 1 --cutoff \"$(printf '1\\nk\\001')\"",
+       "--cutoff '1\\nk\\x01' has an unknown suffix; " + kHertz},
+      {"--order 1 --cutoff 1k \"$(printf 'hpf\\r')\"",
+       "extra operand 'hpf\\r'; see 'kelvanor design --help' for the "
+       "options"},
       {"--order 1 --cutoff 1k --tolerance 7",
        "--tolerance '7' is not a tolerance of the resistor series; give 1, 5 "
        "or 10 (percent)"},
@@ -203,30 +218,38 @@ TEST_F(DataFileFaultTest, ASearchPastTheEndNamesTheRecord) {
                "CAPTRARY.DAT record 146");
 }
 
-// A capacitor series that starts at 0 F gives a chosen capacitor of 0 F,
-// which is no circuit: the parts are printed, the response is not.
+// A capacitor series that starts at 0 F gives the nearest fit a chosen
+// capacitor of 0 F, which is no circuit: the parts are printed, the response
+// is not.
 TEST_F(DataFileFaultTest, ADesignWithoutAResponseSaysWhy) {
   WriteValueFile(data / "CAPTRARY.DAT", {0.0, 1.0}, 12);
   const std::string reason = "chosen C1 is 0 F";
-  EXPECT_EQ(Run("design --order 1 --cutoff 1k"), 1);
+  EXPECT_EQ(Run("design --fit nearest --order 1 --cutoff 1k"), 1);
   EXPECT_NE(Stdout().find("No response: " + reason), std::string::npos)
       << Stdout();
   EXPECT_EQ(Stderr(), "kelvanor design: the response cannot be computed: " +
                           reason + "\n");
-  EXPECT_EQ(Run("design --order 1 --cutoff 1k --format json"), 1);
+  EXPECT_EQ(Run("design --fit nearest --order 1 --cutoff 1k --format json"), 1);
   EXPECT_NE(Stdout().find("\"analysis_error\": \"" + reason), std::string::npos)
       << Stdout();
   EXPECT_EQ(Stdout().find("\"response\""), std::string::npos);
   WriteText(directory / "designs.csv", "1,1k\n");
-  EXPECT_EQ(Run("batch --format csv " + (directory / "designs.csv").string()),
+  EXPECT_EQ(Run("batch --fit nearest --format csv " +
+                (directory / "designs.csv").string()),
             1);
   EXPECT_NE(Stdout().find(reason), std::string::npos);
-  EXPECT_EQ(Run("design --order 1 --cutoff 1k --response " +
+  EXPECT_EQ(Run("design --fit nearest --order 1 --cutoff 1k --response " +
                 (directory / "r.csv").string()),
             1);
   EXPECT_EQ(Stderr(),
             "kelvanor design: cannot make the response: " + reason + "\n");
   EXPECT_FALSE(fs::exists(directory / "r.csv"));
+  // The best fit searches the whole series and refuses it before any part.
+  EXPECT_EQ(Run("design --order 1 --cutoff 1k"), 1);
+  EXPECT_EQ(Stdout(), "");
+  EXPECT_EQ(Stderr(),
+            "Damaged standard-value file in module KELVANOR at address "
+            "CAPTRARY.DAT\n");
 }
 
 TEST_F(DataFileFaultTest, ABatchReportsItOnceAndRecordsItForEachLine) {
