@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/design_analysis.h"
+#include "cli/design_report.h"
 #include "console/program_end.h"
 #include "design/filter_design.h"
 
@@ -32,6 +33,7 @@ struct DesignExports {
 struct DesignArguments {
   DesignRequest request;
   DesignFormat format = DesignFormat::kText;
+  FitSettings fit;
   AnalysisSettings analysis;
   DesignExports exports;
 };
@@ -41,6 +43,7 @@ enum class BatchFormat { kJsonLines, kCsv };
 struct BatchArguments {
   std::string inputPath;  // empty or "-": standard input
   BatchFormat format = BatchFormat::kJsonLines;
+  FitSettings fit;
   AnalysisSettings analysis;
 };
 
