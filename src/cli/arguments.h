@@ -9,6 +9,7 @@
 
 #include "analysis/design_analysis.h"
 #include "cli/design_report.h"
+#include "cli/op_amp_report.h"
 #include "console/program_end.h"
 #include "design/filter_design.h"
 
@@ -35,6 +36,7 @@ struct DesignArguments {
   DesignFormat format = DesignFormat::kText;
   FitSettings fit;
   AnalysisSettings analysis;
+  OpAmpRequest opAmp;
   DesignExports exports;
 };
 
@@ -45,6 +47,9 @@ struct BatchArguments {
   BatchFormat format = BatchFormat::kJsonLines;
   FitSettings fit;
   AnalysisSettings analysis;
+  // Only when an op-amp option was given: the op-amp's report (its noise,
+  // what the stages ask) costs a batch several times its designs.
+  std::optional<OpAmpRequest> opAmp;
 };
 
 // Asked for --help: the text to print, status 0.

@@ -61,8 +61,9 @@ class BatchWriter {
 // failure is a line's error record and, the first time it is met, the fatal
 // report on `err`.
 bool RunLines(std::istream& in, const BatchArguments& batch,
-              const ValueFiles& files, std::optional<std::uint64_t> inputBytes,
-              std::ostream& out, std::ostream& err) {
+              const ValueFiles& files, const LoadedOpAmpTable& opAmps,
+              std::optional<std::uint64_t> inputBytes, std::ostream& out,
+              std::ostream& err) {
   BatchWriter writer(batch.format, out);
   const LowestCutoffs lowest(files);
   ProgressBar progress(inputBytes);
@@ -99,8 +100,15 @@ bool RunLines(std::istream& in, const BatchArguments& batch,
       allDesigned = false;
       continue;
     }
-    const auto fitted = ReportOf(std::get<FilterDesign>(designed), batch.fit,
-                                 files, batch.analysis);
+    const auto fitted = ReportOf(
+        std::get<FilterDesign>(designed), batch.fit, files, batch.analysis,
+        batch.opAmp ? std::optional(OpAmpChoice{*batch.opAmp, opAmps})
+                    : std::nullopt);
+    if (const auto* fault = std::get_if<OpAmpFault>(&fitted)) {
+      writer.Error(lineNumber, fault->reason);
+      allDesigned = false;
+      continue;
+    }
     if (const auto* fault = std::get_if<DesignFault>(&fitted)) {
       writer.Error(lineNumber,
                    FitFaultLine(*fault, std::get<DesignRequest>(parsed)));
@@ -117,14 +125,15 @@ bool RunLines(std::istream& in, const BatchArguments& batch,
 }  // namespace
 
 int RunBatchCommand(const std::vector<std::string>& arguments,
-                    const ValueFiles& files, std::istream& in,
-                    std::ostream& out, std::ostream& err) {
+                    const ValueFiles& files, const LoadedOpAmpTable& opAmps,
+                    std::istream& in, std::ostream& out, std::ostream& err) {
   const auto parsed = ParseBatchArguments(arguments);
   if (const auto status = EndEarly(parsed, out, err)) return *status;
   const BatchArguments& batch = std::get<BatchArguments>(parsed);
   if (batch.inputPath.empty() || batch.inputPath == "-") {
-    return RunLines(in, batch, files, std::nullopt, out, err) ? kExitSuccess
-                                                              : kExitFatalError;
+    return RunLines(in, batch, files, opAmps, std::nullopt, out, err)
+               ? kExitSuccess
+               : kExitFatalError;
   }
   std::ifstream file(batch.inputPath, std::ios::binary);
   if (!file) {
@@ -132,7 +141,8 @@ int RunBatchCommand(const std::vector<std::string>& arguments,
         << std::generic_category().message(errno) << '\n';
     return kExitUsage;
   }
-  return RunLines(file, batch, files, InputBytes(batch.inputPath), out, err)
+  return RunLines(file, batch, files, opAmps, InputBytes(batch.inputPath), out,
+                  err)
              ? 0
              : 1;
 }

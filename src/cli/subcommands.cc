@@ -18,10 +18,13 @@ int RunSubcommand(const std::vector<std::string>& arguments,
   const std::vector<std::string> options(arguments.begin() + 1,
                                          arguments.end());
   const ValueFiles files = ValueFiles::Load(dataDirectory);
+  const LoadedOpAmpTable opAmps =
+      LoadOpAmpTable(dataDirectory / std::string(kOpAmpTableFile));
   const int status =
       name == "design"
-          ? RunDesignCommand(options, files, std::cout, std::cerr)
-          : RunBatchCommand(options, files, std::cin, std::cout, std::cerr);
+          ? RunDesignCommand(options, files, opAmps, std::cout, std::cerr)
+          : RunBatchCommand(options, files, opAmps, std::cin, std::cout,
+                            std::cerr);
   // Output that did not all arrive (a full disk) is a failure, not a
   // result.
   if (!std::cout.flush()) {
