@@ -13,16 +13,17 @@ namespace {
 
 constexpr std::uint64_t kLargestScale = 16;
 
-// A format among fixed words ("text", "json", "csv").
-template <typename Format>
-auto FormatReader(std::vector<std::pair<std::string_view, Format>> formats,
-                  std::string form) {
-  return [formats = std::move(formats), form = std::move(form)](
-             std::string_view text) -> std::variant<Format, FieldFault> {
-    for (const auto& [word, format] : formats) {
-      if (text == word) return format;
+// One of fixed words ("text", "json", "csv"), refused as not `what`.
+template <typename Choice>
+auto WordReader(std::vector<std::pair<std::string_view, Choice>> words,
+                std::string what, std::string form) {
+  return [words = std::move(words), problem = "is not " + std::move(what),
+          form = std::move(form)](
+             std::string_view text) -> std::variant<Choice, FieldFault> {
+    for (const auto& [word, choice] : words) {
+      if (text == word) return choice;
     }
-    return FieldFault{"is not a format", form};
+    return FieldFault{problem, form};
   };
 }
 
@@ -175,6 +176,9 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
   const OptionSlot& spice =
       command.Add("--spice", "FILE", "hpf.cir",
                   "write a SPICE netlist of the chosen circuit");
+  const OptionSlot& spiceDialect =
+      command.Add("--spice-dialect", "NAME", "ltspice",
+                  "the netlist's simulator: ngspice (default) or ltspice");
   const OptionSlot& bom = command.Add("--bom", "FILE", "bom.csv",
                                       "write a bill of materials as CSV");
   const OptionSlot& scale = command.Add(
@@ -213,12 +217,12 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
                     &ReadTolerancePercent)) {
     return *fault;
   }
-  if (auto fault =
-          ReadGiven(command, format, parsed.format,
-                    FormatReader<DesignFormat>({{"text", DesignFormat::kText},
-                                                {"json", DesignFormat::kJson},
-                                                {"csv", DesignFormat::kCsv}},
-                                               "give text, json or csv"))) {
+  if (auto fault = ReadGiven(
+          command, format, parsed.format,
+          WordReader<DesignFormat>({{"text", DesignFormat::kText},
+                                    {"json", DesignFormat::kJson},
+                                    {"csv", DesignFormat::kCsv}},
+                                   "a format", "give text, json or csv"))) {
     return *fault;
   }
   if (auto fault = ReadAnalysisOptions(command, analysis, parsed.analysis)) {
@@ -235,6 +239,16 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
   if (auto fault = ReadGiven(command, schematic, parsed.exports.schematicPath,
                              &ReadPngPath)) {
     return *fault;
+  }
+  if (auto fault = ReadGiven(
+          command, spiceDialect, parsed.exports.spiceDialect,
+          WordReader<SpiceDialect>({{"ngspice", SpiceDialect::kNgspice},
+                                    {"ltspice", SpiceDialect::kLtspice}},
+                                   "a simulator", "give ngspice or ltspice"))) {
+    return *fault;
+  }
+  if (spiceDialect.Given() && !spice.Given()) {
+    return command.Fault("--spice-dialect needs --spice FILE");
   }
   parsed.exports.spicePath = spice.text;
   parsed.exports.bomPath = bom.text;
@@ -260,9 +274,9 @@ std::variant<BatchArguments, HelpRequested, UsageFault> ParseBatchArguments(
     return EarlyEnd<BatchArguments>(*end);
   if (auto fault = ReadGiven(
           command, format, parsed.format,
-          FormatReader<BatchFormat>(
+          WordReader<BatchFormat>(
               {{"jsonl", BatchFormat::kJsonLines}, {"csv", BatchFormat::kCsv}},
-              "give jsonl or csv"))) {
+              "a format", "give jsonl or csv"))) {
     return *fault;
   }
   if (auto fault = ReadAnalysisOptions(command, analysis, parsed.analysis)) {

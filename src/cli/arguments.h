@@ -9,6 +9,7 @@
 
 #include "analysis/design_analysis.h"
 #include "design/filter_design.h"
+#include "export/spice_netlist.h"
 
 namespace kelvanor {
 
@@ -20,6 +21,7 @@ enum class PlotFormat { kPng, kSvg };
 // The files `kelvanor design` writes besides its output; empty: not asked.
 struct DesignExports {
   std::string spicePath;
+  SpiceDialect spiceDialect = SpiceDialect::kNgspice;
   std::string bomPath;
   std::string plotPath;
   PlotFormat plotFormat = PlotFormat::kPng;

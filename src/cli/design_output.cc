@@ -80,7 +80,7 @@ std::variant<std::vector<ExportFile>, ExportFault> ExportFiles(
   FontForPictures font;
   if (!exports.spicePath.empty()) {
     auto netlist = SpiceNetlist(DesignPartsOf(report.design).chosen,
-                                report.settings.opAmp);
+                                report.settings.opAmp, exports.spiceDialect);
     if (auto* error = std::get_if<AnalysisFault>(&netlist)) {
       return ExportFault{kPrefix + std::string("cannot make the netlist: ") +
                          error->reason};

@@ -108,13 +108,53 @@ std::string OpAmpSubcircuit(const std::optional<SinglePoleOpAmp>& opAmp) {
   return text + ".ends OPAMP\n";
 }
 
-// Two lines, one per simulator: ngspice knows vdb(), LTspice mag().
-std::string MinusThreeDbMeasure(std::string_view name, std::string_view node,
-                                std::string_view crossing) {
-  const std::string tail = " " + std::string(crossing) + "\n";
-  return ".meas ac " + std::string(name) + " when vdb(" + std::string(node) +
-         ")=-3.01029996" + tail + ".meas ac " + std::string(name) +
-         "_lt when mag(V(" + std::string(node) + "))=0.707106781" + tail;
+// The -3 dB level against the followers' unity gain, in each simulator's
+// form of an AC magnitude: before the node's name and after it.
+struct MinusThreeDbLevel {
+  std::string_view before;
+  std::string_view after;
+};
+constexpr MinusThreeDbLevel kNgspiceLevel = {"vdb(", ")=-3.01029996"};
+constexpr MinusThreeDbLevel kLtspiceLevel = {"mag(V(", "))=0.707106781"};
+
+// One measurement: `name` where the output first rises through -3 dB, or
+// last falls through it.
+std::string MinusThreeDbMeasure(std::string_view command, std::string_view name,
+                                std::string_view node,
+                                std::string_view crossing,
+                                SpiceDialect dialect) {
+  const MinusThreeDbLevel& level =
+      dialect == SpiceDialect::kNgspice ? kNgspiceLevel : kLtspiceLevel;
+  return std::string(command) + " ac " + std::string(name) + " when " +
+         std::string(level.before) + std::string(node) +
+         std::string(level.after) + " " + std::string(crossing) + "\n";
+}
+
+// The sweep and the measurements of the output `node` at the edges the
+// analysis finds; an edge it does not find gets a comment instead, so that
+// the simulator is never asked for a crossing that is not there.
+std::string Analysis(std::string_view node, const std::string& sweep,
+                     const PassbandEdges& edges, SpiceDialect dialect) {
+  const bool ngspice = dialect == SpiceDialect::kNgspice;
+  const std::string_view command = ngspice ? "meas" : ".meas";
+  const std::string save = "save V(" + std::string(node) + ")\n";
+  std::string text =
+      ngspice ? "* The sweep and the -3 dB points, in ngspice's control "
+                "language.\n.control\n" +
+                    save + sweep + "\n"
+              : "* The sweep and the -3 dB points, in LTspice's forms.\n." +
+                    save + "." + sweep + "\n";
+  text += edges.lowerHz
+              ? MinusThreeDbMeasure(command, "f3db", node, "rise=1", dialect)
+              : "* No f3db: the gain never reaches -3 dB.\n";
+  if (edges.lowerHz && edges.upperHz) {
+    text +=
+        MinusThreeDbMeasure(command, "upper_f3db", node, "fall=last", dialect);
+  }
+  // Without quit, ngspice in batch mode would go on to the netlist's own
+  // analyses, find none and end with status 1.
+  if (ngspice) text += "quit\n.endc\n";
+  return text;
 }
 
 }  // namespace
@@ -128,13 +168,14 @@ std::string SpiceNumber(double value, int significantDigits) {
 }
 
 std::variant<std::string, AnalysisFault> SpiceNetlist(
-    const CircuitParts& parts, const std::optional<SinglePoleOpAmp>& opAmp) {
+    const CircuitParts& parts, const std::optional<SinglePoleOpAmp>& opAmp,
+    SpiceDialect dialect) {
   // The sweep reaches two decades either side of what it measures.
   const auto ideal = AnalyseCircuit(parts, std::nullopt, "chosen");
   if (const auto* fault = std::get_if<AnalysisFault>(&ideal)) return *fault;
-  if (opAmp) {
-    const auto limited = AnalyseCircuit(parts, opAmp, "chosen");
-    if (const auto* fault = std::get_if<AnalysisFault>(&limited)) return *fault;
+  const auto simulated = AnalyseCircuit(parts, opAmp, "chosen");
+  if (const auto* fault = std::get_if<AnalysisFault>(&simulated)) {
+    return *fault;
   }
   const double f3dbHz = *std::get<CircuitResponse>(ideal).Edges().lowerHz;
   const double topHz =
@@ -143,7 +184,7 @@ std::variant<std::string, AnalysisFault> SpiceNetlist(
   const Netlist netlist = NetlistOf(parts.order);
   std::string text = std::string(netlist.title) + "\n";
   text += "* Parts and terminals as the schematic draws them.\n";
-  text += "VSIG " + std::string(netlist.input) + " 0 AC 1\n";
+  text += "VSIG " + std::string(netlist.input) + " 0 DC 0 AC 1\n";
   text += "VPOS Vcc 0 15\nVNEG Vee 0 -15\n";
   for (const TwoTerminalPart& part : netlist.parts) {
     text += PartName(part.index) + " " + std::string(part.from) + " " +
@@ -156,16 +197,10 @@ std::variant<std::string, AnalysisFault> SpiceNetlist(
             " OPAMP\n";
   }
   text += OpAmpSubcircuit(opAmp);
-  // ngspice keeps no vector for a .meas on vdb() alone.
-  text += ".save V(" + std::string(netlist.output) + ")\n";
-  text += ".ac dec 1000 " + SpiceNumber(f3dbHz / 100, 3) + " " +
-          SpiceNumber(topHz * 100, 3) + "\n";
-  text +=
-      "* -3 dB against the followers' unity gain: ngspice's form, then "
-      "LTspice's.\n";
-  text += MinusThreeDbMeasure("f3db", netlist.output, "rise=1");
-  if (opAmp)
-    text += MinusThreeDbMeasure("upper_f3db", netlist.output, "fall=last");
+  const std::string sweep = "ac dec 1000 " + SpiceNumber(f3dbHz / 100, 3) +
+                            " " + SpiceNumber(topHz * 100, 3);
+  text += Analysis(netlist.output, sweep,
+                   std::get<CircuitResponse>(simulated).Edges(), dialect);
   return text + ".end\n";
 }
 
