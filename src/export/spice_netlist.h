@@ -27,8 +27,8 @@ namespace kelvanor {
 // for ngspice a control block (its .meas lines would warn of the vdb()
 // vector they save), which prints "f3db = 5.082037e+03" and quits; for
 // LTspice the .ac line and .meas lines on mag(V(node)). An edge that the
-// analysis does not find is not measured (a comment says so). Values use SPICE's suffixes
-// (k, Meg, u, n, p; never M), which both read alike.
+// analysis does not find is not measured (a comment says so). Values use
+// SPICE's suffixes (k, Meg, u, n, p; never M), which both read alike.
 //
 // A fault when the parts, or the op-amp's figures, cannot be analysed.
 enum class SpiceDialect { kNgspice, kLtspice };
