@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/design_analysis.h"
+#include "cli/design_report.h"
 #include "design/filter_design.h"
 #include "export/spice_netlist.h"
 
@@ -33,6 +34,7 @@ struct DesignExports {
 struct DesignArguments {
   DesignRequest request;
   DesignFormat format = DesignFormat::kText;
+  FitSettings fit;
   AnalysisSettings analysis;
   DesignExports exports;
 };
@@ -42,6 +44,7 @@ enum class BatchFormat { kJsonLines, kCsv };
 struct BatchArguments {
   std::string inputPath;  // empty or "-": standard input
   BatchFormat format = BatchFormat::kJsonLines;
+  FitSettings fit;
   AnalysisSettings analysis;
 };
 

@@ -98,8 +98,15 @@ bool RunLines(std::istream& in, const BatchArguments& batch,
       allDesigned = false;
       continue;
     }
-    const DesignReport report =
-        ReportOf(std::get<FilterDesign>(designed), batch.analysis);
+    const auto fitted = ReportOf(std::get<FilterDesign>(designed), batch.fit,
+                                 files, batch.analysis);
+    if (const auto* fault = std::get_if<DesignFault>(&fitted)) {
+      writer.Error(lineNumber,
+                   FitFaultLine(*fault, std::get<DesignRequest>(parsed)));
+      allDesigned = false;
+      continue;
+    }
+    const DesignReport& report = std::get<DesignReport>(fitted);
     allDesigned &= std::holds_alternative<DesignAnalysis>(report.analysis);
     writer.Design(lineNumber, report);
   }

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "analysis/circuit_response.h"
 #include "analysis/engineering_text.h"
+#include "analysis/step_response.h"
 
 namespace kelvanor {
 
@@ -108,52 +112,107 @@ std::string OpAmpSubcircuit(const std::optional<SinglePoleOpAmp>& opAmp) {
   return text + ".ends OPAMP\n";
 }
 
-// The -3 dB level against the followers' unity gain, in each simulator's
-// form of an AC magnitude: before the node's name and after it.
-struct MinusThreeDbLevel {
-  std::string_view before;
-  std::string_view after;
+// One AC measurement: where the output crosses a level, given in decibels
+// for ngspice's vdb() and as a ratio for LTspice's mag().
+struct LevelCrossing {
+  std::string name;      // "f3db"
+  std::string crossing;  // "rise=1", "fall=last"
+  std::string decibels;
+  std::string magnitude;
 };
-constexpr MinusThreeDbLevel kNgspiceLevel = {"vdb(", ")=-3.01029996"};
-constexpr MinusThreeDbLevel kLtspiceLevel = {"mag(V(", "))=0.707106781"};
 
-// One measurement: `name` where the output first rises through -3 dB, or
-// last falls through it.
-std::string MinusThreeDbMeasure(std::string_view command, std::string_view name,
-                                std::string_view node,
-                                std::string_view crossing,
-                                SpiceDialect dialect) {
-  const MinusThreeDbLevel& level =
-      dialect == SpiceDialect::kNgspice ? kNgspiceLevel : kLtspiceLevel;
-  return std::string(command) + " ac " + std::string(name) + " when " +
-         std::string(level.before) + std::string(node) +
-         std::string(level.after) + " " + std::string(crossing) + "\n";
+LevelCrossing MinusThreeDb(std::string name, std::string crossing) {
+  return {std::move(name), std::move(crossing), "-3.01029996", "0.707106781"};
 }
 
-// The sweep and the measurements of the output `node` at the edges the
-// analysis finds; an edge it does not find gets a comment instead, so that
-// the simulator is never asked for a crossing that is not there.
-std::string Analysis(std::string_view node, const std::string& sweep,
-                     const PassbandEdges& edges, SpiceDialect dialect) {
-  const bool ngspice = dialect == SpiceDialect::kNgspice;
-  const std::string_view command = ngspice ? "meas" : ".meas";
+std::string LevelMeasure(const LevelCrossing& level, std::string_view node,
+                         SpiceDialect dialect) {
+  const std::string at = dialect == SpiceDialect::kNgspice
+                             ? "meas ac " + level.name + " when vdb(" +
+                                   std::string(node) + ")=" + level.decibels
+                             : ".meas ac " + level.name + " when mag(V(" +
+                                   std::string(node) + "))=" + level.magnitude;
+  return at + " " + level.crossing + "\n";
+}
+
+// The AC sweep from a hundredth of `f3dbHz` to a hundred times it (and the
+// op-amp's gain-bandwidth), 1000 points a decade, and the measurements of
+// the output `node`, in the dialect's forms: for ngspice a control block
+// (its .meas lines on vdb() warn "can't parse 'vd'" for the vector they
+// save) that quits, since in batch mode ngspice would go on to the
+// netlist's own analyses, find none and end with status 1.
+std::string AcAnalysis(double f3dbHz,
+                       const std::optional<SinglePoleOpAmp>& opAmp,
+                       std::string_view node,
+                       const std::vector<LevelCrossing>& levels,
+                       SpiceDialect dialect) {
+  const double topHz =
+      opAmp ? std::max(f3dbHz, opAmp->gainBandwidthHz) : f3dbHz;
+  const std::string sweep = "ac dec 1000 " + SpiceNumber(f3dbHz / 100, 3) +
+                            " " + SpiceNumber(topHz * 100, 3) + "\n";
   const std::string save = "save V(" + std::string(node) + ")\n";
+  const bool ngspice = dialect == SpiceDialect::kNgspice;
   std::string text =
-      ngspice ? "* The sweep and the -3 dB points, in ngspice's control "
+      ngspice ? "* The sweep and the measurements, in ngspice's control "
                 "language.\n.control\n" +
-                    save + sweep + "\n"
-              : "* The sweep and the -3 dB points, in LTspice's forms.\n." +
-                    save + "." + sweep + "\n";
-  text += edges.lowerHz
-              ? MinusThreeDbMeasure(command, "f3db", node, "rise=1", dialect)
-              : "* No f3db: the gain never reaches -3 dB.\n";
-  if (edges.lowerHz && edges.upperHz) {
-    text +=
-        MinusThreeDbMeasure(command, "upper_f3db", node, "fall=last", dialect);
+                    save + sweep
+              : "* The sweep and the measurements, in LTspice's forms.\n." +
+                    save + "." + sweep;
+  for (const LevelCrossing& level : levels) {
+    text += LevelMeasure(level, node, dialect);
   }
-  // Without quit, ngspice in batch mode would go on to the netlist's own
-  // analyses, find none and end with status 1.
   if (ngspice) text += "quit\n.endc\n";
+  return text;
+}
+
+std::string SupplyAndSource(std::string_view input, std::string_view source) {
+  return "VSIG " + std::string(input) + " 0 " + std::string(source) +
+         "\nVPOS Vcc 0 15\nVNEG Vee 0 -15\n";
+}
+
+std::string Line(std::initializer_list<std::string_view> fields) {
+  std::string line;
+  for (std::string_view field : fields) {
+    line += (line.empty() ? "" : " ") + std::string(field);
+  }
+  return line + "\n";
+}
+
+// One section's parts and op-amp between `in` and `out`, its own nodes
+// numbered `n`.
+std::string SectionLines(const SectionParts& section,
+                         const SectionPartNames& names, std::string_view in,
+                         std::string_view out, const std::string& n) {
+  const std::string plus = "plus" + n;
+  const std::string minus = "minus" + n;
+  const std::string mid = "mid" + n;
+  const auto& r = section.resistorsOhms;
+  const auto& c = section.capacitorsFarads;
+  std::string text;
+  switch (section.kind) {
+    case SectionKind::kFirstOrderHighPass:
+      text += Line({names.capacitors[0], in, plus, SpiceNumber(c[0])});
+      text += Line({names.resistors[0], plus, "0", SpiceNumber(r[0])});
+      break;
+    case SectionKind::kFirstOrderLowPass:
+      text += Line({names.resistors[0], in, plus, SpiceNumber(r[0])});
+      text += Line({names.capacitors[0], plus, "0", SpiceNumber(c[0])});
+      break;
+    case SectionKind::kSallenKeyHighPass:
+      text += Line({names.capacitors[0], in, mid, SpiceNumber(c[0])});
+      text += Line({names.capacitors[1], mid, plus, SpiceNumber(c[1])});
+      text += Line({names.resistors[0], mid, out, SpiceNumber(r[0])});
+      text += Line({names.resistors[1], plus, "0", SpiceNumber(r[1])});
+      break;
+    case SectionKind::kSallenKeyLowPass:
+      text += Line({names.resistors[0], in, mid, SpiceNumber(r[0])});
+      text += Line({names.resistors[1], mid, plus, SpiceNumber(r[1])});
+      text += Line({names.capacitors[0], mid, out, SpiceNumber(c[0])});
+      text += Line({names.capacitors[1], plus, "0", SpiceNumber(c[1])});
+      break;
+  }
+  text += Line({names.feedback, out, minus, SpiceNumber(section.feedbackOhms)});
+  text += Line({"X" + names.opAmp, plus, minus, "Vcc", "Vee", out, "OPAMP"});
   return text;
 }
 
@@ -178,14 +237,11 @@ std::variant<std::string, AnalysisFault> SpiceNetlist(
     return *fault;
   }
   const double f3dbHz = *std::get<CircuitResponse>(ideal).Edges().lowerHz;
-  const double topHz =
-      opAmp ? std::max(f3dbHz, opAmp->gainBandwidthHz) : f3dbHz;
 
   const Netlist netlist = NetlistOf(parts.order);
   std::string text = std::string(netlist.title) + "\n";
   text += "* Parts and terminals as the schematic draws them.\n";
-  text += "VSIG " + std::string(netlist.input) + " 0 DC 0 AC 1\n";
-  text += "VPOS Vcc 0 15\nVNEG Vee 0 -15\n";
+  text += SupplyAndSource(netlist.input, "DC 0 AC 1");
   for (const TwoTerminalPart& part : netlist.parts) {
     text += PartName(part.index) + " " + std::string(part.from) + " " +
             std::string(part.to) + " " +
@@ -197,10 +253,81 @@ std::variant<std::string, AnalysisFault> SpiceNetlist(
             " OPAMP\n";
   }
   text += OpAmpSubcircuit(opAmp);
-  const std::string sweep = "ac dec 1000 " + SpiceNumber(f3dbHz / 100, 3) +
-                            " " + SpiceNumber(topHz * 100, 3);
-  text += Analysis(netlist.output, sweep,
-                   std::get<CircuitResponse>(simulated).Edges(), dialect);
+  // An edge the analysis does not find is not measured, so that the
+  // simulator is never asked for a crossing that is not there.
+  const PassbandEdges edges = std::get<CircuitResponse>(simulated).Edges();
+  std::vector<LevelCrossing> levels;
+  if (edges.lowerHz) {
+    levels.push_back(MinusThreeDb("f3db", "rise=1"));
+    if (edges.upperHz)
+      levels.push_back(MinusThreeDb("upper_f3db", "fall=last"));
+  } else {
+    text += "* No f3db: the gain never reaches -3 dB.\n";
+  }
+  text += AcAnalysis(f3dbHz, opAmp, netlist.output, levels, dialect);
+  return text + ".end\n";
+}
+
+std::variant<std::string, AnalysisFault> CascadeSpiceNetlist(
+    const CascadeNetlistRequest& request) {
+  const CascadeParts& parts = request.parts;
+  const auto ideal = AnalyseCascade(parts, std::nullopt, "chosen");
+  if (const auto* fault = std::get_if<AnalysisFault>(&ideal)) return *fault;
+  if (request.opAmp) {
+    const auto limited = AnalyseCascade(parts, request.opAmp, "chosen");
+    if (const auto* fault = std::get_if<AnalysisFault>(&limited)) return *fault;
+  }
+  const double ratio = request.cutoffPowerRatio;
+  if (!(ratio > 0) || !std::isfinite(ratio)) {
+    return AnalysisFault{
+        "the gain that defines the cutoff is not a positive finite number"};
+  }
+  const auto& response = std::get<CircuitResponse>(ideal);
+  const bool highPass = IsHighPass(parts.front().kind);
+  const auto f3db =
+      highPass ? response.Edges().lowerHz : response.Edges().upperHz;
+  const auto step = StepResponseOf(response.Transfer());
+  if (!f3db || !step) {
+    return AnalysisFault{"the response of the chosen parts cannot be computed"};
+  }
+
+  std::string text = request.title + "\n";
+  text += "* Parts and terminals as the schematic draws them.\n";
+  const double riseS = 1e-4 / *f3db;
+  text += SupplyAndSource("in", request.step
+                                    ? "PWL(0 0 " + SpiceNumber(riseS, 3) + " 1)"
+                                    : std::string("AC 1"));
+  const std::vector<SectionPartNames> names = PartNames(parts);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    const std::string in = i == 0 ? "in" : "out" + std::to_string(i);
+    const std::string out = i + 1 == parts.size() ? "out" : "out" + n;
+    text += SectionLines(parts[i], names[i], in, out, n);
+  }
+  text += OpAmpSubcircuit(request.opAmp);
+  if (request.step) {
+    const double durationS = step->timesS.back();
+    text +=
+        "* The step: its " + std::string(highPass ? "trough" : "peak") + ".\n";
+    text += ".tran " + SpiceNumber(durationS / 20000, 3) + " " +
+            SpiceNumber(durationS, 3) + " 0 " +
+            SpiceNumber(durationS / 20000, 3) + "\n";
+    text += highPass ? ".meas tran trough min V(out)\n"
+                     : ".meas tran peak max V(out)\n";
+    return text + ".end\n";
+  }
+  const std::string crossing = highPass ? "rise=1" : "fall=last";
+  std::vector<LevelCrossing> levels = {MinusThreeDb("f3db", crossing)};
+  if (request.opAmp && highPass) {
+    levels.push_back(MinusThreeDb("upper_f3db", "fall=last"));
+  }
+  // A cutoff defined at its own level is measured there too.
+  if (ratio != 2) {
+    levels.push_back({"cutoff", crossing,
+                      SpiceNumber(-10 * std::log10(ratio), 9),
+                      SpiceNumber(1 / std::sqrt(ratio), 9)});
+  }
+  text += AcAnalysis(*f3db, request.opAmp, "out", levels, request.dialect);
   return text + ".end\n";
 }
 

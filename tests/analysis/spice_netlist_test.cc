@@ -153,7 +153,7 @@ TEST(SpiceNetlistTest, NoMeasurementOfAnEdgeThatIsNotThere) {
   for (const SpiceDialect dialect :
        {SpiceDialect::kNgspice, SpiceDialect::kLtspice}) {
     const std::string text = Netlist(parts, SinglePoleOpAmp{1e3, 1e5}, dialect);
-    EXPECT_EQ(text.find("meas"), std::string::npos) << text;
+    EXPECT_EQ(text.find("meas ac"), std::string::npos) << text;
     EXPECT_NE(text.find("* No f3db: the gain never reaches -3 dB.\n"),
               std::string::npos)
         << text;
