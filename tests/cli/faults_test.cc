@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
-#include "cli/cli_helpers.h"
 #include "app/program_fixture.h"
+#include "cli/cli_helpers.h"
 #include "values/value_file_fixture.h"
 
 namespace kelvanor::testing {
@@ -145,7 +145,7 @@ TEST_F(SubcommandFaultTest, OutputThatCannotBeWrittenIsAFailure) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << subcommand;
     EXPECT_EQ(FileText(directory / "full"),
               "kelvanor " + subcommand.substr(0, subcommand.find(' ')) +
-                  ": cannot write standard output\n");
+                  ": cannot write standard output: No space left on device\n");
   }
 }
 
