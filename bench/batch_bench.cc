@@ -6,6 +6,7 @@
 #include <streambuf>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "cli/batch_command.h"
 #include "notation/batch_line.h"
@@ -54,18 +55,22 @@ class DiscardingBuffer : public std::streambuf {
   }
 };
 
-// The whole of `kelvanor batch --trials 0`: 100,000 lines read, designed,
-// analysed (ideal, chosen and op-amp-limited, no Monte-Carlo) and written as
-// JSON lines to nowhere.
-void BM_BatchJsonLines(benchmark::State& state) {
+// The whole of `kelvanor batch --trials 0` with `formatArguments`: 100,000
+// lines read, designed, analysed (ideal, chosen and op-amp-limited, no
+// Monte-Carlo) and written to nowhere.
+void RunWholeBatch(benchmark::State& state,
+                   const std::vector<std::string>& formatArguments) {
   const ValueFiles& files = BuildTreeValueFiles();
+  std::vector<std::string> arguments = {"--trials", "0"};
+  arguments.insert(arguments.end(), formatArguments.begin(),
+                   formatArguments.end());
   std::uint64_t bytes = 0;
   for (auto _ : state) {
     std::istringstream in(BatchText());
     DiscardingBuffer discard;
     std::ostream out(&discard);
     std::ostringstream err;
-    const int status = RunBatchCommand({"--trials", "0"}, files, in, out, err);
+    const int status = RunBatchCommand(arguments, files, in, out, err);
     if (status != 0) {
       state.SkipWithError(
           ("batch status " + std::to_string(status) + ": " + err.str())
@@ -78,7 +83,15 @@ void BM_BatchJsonLines(benchmark::State& state) {
   state.SetLabel("100000 designs, " + std::to_string(bytes / kBatchLines) +
                  " bytes a line");
 }
+
+void BM_BatchJsonLines(benchmark::State& state) { RunWholeBatch(state, {}); }
 BENCHMARK(BM_BatchJsonLines)->Unit(benchmark::kMillisecond);
+
+// The same batch as CSV: the JSON lines' baseline.
+void BM_BatchCsv(benchmark::State& state) {
+  RunWholeBatch(state, {"--format", "csv"});
+}
+BENCHMARK(BM_BatchCsv)->Unit(benchmark::kMillisecond);
 
 // The designs of the same batch alone: each line read and designed, without
 // the analysis or any output.

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/palette.h"
 #include "console/screen_model.h"
-#include "schematic/graphics.h"
+#include "graphics/painter.h"
+#include "graphics/palette.h"
 #include "schematic/schematic_frame.h"
 
 namespace kelvanor::bench {
@@ -31,7 +31,7 @@ Box ThirdOrderPanel() {
 void DrawBorder(ScreenModel& screen) {
   screen = ScreenModel();
   screen.SetMode(ScreenMode::kGraphics);
-  Painter painter(screen);
+  Painter painter(screen.MutableFramebuffer());
   painter.SetColour(kWhite);
   painter.DrawBoxOutline(kBorder.left, kBorder.top, kBorder.right,
                          kBorder.bottom);
@@ -51,7 +51,7 @@ void ErasePanelOutline(Painter& painter, const Box& panel) {
 }
 
 void FillInside(ScreenModel& screen, const Box& box, int colour) {
-  std::uint8_t* pixels = screen.MutablePixels();
+  std::uint8_t* pixels = screen.MutableFramebuffer().pixels.data();
   for (int y = box.top + 1; y < box.bottom; ++y) {
     std::uint8_t* row = pixels + y * kGraphicsWidth;
     std::fill(row + box.left + 1, row + box.right,
@@ -60,7 +60,7 @@ void FillInside(ScreenModel& screen, const Box& box, int colour) {
 }
 
 void FloodFillFrame(ScreenModel& screen, const Box& panel) {
-  Painter painter(screen);
+  Painter painter(screen.MutableFramebuffer());
   painter.FloodFill(kBorder.left + 1, kBorder.top + 1, kBlue, kWhite);
   DrawPanelOutline(painter, panel);
   painter.FloodFill(panel.left + 1, panel.top + 1, kBlack, kWhite);
@@ -68,7 +68,7 @@ void FloodFillFrame(ScreenModel& screen, const Box& panel) {
 }
 
 void StdFillFrame(ScreenModel& screen, const Box& panel) {
-  Painter painter(screen);
+  Painter painter(screen.MutableFramebuffer());
   FillInside(screen, kBorder, kBlue);
   DrawPanelOutline(painter, panel);
   FillInside(screen, panel, kBlack);
@@ -80,10 +80,10 @@ bool FillsAgree(benchmark::State& state, const Box& panel) {
   ScreenModel screen;
   DrawBorder(screen);
   FloodFillFrame(screen, panel);
-  const std::vector<std::uint8_t> flooded = screen.pixels();
+  const std::vector<std::uint8_t> flooded = screen.framebuffer().pixels;
   DrawBorder(screen);
   StdFillFrame(screen, panel);
-  if (screen.pixels() != flooded) {
+  if (screen.framebuffer().pixels != flooded) {
     state.SkipWithError("the flood fills and std::fill cover other pixels");
     return false;
   }

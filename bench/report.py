@@ -18,6 +18,8 @@ RELATIVE_LIMITS = {
     "BM_FrameFloodFills": ("BM_FrameStdFill", 4.0),
     # At least 250 times faster than the simulator it stands in for.
     "BM_DesignAnalysis": ("BM_NgspiceRun/real_time", 1 / 250),
+    # Writing JSON costs at most half again what writing CSV does.
+    "BM_BatchJsonLines": ("BM_BatchCsv", 1.5),
 }
 ABSOLUTE_LIMITS_SECONDS = {
     "BM_ThirdOrderPass": 1e-3,
@@ -25,6 +27,10 @@ ABSOLUTE_LIMITS_SECONDS = {
     "BM_DesignFilter/2": 2e-6,
     "BM_DesignFilter/3": 2e-6,
     "BM_DesignAnalysis": 20e-6,
+    # One best-fit design with its whole search.
+    "BM_FitClassicCircuit/1": 50e-6,
+    "BM_FitClassicCircuit/2": 50e-6,
+    "BM_FitClassicCircuit/3": 50e-6,
     "BM_ToleranceSpread": 20e-3,
     # A quarter of the 2 s in which a terminal or a window takes the paste.
     "BM_PasteOneMiB/0": 0.5,

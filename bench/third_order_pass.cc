@@ -3,11 +3,11 @@
 #include <string>
 #include <variant>
 
+#include "console/console_font.h"
 #include "console/program_end.h"
 #include "console/text_console.h"
 #include "design/filter_design.h"
 #include "results/results_panels.h"
-#include "schematic/psf_font.h"
 #include "schematic/schematics.h"
 #include "shell/design_pass.h"
 #include "shell/parameter_entry.h"
@@ -28,9 +28,9 @@ const ValueFiles& BuildTreeValueFiles() {
 }  // namespace
 
 bool PrepareProgram(benchmark::State& state, TextConsole& console) {
-  static const std::variant<Font8x16, FontError> font =
+  static const std::variant<Font8x16, FontFault> font =
       LoadPsfFont(kConsoleFontPath);
-  if (const auto* error = std::get_if<FontError>(&font)) {
+  if (const auto* error = std::get_if<FontFault>(&font)) {
     state.SkipWithError(error->message.c_str());
     return false;
   }

@@ -19,7 +19,7 @@ void BM_ThirdOrderPass(benchmark::State& state) {
     StartThirdOrderPass(console, keys);
     state.ResumeTiming();
     if (!RunThirdOrderPass(state, console, keys)) break;
-    benchmark::DoNotOptimize(console.screen().pixels().data());
+    benchmark::DoNotOptimize(console.screen().framebuffer().pixels.data());
     benchmark::ClobberMemory();
   }
   state.SetLabel("1000 Hz, 1 %");

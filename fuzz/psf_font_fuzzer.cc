@@ -6,12 +6,12 @@
 #include <span>
 #include <variant>
 
-#include "schematic/psf_font.h"
+#include "graphics/psf_font.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   const auto result = kelvanor::ParsePsfFont(std::span(data, size));
-  if (const auto* error = std::get_if<kelvanor::FontError>(&result)) {
+  if (const auto* error = std::get_if<kelvanor::FontFault>(&result)) {
     if (error->message.empty()) std::abort();
   }
   return 0;

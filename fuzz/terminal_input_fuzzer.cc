@@ -29,9 +29,9 @@ InputCharset Latin1() {
 
 bool IsLineInputKey(const TerminalEvent& event) {
   const Key* key = std::get_if<Key>(&event);
-  return key == nullptr || (key->kind != KeyKind::kEndOfInput &&
-                            key->kind != KeyKind::kStop &&
-                            key->kind != KeyKind::kCloseWindow);
+  return key == nullptr ||
+         (key->kind != KeyKind::kEndOfInput && key->kind != KeyKind::kStop &&
+          key->kind != KeyKind::kCloseWindow);
 }
 
 }  // namespace
@@ -54,11 +54,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   for (std::size_t at = 0; at < bytes.size(); at += piece) {
     pieces.Feed(bytes.substr(at, piece), pieceEvents);
   }
-  if (pieceEvents != wholeEvents || whole.AwaitsMore() != pieces.AwaitsMore()) {
+  if (pieceEvents != wholeEvents || whole.Awaited() != pieces.Awaited()) {
     std::abort();
   }
   whole.Pause(wholeEvents);
-  if (whole.AwaitsMore()) std::abort();
+  if (whole.Awaited() != kelvanor::InputAwaited::kNothing) std::abort();
   for (const TerminalEvent& event : wholeEvents) {
     if (!IsLineInputKey(event)) std::abort();
   }

@@ -10,7 +10,7 @@ packages=(
   libutfcpp-dev libchafa-dev
   console-setup-linux python3
   libcli11-dev nlohmann-json3-dev
-  tmux xterm xvfb xdotool x11-apps imagemagick valgrind clang libclang-rt-14-dev
+  tmux xterm xvfb xdotool x11-apps imagemagick valgrind clang clang-format libclang-rt-14-dev
   librsvg2-bin dpkg-dev desktop-file-utils man-db openbox lintian x11-utils
   ngspice
 )

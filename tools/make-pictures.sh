@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Makes the README pictures in docs/images: the main menu, each order's
-# schematic screen for a 1 kHz design with 5 % resistors, and the response
-# screen (F2) of a third-order 100 kHz design. Each key script in
+# Makes the pictures of the README and docs/screens.md in docs/images: the
+# main menu, each order's schematic screen for a 1 kHz design with 5 %
+# resistors, and the response screen (F2) of a third-order 100 kHz design. Each key script in
 # tools/pictures runs the built program headless; the picture kept is the
 # last one of its screen kind.
 set -euo pipefail

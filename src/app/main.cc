@@ -8,19 +8,19 @@
 #include <variant>
 #include <vector>
 
+#include "app/options.h"
 #include "cli/subcommands.h"
+#include "console/console_font.h"
 #include "console/program_end.h"
 #include "console/text_console.h"
-#include "platform/data_directory.h"
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/headless/key_script.h"
 #include "frontends/headless/key_script_file.h"
 #include "frontends/headless/png_snapshot.h"
 #include "frontends/headless/transcript.h"
-#include "app/options.h"
-#include "platform/stop_signal.h"
 #include "frontends/terminal/terminal_front_end.h"
-#include "schematic/psf_font.h"
+#include "platform/data_directory.h"
+#include "platform/stop_signal.h"
 #include "shell/main_loop.h"
 #include "values/value_files.h"
 

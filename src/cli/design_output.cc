@@ -5,14 +5,15 @@
 #include "cli/bom.h"
 #include "cli/csv_output.h"
 #include "cli/json_output.h"
-#include "cli/picture_export.h"
 #include "cli/plot_svg.h"
 #include "cli/text_output.h"
-#include "console/text_console.h"
+#include "console/console_font.h"
 #include "export/spice_netlist.h"
-#include "frontends/headless/png_snapshot.h"
+#include "graphics/picture.h"
+#include "graphics/png_encoding.h"
 #include "response/design_parts.h"
-#include "schematic/psf_font.h"
+#include "response/response_screen.h"
+#include "results/results_panels.h"
 
 namespace kelvanor {
 namespace {
@@ -30,7 +31,7 @@ class FontForPictures {
   const Font8x16* Get(std::optional<ExportFault>& fault) {
     if (!loaded_) {
       auto font = LoadPsfFont(kConsoleFontPath);
-      if (auto* error = std::get_if<FontError>(&font)) {
+      if (auto* error = std::get_if<FontFault>(&font)) {
         error_ = UnreadableFontLine(kConsoleFontPath, *error);
       } else {
         font_ = std::get<Font8x16>(std::move(font));
@@ -50,9 +51,8 @@ class FontForPictures {
 std::optional<ExportFault> AddPng(const std::string& path,
                                   const Picture& picture, int scale,
                                   std::vector<ExportFile>& files) {
-  const Picture scaled = Scaled(picture, scale);
   std::string png;
-  if (auto error = EncodePng(scaled.width, scaled.height, scaled.pixels, png)) {
+  if (auto error = EncodePng(Scaled(picture, scale), png)) {
     return ExportFault{kPrefix + ("cannot make " + path + ": ") + *error};
   }
   files.push_back({path, std::move(png)});
@@ -92,22 +92,21 @@ std::variant<std::vector<ExportFile>, ExportFault> ExportFiles(
   }
   if (!exports.plotPath.empty()) {
     const DesignRequest& request = report.design.request;
+    const ResponsePlot plot = LayOutResponsePlot(
+        static_cast<int>(request.order), request.cutoffHz, report.analysis);
     if (exports.plotFormat == PlotFormat::kSvg) {
-      files.push_back(
-          {exports.plotPath,
-           ResponseSvg(LayOutResponsePlot(static_cast<int>(request.order),
-                                          request.cutoffHz, report.analysis),
-                       exports.scale)});
+      files.push_back({exports.plotPath, ResponseSvg(plot, exports.scale)});
     } else if (const Font8x16* glyphs = font.Get(fault)) {
-      fault = AddPng(exports.plotPath, ResponseScreenPicture(report, *glyphs),
-                     exports.scale, files);
+      fault =
+          AddPng(exports.plotPath, ResponseScreen(plot, glyphs).framebuffer(),
+                 exports.scale, files);
     }
     if (fault) return *fault;
   }
   if (!exports.schematicPath.empty()) {
     if (const Font8x16* glyphs = font.Get(fault)) {
       fault = AddPng(exports.schematicPath,
-                     SchematicScreenPicture(report.design, *glyphs),
+                     ResultsScreen(report.design, glyphs).framebuffer(),
                      exports.scale, files);
     }
     if (fault) return *fault;

@@ -1,187 +1,174 @@
 #include "cli/json_output.h"
 
-#include <memory>
-#include <nlohmann/json.hpp>
+#include <array>
 #include <optional>
 
+#include "cli/json_writer.h"
 #include "cli/part_list.h"
 #include "values/value_files.h"
 
 namespace kelvanor {
 namespace {
 
-// nlohmann writes a double as the shortest text that reads back to the same
-// double; the single-precision values of the design are widened exactly.
-using Json = nlohmann::ordered_json;
-
 // The ratios of kButterworthCheckRatios as the keys of the deviations.
 constexpr std::array<const char*, 3> kCheckRatioKeys = {"0.5", "1", "2"};
 
-// Every object is filled in place, member by member, so that a batch
-// refills one record line after line: numbers overwrite numbers and texts
-// reuse their storage, and the steady state allocates almost nothing.
-// (nlohmann's initializer lists copy every value once more.)
-
-void Set(Json& slot, std::string_view text) {
-  if (slot.is_string()) {
-    slot.get_ref<std::string&>().assign(text);
-  } else {
-    slot = text;
-  }
-}
-
-void Set(Json& slot, double value) { slot = value; }
-
-void Set(Json& slot, const std::optional<double>& value) {
+// The single-precision values of the design are widened exactly.
+void WriteNumber(JsonWriter& json, const std::optional<double>& value) {
   if (value) {
-    slot = *value;
+    json.Number(*value);
   } else {
-    slot = nullptr;
+    json.Null();
   }
 }
 
-// `json` as an array of `size` elements, those already there kept.
-Json& SizedArray(Json& json, std::size_t size) {
-  if (!json.is_array()) json = Json::array();
-  json.get_ref<Json::array_t&>().resize(size);
-  return json;
-}
-
-void FillParts(const FilterDesign& design, Json& parts) {
-  const std::vector<PartLine> lines = PartLines(design);
-  SizedArray(parts, lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    Json& json = parts[i];
-    Set(json["name"], lines[i].name);
-    Set(json["ideal"], double{lines[i].idealValue});
-    Set(json["chosen"], double{lines[i].chosenValue});
-    Set(json["unit"], lines[i].unit);
-    Set(json["shown"], lines[i].shownText);
+void WriteParts(const FilterDesign& design, JsonWriter& json) {
+  json.Key("parts").BeginArray();
+  for (const PartLine& part : PartLines(design)) {
+    json.BeginObject();
+    json.Key("name").String(part.name);
+    json.Key("ideal").Number(part.idealValue);
+    json.Key("chosen").Number(part.chosenValue);
+    json.Key("unit").String(part.unit);
+    json.Key("shown").String(part.shownText);
+    json.End();
   }
+  json.End();
 }
 
-void FillDeviations(const CircuitSummary& summary, Json& deviations) {
+void WriteDeviations(const CircuitSummary& summary, JsonWriter& json) {
+  json.Key("butterworth_deviation_db").BeginObject();
   for (std::size_t i = 0; i < kCheckRatioKeys.size(); ++i) {
-    Set(deviations[kCheckRatioKeys[i]], summary.butterworthDeviationDb[i]);
+    json.Key(kCheckRatioKeys[i]).Number(summary.butterworthDeviationDb[i]);
   }
+  json.End();
 }
 
-void FillCircuit(const CircuitSummary& summary, Json& json) {
-  Set(json["f3db_hz"], summary.f3dbHz);
-  Set(json["error_percent"], summary.f3dbErrorPercent);
-  Set(json["gain_at_cutoff_db"], summary.gainAtCutoffDb);
-  FillDeviations(summary, json["butterworth_deviation_db"]);
-  Json& sections = SizedArray(json["sections"], summary.sections.size());
-  for (std::size_t i = 0; i < summary.sections.size(); ++i) {
-    Set(sections[i]["f0_hz"], summary.sections[i].f0Hz);
-    Set(sections[i]["q"], summary.sections[i].q);
+void WriteCircuit(std::string_view key, const CircuitSummary& summary,
+                  JsonWriter& json) {
+  json.Key(key).BeginObject();
+  json.Key("f3db_hz").Number(summary.f3dbHz);
+  json.Key("error_percent").Number(summary.f3dbErrorPercent);
+  json.Key("gain_at_cutoff_db").Number(summary.gainAtCutoffDb);
+  WriteDeviations(summary, json);
+  json.Key("sections").BeginArray();
+  for (const auto& section : summary.sections) {
+    json.BeginObject();
+    json.Key("f0_hz").Number(section.f0Hz);
+    WriteNumber(json.Key("q"), section.q);
+    json.End();
   }
+  json.End().End();
 }
 
-void FillSpread(const std::optional<ToleranceSpread>& spread, Json& json) {
+void WriteSpread(const std::optional<ToleranceSpread>& spread,
+                 JsonWriter& json) {
+  json.Key("spread");
   if (!spread) {
-    json = nullptr;
+    json.Null();
     return;
   }
-  json["trials"] = spread->trials;
-  json["seed"] = spread->seed;
-  Set(json["resistor_tolerance_percent"], spread->resistorTolerancePercent);
-  Set(json["cap_tolerance_percent"], spread->capacitorTolerancePercent);
-  Json& f3db = json["f3db_hz"];
-  Set(f3db["mean"], spread->meanHz);
-  Set(f3db["p2_5"], spread->p2_5Hz);
-  Set(f3db["p97_5"], spread->p97_5Hz);
-  Json& worst = json["worst_case_hz"];
-  Set(worst["low"], spread->worstLowHz);
-  Set(worst["high"], spread->worstHighHz);
+  json.BeginObject();
+  json.Key("trials").Integer(spread->trials);
+  json.Key("seed").Unsigned(spread->seed);
+  json.Key("resistor_tolerance_percent")
+      .Number(spread->resistorTolerancePercent);
+  json.Key("cap_tolerance_percent").Number(spread->capacitorTolerancePercent);
+  json.Key("f3db_hz").BeginObject();
+  json.Key("mean").Number(spread->meanHz);
+  json.Key("p2_5").Number(spread->p2_5Hz);
+  json.Key("p97_5").Number(spread->p97_5Hz);
+  json.End();
+  json.Key("worst_case_hz").BeginObject();
+  json.Key("low").Number(spread->worstLowHz);
+  json.Key("high").Number(spread->worstHighHz);
+  json.End().End();
 }
 
-void FillOpAmp(const OpAmpLimits& limits, Json& json) {
-  Set(json["gbw_hz"], limits.opAmp.gainBandwidthHz);
-  Set(json["open_loop_gain"], limits.opAmp.openLoopGain);
-  Set(json["lower_f3db_hz"], limits.lowerF3dbHz);
-  Set(json["upper_f3db_hz"], limits.upperF3dbHz);
-  Set(json["passband_decades"], limits.passbandDecades);
-  Set(json["lower_shift_percent"], limits.lowerShiftPercent);
+void WriteOpAmp(const OpAmpLimits& limits, JsonWriter& json) {
+  json.Key("opamp").BeginObject();
+  json.Key("gbw_hz").Number(limits.opAmp.gainBandwidthHz);
+  json.Key("open_loop_gain").Number(limits.opAmp.openLoopGain);
+  WriteNumber(json.Key("lower_f3db_hz"), limits.lowerF3dbHz);
+  WriteNumber(json.Key("upper_f3db_hz"), limits.upperF3dbHz);
+  WriteNumber(json.Key("passband_decades"), limits.passbandDecades);
+  WriteNumber(json.Key("lower_shift_percent"), limits.lowerShiftPercent);
+  json.Key("warning");
   if (limits.warning) {
-    Set(json["warning"], *limits.warning);
+    json.String(*limits.warning);
   } else {
-    json["warning"] = nullptr;
+    json.Null();
   }
+  json.End();
 }
 
-// The members that only a design with an analysis has, in their order.
-constexpr std::array<const char*, 5> kAnalysisKeys = {
-    "response", "error_percent", "butterworth_deviation_db", "spread", "opamp"};
-constexpr const char* kAnalysisErrorKey = "analysis_error";
-
-// Fills `json`, empty or holding the record of an earlier design, after any
-// members already there (a batch record's line number).
-void FillReportJson(const DesignReport& report, Json& json) {
+// The members of the design's object, into an object already begun (a
+// batch record has the line number first).
+void WriteReportMembers(const DesignReport& report, JsonWriter& json) {
   const FilterDesign& design = report.design;
   const DesignRequest& request = design.request;
-  json["order"] = static_cast<int>(request.order);
-  Set(json["cutoff_hz"], double{request.cutoffHz});
-  Set(json["tolerance_percent"], double{request.tolerancePercent});
-  Set(json["resistor_series"], ResistorSeriesName(request.tolerancePercent));
-  Set(json["capacitor_series"], kCapacitorSeriesName);
-  Set(json["resistor_file"], design.resistorFile);
-  Set(json["capacitor_file"], design.capacitorFile);
-  FillParts(design, json["parts"]);
+  json.Key("order").Integer(static_cast<int>(request.order));
+  json.Key("cutoff_hz").Number(request.cutoffHz);
+  json.Key("tolerance_percent").Number(request.tolerancePercent);
+  json.Key("resistor_series")
+      .String(ResistorSeriesName(request.tolerancePercent));
+  json.Key("capacitor_series").String(kCapacitorSeriesName);
+  json.Key("resistor_file").String(design.resistorFile);
+  json.Key("capacitor_file").String(design.capacitorFile);
+  WriteParts(design, json);
   const auto* analysis = std::get_if<DesignAnalysis>(&report.analysis);
   if (analysis == nullptr) {
-    for (const char* key : kAnalysisKeys) json.erase(key);
-    Set(json[kAnalysisErrorKey],
-        std::get<AnalysisFault>(report.analysis).reason);
+    json.Key("analysis_error")
+        .String(std::get<AnalysisFault>(report.analysis).reason);
     return;
   }
-  json.erase(kAnalysisErrorKey);
   const DesignSummary& summary = analysis->summary;
-  Json& response = json["response"];
-  FillCircuit(summary.ideal, response["ideal"]);
-  FillCircuit(summary.chosen, response["chosen"]);
-  Set(json["error_percent"], summary.chosen.f3dbErrorPercent);
-  FillDeviations(summary.chosen, json["butterworth_deviation_db"]);
-  FillSpread(analysis->spread, json["spread"]);
-  FillOpAmp(summary.opAmp, json["opamp"]);
+  json.Key("response").BeginObject();
+  WriteCircuit("ideal", summary.ideal, json);
+  WriteCircuit("chosen", summary.chosen, json);
+  json.End();
+  json.Key("error_percent").Number(summary.chosen.f3dbErrorPercent);
+  WriteDeviations(summary.chosen, json);
+  WriteSpread(analysis->spread, json);
+  WriteOpAmp(summary.opAmp, json);
 }
 
-// Text the user typed can be any bytes; what is not UTF-8 is written as
-// U+FFFD rather than ending the output.
-std::string Dump(const Json& json, int indent) {
-  return json.dump(indent, ' ', false, Json::error_handler_t::replace);
-}
+constexpr int kDesignIndentBlanks = 2;
 
 }  // namespace
 
 std::string DesignJson(const DesignReport& report) {
-  Json json;
-  FillReportJson(report, json);
-  return Dump(json, 2);
+  std::string text;
+  JsonWriter json(text, kDesignIndentBlanks);
+  json.BeginObject();
+  WriteReportMembers(report, json);
+  json.End();
+  return text;
 }
 
-struct JsonLinesWriter::Record {
-  Json json = Json::object();
-};
-
-JsonLinesWriter::JsonLinesWriter(std::ostream& out)
-    : record_(std::make_unique<Record>()), out_(out) {}
-
-JsonLinesWriter::~JsonLinesWriter() = default;
+JsonLinesWriter::JsonLinesWriter(std::ostream& out) : out_(out) {}
 
 void JsonLinesWriter::Design(std::uint64_t lineNumber,
                              const DesignReport& report) {
-  Json& json = record_->json;
-  json["line"] = lineNumber;
-  FillReportJson(report, json);
-  out_ << Dump(json, -1) << '\n';
+  line_.clear();
+  JsonWriter json(line_);
+  json.BeginObject();
+  json.Key("line").Unsigned(lineNumber);
+  WriteReportMembers(report, json);
+  json.End();
+  line_ += '\n';
+  out_ << line_;
 }
 
 void JsonLinesWriter::Error(std::uint64_t lineNumber, std::string_view reason) {
-  Json record;
-  record["line"] = lineNumber;
-  record["error"] = reason;
-  out_ << Dump(record, -1) << '\n';
+  line_.clear();
+  JsonWriter json(line_);
+  json.BeginObject();
+  json.Key("line").Unsigned(lineNumber);
+  json.Key("error").String(reason);
+  json.End();
+  line_ += '\n';
+  out_ << line_;
 }
 
 }  // namespace kelvanor

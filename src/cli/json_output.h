@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -20,18 +19,14 @@ std::string DesignJson(const DesignReport& report);
 class JsonLinesWriter {
  public:
   explicit JsonLinesWriter(std::ostream& out);
-  JsonLinesWriter(const JsonLinesWriter&) = delete;
-  JsonLinesWriter& operator=(const JsonLinesWriter&) = delete;
-  ~JsonLinesWriter();
 
   void Design(std::uint64_t lineNumber, const DesignReport& report);
   void Error(std::uint64_t lineNumber, std::string_view reason);
 
  private:
-  // One record refilled line after line (see FillReportJson).
-  struct Record;
-  std::unique_ptr<Record> record_;
   std::ostream& out_;
+  // One line's text, its storage kept from line to line.
+  std::string line_;
 };
 
 }  // namespace kelvanor

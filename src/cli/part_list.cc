@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "console/cp437.h"
-#include "console/utf8.h"
+#include "charset/cp437.h"
+#include "charset/utf8.h"
 #include "results/results_panels.h"
 
 namespace kelvanor {

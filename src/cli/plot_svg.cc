@@ -3,16 +3,14 @@
 #include <array>
 #include <cstdio>
 
-#include "console/palette.h"
 #include "console/screen_model.h"
+#include "graphics/palette.h"
 
 namespace kelvanor {
 namespace {
 
 constexpr int kWidth = kGraphicsWidth;
 constexpr int kHeight = kGraphicsHeight;
-// The row of the screen's "Press any key" prompt, which a picture leaves out.
-constexpr int kPromptRow = kGraphicsRows;
 // Where a monospaced glyph's baseline sits in a 16-pixel cell, and the size
 // at which its advance is close to 8 pixels before it is fitted exactly.
 constexpr int kBaseline = 12;
@@ -109,10 +107,7 @@ std::string ResponseSvg(const ResponsePlot& plot, int scale) {
   for (const PlotBox& box : plot.boxes) svg += BoxElement(box);
   for (const PlotLine& line : plot.lines) svg += LineElement(line);
   for (const PlotCurve& curve : plot.curves) svg += CurveElements(curve);
-  for (const PlotText& text : plot.texts) {
-    // A picture waits for no key: the screen's prompt is left out.
-    if (text.row != kPromptRow) svg += TextElements(text);
-  }
+  for (const PlotText& text : plot.texts) svg += TextElements(text);
   return svg + "</svg>\n";
 }
 

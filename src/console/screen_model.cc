@@ -17,16 +17,11 @@ int GraphicsTextIndex(int row, int column) {
   return (row - 1) * kTextColumns + (column - 1);
 }
 
-int PixelIndex(int x, int y) {
-  assert(x >= 0 && x < kGraphicsWidth && y >= 0 && y < kGraphicsHeight);
-  return y * kGraphicsWidth + x;
-}
-
 int RowOfPixel(int y) { return y / kCellHeight + 1; }
 
 }  // namespace
 
-ScreenModel::ScreenModel() : pixels_(kGraphicsWidth * kGraphicsHeight, 0) {}
+ScreenModel::ScreenModel() : framebuffer_(kGraphicsWidth, kGraphicsHeight) {}
 
 void ScreenModel::SetMode(ScreenMode mode) {
   if (mode == mode_) return;
@@ -71,20 +66,22 @@ void ScreenModel::Restore(const ScreenModel& earlier) {
 }
 
 std::uint8_t ScreenModel::PixelAt(int x, int y) const {
-  return pixels_[PixelIndex(x, y)];
+  assert(framebuffer_.Contains(x, y));
+  return framebuffer_.At(x, y);
 }
 
 void ScreenModel::SetPixel(int x, int y, std::uint8_t colour) {
-  std::uint8_t& stored = pixels_[PixelIndex(x, y)];
+  assert(framebuffer_.Contains(x, y));
+  std::uint8_t& stored = framebuffer_.At(x, y);
   if (stored == colour) return;
   stored = colour;
   const int row = RowOfPixel(y);
   TouchRows(row, row);
 }
 
-std::uint8_t* ScreenModel::MutablePixels() {
+Picture& ScreenModel::MutableFramebuffer() {
   TouchAllRows();
-  return pixels_.data();
+  return framebuffer_;
 }
 
 const GraphicsTextCell& ScreenModel::GraphicsTextAt(int row, int column) const {
@@ -101,8 +98,8 @@ void ScreenModel::SetGraphicsText(int row, int column, GraphicsTextCell cell) {
 void ScreenModel::ScrollGraphicsUp(int firstRow, int lastRow,
                                    std::uint8_t blankColour) {
   const int rowPixels = kGraphicsWidth * kCellHeight;
-  auto firstPixel = pixels_.begin() + (firstRow - 1) * rowPixels;
-  auto lastPixel = pixels_.begin() + (lastRow - 1) * rowPixels;
+  auto firstPixel = framebuffer_.pixels.begin() + (firstRow - 1) * rowPixels;
+  auto lastPixel = framebuffer_.pixels.begin() + (lastRow - 1) * rowPixels;
   std::copy(firstPixel + rowPixels, lastPixel + rowPixels, firstPixel);
   std::fill(lastPixel, lastPixel + rowPixels, blankColour);
 
@@ -114,7 +111,7 @@ void ScreenModel::ScrollGraphicsUp(int firstRow, int lastRow,
 }
 
 void ScreenModel::ClearGraphics(std::uint8_t colour) {
-  std::fill(pixels_.begin(), pixels_.end(), colour);
+  std::fill(framebuffer_.pixels.begin(), framebuffer_.pixels.end(), colour);
   graphicsText_.fill(GraphicsTextCell{});
   TouchAllRows();
 }

@@ -4,14 +4,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/font.h"
+#include "graphics/picture.h"
+
 namespace kelvanor {
 
 inline constexpr int kTextColumns = 80;
 inline constexpr int kTextRows = 25;
 inline constexpr int kGraphicsWidth = 640;
 inline constexpr int kGraphicsHeight = 480;
-inline constexpr int kCellWidth = 8;
-inline constexpr int kCellHeight = 16;
+inline constexpr int kCellWidth = kGlyphWidth;
+inline constexpr int kCellHeight = kGlyphHeight;
 inline constexpr int kGraphicsRows = kGraphicsHeight / kCellHeight;  // 30
 
 enum class ScreenMode { kText, kGraphics };
@@ -55,10 +58,11 @@ class ScreenModel {
 
   std::uint8_t PixelAt(int x, int y) const;
   void SetPixel(int x, int y, std::uint8_t colour);
-  // Row-major 640 x 480 palette indices.
-  const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-  // Raw write access for bulk drawing; counts as a change of every row.
-  std::uint8_t* MutablePixels();
+  // The graphics screen's 640 x 480 pixels.
+  const Picture& framebuffer() const { return framebuffer_; }
+  // Write access for drawing (a Painter, a glyph); counts as a change of
+  // every row.
+  Picture& MutableFramebuffer();
 
   const GraphicsTextCell& GraphicsTextAt(int row, int column) const;
   void SetGraphicsText(int row, int column, GraphicsTextCell cell);
@@ -96,7 +100,7 @@ class ScreenModel {
 
   ScreenMode mode_ = ScreenMode::kText;
   std::array<TextCell, kTextColumns * kTextRows> text_{};
-  std::vector<std::uint8_t> pixels_;
+  Picture framebuffer_;
   std::array<GraphicsTextCell, kTextColumns * kGraphicsRows> graphicsText_{};
   int cursorRow_ = 1;
   int cursorColumn_ = 1;

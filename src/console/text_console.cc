@@ -8,6 +8,7 @@
 #include "console/program_end.h"
 #include "console/reply_parser.h"
 #include "console/value_of_text.h"
+#include "graphics/glyph.h"
 
 namespace kelvanor {
 namespace {
@@ -71,11 +72,16 @@ void TextConsole::EnterTextMode() {
   screen_.SetCursor(1, 1);
 }
 
-void TextConsole::EnterGraphicsScreen() {
+Painter TextConsole::EnterGraphicsScreen() {
   screen_.SetMode(ScreenMode::kGraphics);
   screen_.ClearGraphics(0);
   screen_.SetCursor(1, 1);
   SetTextColours(15, 0);
+  return Painter(screen_.MutableFramebuffer());
+}
+
+void TextConsole::ShowScreen(const ScreenModel& drawn) {
+  screen_.Restore(drawn);
 }
 
 void TextConsole::Beep() {
@@ -98,16 +104,10 @@ void TextConsole::PutCell(int row, int column, std::uint8_t character) {
   }
   // A character on the graphics screen fills its whole cell: the glyph in
   // the current colour, every other pixel black.
-  std::uint8_t* pixels = screen_.MutablePixels();
-  const int left = (column - 1) * kCellWidth;
-  const int top = (row - 1) * kCellHeight;
-  for (int y = 0; y < kCellHeight; ++y) {
-    const std::uint8_t bits = font_ ? font_->glyphs[character][y] : 0;
-    std::uint8_t* line = pixels + (top + y) * kGraphicsWidth + left;
-    for (int x = 0; x < kCellWidth; ++x) {
-      line[x] = (bits & (0x80 >> x)) ? foreground_ : kGraphicsBlankColour;
-    }
-  }
+  static const Font8x16 kBlankFont;
+  DrawGlyph(screen_.MutableFramebuffer(), (column - 1) * kCellWidth,
+            (row - 1) * kCellHeight, font_ ? *font_ : kBlankFont, character,
+            foreground_, kGraphicsBlankColour);
   screen_.SetGraphicsText(row, column, {true, character, foreground_});
 }
 

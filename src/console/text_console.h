@@ -5,10 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "console/font.h"
 #include "console/front_end.h"
 #include "console/key.h"
 #include "console/screen_model.h"
+#include "graphics/font.h"
+#include "graphics/painter.h"
 
 namespace kelvanor {
 
@@ -28,6 +29,8 @@ class TextConsole {
   void Reset(FrontEnd* frontEnd);
   // The glyphs for text on the graphics screen (not owned).
   void SetFont(const Font8x16* font) { font_ = font; }
+  // Null until SetFont; text on the graphics screen is then drawn blank.
+  const Font8x16* font() const { return font_; }
 
   const ScreenModel& screen() const { return screen_; }
   ScreenModel& screen() { return screen_; }
@@ -58,8 +61,13 @@ class TextConsole {
   // cursor at row 1, column 1; nothing when the text screen is up already.
   void EnterTextMode();
   // The switch to the graphics screen: every pixel black, no text, white
-  // text colour on black, cursor at row 1, column 1.
-  void EnterGraphicsScreen();
+  // text colour on black, cursor at row 1, column 1. Returns a painter for
+  // its framebuffer with a white pen, to be dropped before the next wait
+  // for a key (the screen counts its drawing as done when it hands it out).
+  Painter EnterGraphicsScreen();
+  // Shows `drawn`, a screen that another console drew (with the same font),
+  // in place of this one's, as it is.
+  void ShowScreen(const ScreenModel& drawn);
   // Sounds the front end's bell (nothing without a front end).
   void Beep();
   // Writes `prompt` at row, column (no line end), then reads a line typed at

@@ -1,28 +1,26 @@
 #include "console/text_render.h"
 
-#include "console/palette.h"
+#include "graphics/glyph.h"
+#include "graphics/palette.h"
 
 namespace kelvanor {
 
-std::vector<std::uint8_t> RenderTextScreen(const ScreenModel& screen,
-                                           const Font8x16& font) {
-  std::vector<std::uint8_t> pixels(kTextScreenWidth * kTextScreenHeight);
+Picture RenderTextScreen(const ScreenModel& screen, const Font8x16& font) {
+  Picture picture(kTextScreenWidth, kTextScreenHeight);
   for (int row = 1; row <= kTextRows; ++row) {
     for (int column = 1; column <= kTextColumns; ++column) {
       const TextCell& cell = screen.TextAt(row, column);
-      const std::uint8_t background = ShownTextBackground(cell.background);
-      for (int y = 0; y < kCellHeight; ++y) {
-        const std::uint8_t bits = font.glyphs[cell.character][y];
-        std::uint8_t* line = pixels.data() +
-                             ((row - 1) * kCellHeight + y) * kTextScreenWidth +
-                             (column - 1) * kCellWidth;
-        for (int x = 0; x < kCellWidth; ++x) {
-          line[x] = (bits & (0x80 >> x)) ? cell.foreground : background;
-        }
-      }
+      DrawGlyph(picture, (column - 1) * kCellWidth, (row - 1) * kCellHeight,
+                font, cell.character, cell.foreground,
+                ShownTextBackground(cell.background));
     }
   }
-  return pixels;
+  return picture;
+}
+
+Picture PictureOf(const ScreenModel& screen, const Font8x16& font) {
+  if (screen.mode() == ScreenMode::kGraphics) return screen.framebuffer();
+  return RenderTextScreen(screen, font);
 }
 
 }  // namespace kelvanor

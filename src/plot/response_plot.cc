@@ -316,8 +316,7 @@ ResponsePlot LayOutResponsePlot(
     AddAxisLabels(plot, cutoffHz);
     AddPanel(plot, cutoffHz, result);
   }
-  plot.texts.push_back(
-      {kPromptRow, kPromptColumn, std::string(kPrompt), C::kYellow});
+  plot.prompt = {kPromptRow, kPromptColumn, std::string(kPrompt), C::kYellow};
   return plot;
 }
 

@@ -86,6 +86,9 @@ struct ResponsePlot {
   // The chosen parts with the op-amp, the ideal parts, the chosen parts.
   std::vector<PlotCurve> curves;
   std::vector<PlotText> texts;
+  // The line the screen shows while it waits for a key; a picture of the
+  // plot leaves it out.
+  PlotText prompt;
   // False for a design whose response cannot be computed: no grid, no
   // curves; the plot area says so and gives the reason.
   bool computable = false;

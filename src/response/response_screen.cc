@@ -2,9 +2,8 @@
 
 #include <vector>
 
-#include "console/palette.h"
+#include "graphics/palette.h"
 #include "response/design_parts.h"
-#include "schematic/graphics.h"
 
 namespace kelvanor {
 namespace {
@@ -31,7 +30,7 @@ void DrawPolyline(Painter& painter, const std::vector<PlotPoint>& points) {
 }  // namespace
 
 void DrawResponsePlot(TextConsole& console, const ResponsePlot& plot) {
-  Painter painter = EnterGraphicsMode(console);
+  Painter painter = console.EnterGraphicsScreen();
   for (const PlotBox& box : plot.boxes) DrawBox(painter, box);
   for (const PlotLine& line : plot.lines) {
     painter.SetColour(line.colour);
@@ -47,12 +46,22 @@ void DrawResponsePlot(TextConsole& console, const ResponsePlot& plot) {
   }
 }
 
+ScreenModel ResponseScreen(const ResponsePlot& plot, const Font8x16* font) {
+  // A console without a front end: it draws, and nothing waits for a key.
+  TextConsole console;
+  console.SetFont(font);
+  DrawResponsePlot(console, plot);
+  return console.screen();
+}
+
 void ShowResponseScreen(TextConsole& console, const FilterDesign& design) {
   const DesignRequest& request = design.request;
-  DrawResponsePlot(
-      console,
+  const ResponsePlot plot =
       LayOutResponsePlot(static_cast<int>(request.order), request.cutoffHz,
-                         AnalyseDesign(DesignPartsOf(design))));
+                         AnalyseDesign(DesignPartsOf(design)));
+  console.ShowScreen(ResponseScreen(plot, console.font()));
+  console.SetTextColours(plot.prompt.colour, kBlack);
+  console.WriteAt(plot.prompt.row, plot.prompt.column, plot.prompt.text);
   console.WaitForAnyKey();
 }
 

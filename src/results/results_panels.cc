@@ -4,8 +4,9 @@
 #include <span>
 #include <string_view>
 
-#include "console/palette.h"
+#include "graphics/palette.h"
 #include "results/value_display.h"
+#include "schematic/schematics.h"
 
 namespace kelvanor {
 namespace {
@@ -157,15 +158,24 @@ std::vector<PanelValueRow> PartRows(const FilterDesign& design) {
   return rows;
 }
 
-void ShowResults(TextConsole& console, const FilterDesign& design,
-                 const FunctionKeyAction& onF2) {
+ScreenModel ResultsScreen(const FilterDesign& design, const Font8x16* font) {
+  // A console without a front end: it draws, and nothing waits for a key.
+  TextConsole console;
+  console.SetFont(font);
+  DrawSchematicOf(console, design.request.order);
   std::vector<PanelText> texts = ResultsPanelTexts(design);
-  const PanelText prompt = texts.back();
-  texts.pop_back();
+  texts.pop_back();  // the prompt, which only the screen shows
   for (const PanelText& text : texts) {
     console.SetTextColours(text.colour, kBlack);
     console.PrintAt(text.row, text.column, text.text);
   }
+  return console.screen();
+}
+
+void ShowResults(TextConsole& console, const FilterDesign& design,
+                 const FunctionKeyAction& onF2) {
+  console.ShowScreen(ResultsScreen(design, console.font()));
+  const PanelText prompt = ResultsPanelTexts(design).back();
   console.SetTextColours(prompt.colour, kBlack);
   console.ReadReply(prompt.row, prompt.column, prompt.text, onF2);
 }

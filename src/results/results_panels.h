@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "console/screen_model.h"
 #include "console/text_console.h"
 #include "design/filter_design.h"
+#include "graphics/font.h"
 
 namespace kelvanor {
 
@@ -33,8 +35,14 @@ std::vector<PanelText> ResultsPanelTexts(const FilterDesign& design);
 // the value texts the panel shows.
 std::vector<PanelValueRow> PartRows(const FilterDesign& design);
 
-// Prints the panel over the schematic screen that DrawSchematicOf left on
-// `console` and waits for Enter; whatever reply is typed is ignored (a reply
+// The results screen of `design` as it stands before its prompt: the
+// schematic of the design's order with the panel over it, text drawn with
+// `font` (blank without one). Every picture of the results screen is this
+// one: the screens show it, the exports write it.
+ScreenModel ResultsScreen(const FilterDesign& design, const Font8x16* font);
+
+// Shows the ResultsScreen of `design`, drawn with the console's font, and
+// waits for Enter at its prompt; whatever reply is typed is ignored (a reply
 // holding a comma is asked for again, as at every prompt). F2 runs `onF2`
 // (the response screen), after which the panel and the reply typed so far
 // are back as they were; without it F2 does nothing.

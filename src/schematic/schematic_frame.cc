@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "console/palette.h"
-#include "schematic/graphics.h"
+#include "graphics/painter.h"
+#include "graphics/palette.h"
 
 namespace kelvanor {
 namespace {

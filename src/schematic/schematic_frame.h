@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "design/filter_design.h"
-#include "schematic/graphics.h"
+#include "graphics/painter.h"
 
 namespace kelvanor {
 

@@ -1,8 +1,8 @@
 #include "schematic/schematic_plan.h"
 
-#include "console/palette.h"
 #include "console/text_console.h"
-#include "schematic/graphics.h"
+#include "graphics/painter.h"
+#include "graphics/palette.h"
 #include "schematic/schematic_frame.h"
 
 namespace kelvanor {
@@ -44,7 +44,7 @@ struct StepDrawer {
 }  // namespace
 
 void DrawSchematic(TextConsole& console, const SchematicPlan& plan) {
-  Painter painter = EnterGraphicsMode(console);
+  Painter painter = console.EnterGraphicsScreen();
   DrawSchematicFrame(painter, PanelGeometryFor(plan.order));
   console.SetTextColours(kWhite, kBlack);
   for (const DrawingLayer& layer : plan.layers) {

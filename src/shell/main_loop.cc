@@ -7,7 +7,6 @@
 #include "console/value_of_text.h"
 #include "response/response_screen.h"
 #include "results/results_panels.h"
-#include "schematic/schematics.h"
 #include "shell/design_pass.h"
 #include "shell/main_menu.h"
 #include "shell/parameter_entry.h"
@@ -49,7 +48,6 @@ void RunOrderPass(TextConsole& console, FilterOrder order, DesignPass& pass,
   EnterParameters(console, pass, files);
   if (pass.abandoned) return;
   pass.design = ComputeDesign(console, pass.request, files);
-  DrawSchematicOf(console, order);
   const FilterDesign& design = *pass.design;
   ShowResults(console, design,
               [&console, &design] { ShowResponseScreen(console, design); });

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/palette.h"
 #include "console/text_console.h"
+#include "graphics/palette.h"
 
 namespace kelvanor {
 

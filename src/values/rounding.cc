@@ -40,7 +40,8 @@ std::variant<float, DesignFault> RoundToStandard(const StandardValueFile& file,
   if (auto* fault = std::get_if<DesignFault>(&found)) return std::move(*fault);
   const Neighbour upper = std::get<Neighbour>(found);
   const std::int64_t lowerRecord = upper.recordNumber - 1;
-  if (lowerRecord < 1) return file.RecordFault("Bad record number", lowerRecord);
+  if (lowerRecord < 1)
+    return file.RecordFault("Bad record number", lowerRecord);
   const float lower = Narrow(file.values()[lowerRecord - 1]);
   const float upperDifference = Narrow(double{upper.value} - double{target});
   const float lowerDifference = Narrow(double{target} - double{lower});

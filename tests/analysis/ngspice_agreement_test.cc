@@ -3,14 +3,8 @@
 // -3 dB points must agree with the analysis within 0.1 %.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,13 +12,17 @@
 #include "analysis/circuit_response.h"
 #include "design_formulas.h"
 #include "export/spice_netlist.h"
+#include "ngspice_run.h"
 
 namespace kelvanor {
 namespace {
 
 using testing::Formula;
 using testing::IdealParts;
+using testing::NgspiceInstalled;
 using testing::RoundedToSeries;
+using testing::SimulatorDirectory;
+using testing::SimulatorRun;
 
 struct SimulatedCase {
   std::string name;
@@ -68,73 +66,21 @@ std::vector<SimulatedCase> DesignTable() {
   return cases;
 }
 
-// What ngspice printed: each measurement's value, and the lines of its
-// errors.
-struct SimulatorRun {
-  std::map<std::string, double> measured;
-  std::vector<std::string> errors;
-};
-
-SimulatorRun ReadLog(const std::filesystem::path& log) {
-  SimulatorRun run;
-  std::ifstream in(log);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("Error", 0) == 0) run.errors.push_back(line);
-    const auto equals = line.find('=');
-    if (equals == std::string::npos) continue;
-    std::istringstream fields(line.substr(0, equals));
-    std::string name, more;
-    fields >> name;
-    if (name.empty() || (fields >> more)) continue;
-    std::string value = line.substr(equals + 1);
-    value.erase(0, value.find_first_not_of(' '));
-    double number = 0;
-    const auto [end, error] =
-        std::from_chars(value.data(), value.data() + value.size(), number);
-    if (error == std::errc() && end == value.data() + value.size()) {
-      run.measured[name] = number;
-    }
-  }
-  return run;
-}
-
-bool NgspiceInstalled() {
-  return std::system("command -v ngspice >/dev/null 2>&1") == 0;
-}
-
 class NgspiceAgreementTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!NgspiceInstalled()) GTEST_SKIP() << "ngspice is not installed";
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "kelvanor-ngspice-XXXXXX")
-            .string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
   }
-  void TearDown() override {
-    if (!directory_.empty()) std::filesystem::remove_all(directory_);
-  }
-  // Writes every case's netlist and runs ngspice on them, eight at a time.
+  // Writes every case's netlist and runs ngspice on them.
   std::vector<SimulatorRun> Simulate(const std::vector<SimulatedCase>& cases) {
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-      auto netlist = SpiceNetlist(cases[i].parts, cases[i].opAmp);
-      std::ofstream(directory_ / (std::to_string(i) + ".cir"))
-          << std::get<std::string>(netlist);
+    std::vector<std::string> netlists;
+    for (const SimulatedCase& c : cases) {
+      netlists.push_back(std::get<std::string>(SpiceNetlist(c.parts, c.opAmp)));
     }
-    const std::string command =
-        "cd '" + directory_.string() +
-        "' && ls | grep '\\.cir$' | xargs -P 8 -I{} sh -c "
-        "'ngspice -b -n {} >{}.log 2>&1'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
-    std::vector<SimulatorRun> runs;
-    for (std::size_t i = 0; i < cases.size(); ++i) {
-      runs.push_back(ReadLog(directory_ / (std::to_string(i) + ".cir.log")));
-    }
-    return runs;
+    return directory_.Simulate(netlists);
   }
 
-  std::filesystem::path directory_;
+  SimulatorDirectory directory_;
 };
 
 void ExpectAgreement(const std::string& what, std::optional<double> analysed,

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_helpers.h"
 #include "app/program_fixture.h"
+#include "cli/cli_helpers.h"
 
 namespace kelvanor::testing {
 namespace {

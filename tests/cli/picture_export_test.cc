@@ -1,6 +1,6 @@
 // The picture exports against the screens the program shows: --plot FILE.png
-// is the headless snapshot of the response screen (F2), pixel for pixel,
-// --schematic FILE.png that of the results screen, and
+// is the headless snapshot of the response screen (F2), pixel for pixel but
+// for the prompt, --schematic FILE.png that of the results screen, and
 // --scale N repeats each pixel N x N times; --plot FILE.svg draws the same
 // layout.
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli_helpers.h"
 #include "app/program_fixture.h"
+#include "cli/cli_helpers.h"
 
 namespace kelvanor::testing {
 namespace {
@@ -72,6 +72,34 @@ class PictureExportTest : public ProgramFixture {
   }
 };
 
+// An exported picture is the screen as it stands before it waits: the same
+// pixels down to the prompt row, which the screen fills and the picture
+// leaves black.
+void ExpectScreenWithoutItsPrompt(const RgbPicture& exported,
+                                  const RgbPicture& screen, int order) {
+  ASSERT_EQ(exported.width, 640);
+  ASSERT_EQ(exported.height, 480);
+  ASSERT_EQ(screen.width, 640);
+  ASSERT_EQ(screen.height, 480);
+  constexpr int kPromptRowTop = 29 * 16;
+  int differingAbove = 0;
+  int litInExport = 0;
+  int litOnScreen = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (y < kPromptRowTop) {
+        differingAbove += exported.At(x, y) != screen.At(x, y);
+      } else {
+        litInExport += exported.At(x, y) != 0;
+        litOnScreen += screen.At(x, y) != 0;
+      }
+    }
+  }
+  EXPECT_EQ(differingAbove, 0) << "order " << order;
+  EXPECT_EQ(litInExport, 0) << "order " << order;
+  EXPECT_GT(litOnScreen, 0) << "order " << order;
+}
+
 TEST_F(PictureExportTest, ThePlotIsTheResponseScreen) {
   for (int order : {1, 2, 3}) {
     const RgbPicture screen = LastSnapshot(order, "4700", "{F2}");
@@ -80,10 +108,7 @@ TEST_F(PictureExportTest, ThePlotIsTheResponseScreen) {
                   " --cutoff 4.7k --plot " + plot.string()),
               0)
         << Stderr();
-    const RgbPicture exported = ReadPng(plot);
-    EXPECT_EQ(exported.width, 640);
-    EXPECT_EQ(exported.height, 480);
-    EXPECT_TRUE(exported.rgb == screen.rgb) << "order " << order;
+    ExpectScreenWithoutItsPrompt(ReadPng(plot), screen, order);
   }
 }
 
@@ -96,10 +121,7 @@ TEST_F(PictureExportTest, TheSchematicIsTheResultsScreen) {
             " --cutoff 4.7k --trials 0 --schematic " + schematic.string()),
         0)
         << Stderr();
-    const RgbPicture exported = ReadPng(schematic);
-    EXPECT_EQ(exported.width, 640);
-    EXPECT_EQ(exported.height, 480);
-    EXPECT_TRUE(exported.rgb == screen.rgb) << "order " << order;
+    ExpectScreenWithoutItsPrompt(ReadPng(schematic), screen, order);
   }
   const fs::path large = directory / "large.png";
   ASSERT_EQ(Run("design --order 1 --cutoff 1k --trials 0 --scale 2 "

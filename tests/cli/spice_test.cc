@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "cli/cli_helpers.h"
 #include "app/program_fixture.h"
+#include "cli/cli_helpers.h"
 
 namespace kelvanor::testing {
 namespace {

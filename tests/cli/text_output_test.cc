@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "analysis/engineering_text.h"
-#include "cli/cli_helpers.h"
 #include "app/program_fixture.h"
+#include "cli/cli_helpers.h"
 
 namespace kelvanor::testing {
 namespace {

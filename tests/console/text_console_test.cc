@@ -243,7 +243,7 @@ TEST_F(TextConsoleTest, F2ShowsTheActionsScreenAndKeepsTheHalfTypedLine) {
   });
   dialogue.keys.Type("x");  // leaves the aside screen, types nothing
   dialogue.keys.Check([&](const ScreenModel& screen) {
-    EXPECT_EQ(screen.pixels(), before.pixels());
+    EXPECT_EQ(screen.framebuffer().pixels, before.framebuffer().pixels);
     EXPECT_EQ(screen.mode(), ScreenMode::kGraphics);
     EXPECT_EQ(GraphicsTextOf(screen, 30, 1, 5), "P:12 ");
     EXPECT_EQ(screen.cursorColumn(), 4);

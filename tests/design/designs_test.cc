@@ -1,10 +1,9 @@
-#include "design/filter_design.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 
+#include "design/filter_design.h"
 #include "values/value_file_fixture.h"
 #include "values/value_files.h"
 
@@ -116,7 +115,7 @@ TEST_F(DesignTest, ChoosesFromTheSeriesOfTheTolerance) {
     float tolerancePercent;
     float r1Ohms, r3Ohms, r4Ohms;
   } cases[] = {
-      {1, 1740, 866, 3480}, {5, 1800, 910, 3600},    {10, 1800, 820, 3300},
+      {1, 1740, 866, 3480}, {5, 1800, 910, 3600},     {10, 1800, 820, 3300},
       {0, 1740, 866, 3480}, {10.5f, 1740, 866, 3480},
   };
   for (const auto& c : cases) {
@@ -166,8 +165,9 @@ TEST_F(DesignTest, LowestCutoffsOfTheShippedCapacitorSeries) {
     const float below = std::nextafter(c.lowestCutoffHz, 0.0f);
     const auto designed =
         DesignFilter({c.order, below, 5}, ShippedValueFiles());
-    EXPECT_EQ(std::get<DesignFault>(designed),
-              (DesignFault{"Input past end of file", "CAPTRARY.DAT record 146"}));
+    EXPECT_EQ(
+        std::get<DesignFault>(designed),
+        (DesignFault{"Input past end of file", "CAPTRARY.DAT record 146"}));
     EXPECT_EQ(CheckCutoff(c.order, below, ShippedValueFiles()),
               CutoffCheck::kTooLow);
     EXPECT_EQ(CheckCutoff(c.order, c.lowestCutoffHz, ShippedValueFiles()),
@@ -180,7 +180,7 @@ TEST(CheckCutoffTest, RefusesWhatNoDesignCanServe) {
     float cutoffHz;
     CutoffCheck check;
   } cases[] = {
-      {-1, CutoffCheck::kNegative},        {0, CutoffCheck::kZero},
+      {-1, CutoffCheck::kNegative},         {0, CutoffCheck::kZero},
       {36'000'000, CutoffCheck::kAccepted}, {36'000'004, CutoffCheck::kTooHigh},
       {1, CutoffCheck::kAccepted},          {1e-5f, CutoffCheck::kTooLow},
   };

@@ -74,8 +74,8 @@ TEST(ReadCutoffTest, RefusesWhatTheScreensRefuse) {
             "is out of range");
 }
 
-// The lowest cutoffs of the shipped series, as the README gives them: each
-// is designed, the float below it is refused with it.
+// The lowest cutoffs of the shipped series, as docs/analysis.md gives them:
+// each is designed, the float below it is refused with it.
 TEST(ReadCutoffTest, RefusesBelowTheLowestCutoffAndNamesIt) {
   struct Lowest {
     FilterOrder order;

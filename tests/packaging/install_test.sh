@@ -20,7 +20,7 @@ echo "== cmake --install"
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" ||
   { cat "$work/install.log"; exit 1; }
 for file in bin/kelvanor share/kelvanor/1RESARY.DAT share/kelvanor/5RESARY.DAT \
-  share/kelvanor/10RESARY.DAT share/kelvanor/CAPTRARY.DAT \
+  share/kelvanor/10RESARY.DAT share/kelvanor/CAPTRARY.DAT share/kelvanor/opamps.txt \
   share/man/man1/kelvanor.1.gz share/applications/kelvanor.desktop \
   share/icons/hicolor/scalable/apps/kelvanor.svg share/doc/kelvanor/copyright \
   share/doc/kelvanor/changelog.gz; do

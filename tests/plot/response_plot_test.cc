@@ -56,9 +56,10 @@ TEST(ResponsePlotTest, TitleRowAndPromptInTheProgramsStyle) {
   EXPECT_EQ(title->text.substr(18, 44),
             "VORN - THIRD ORDER HIGH-PASS FILTER RESPONSE");
   EXPECT_EQ(title->colour, PlotColours::kYellow);
-  const PlotText* prompt = TextAt(plot, 30, 20);
-  ASSERT_TRUE(prompt);
-  EXPECT_EQ(prompt->text, "Press any key to return to the results.");
+  EXPECT_EQ(plot.prompt.row, 30);
+  EXPECT_EQ(plot.prompt.column, 20);
+  EXPECT_EQ(plot.prompt.text, "Press any key to return to the results.");
+  EXPECT_EQ(plot.prompt.colour, PlotColours::kYellow);
   ASSERT_FALSE(plot.boxes.empty());
   EXPECT_EQ(plot.boxes[0].topLeft, (PlotPoint{1, 18}));
   EXPECT_EQ(plot.boxes[0].bottomRight, (PlotPoint{638, 463}));
@@ -204,7 +205,7 @@ TEST(ResponsePlotTest, AResponseThatCannotBeComputedSaysSo) {
   const PlotText* notice = TextWith(plot, "THE RESPONSE CANNOT BE COMPUTED");
   ASSERT_TRUE(notice);
   EXPECT_TRUE(TextWith(plot, "Chosen C1 is infinite"));
-  EXPECT_TRUE(TextWith(plot, "Press any key"));
+  EXPECT_EQ(plot.prompt.text, "Press any key to return to the results.");
   // A damaged cutoff shows no number either.
   const ResponsePlot noCutoff = LayOutResponsePlot(
       2, std::nan(""), AnalyseDesign({std::nan(""), 1, ideal, ideal}));

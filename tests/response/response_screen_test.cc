@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "console/palette.h"
 #include "dialogue.h"
+#include "graphics/palette.h"
 #include "response_fixture.h"
 
 namespace kelvanor {

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
-#include "console/utf8.h"
+#include "charset/cp437.h"
+#include "charset/utf8.h"
 #include "console/text_console.h"
 #include "dialogue.h"
 #include "frontends/headless/screen_dump.h"
-#include "schematic/graphics.h"
+#include "graphics/painter.h"
+#include "schematic/schematics.h"
 
 namespace kelvanor {
 namespace {
@@ -138,10 +139,8 @@ const std::vector<PanelCase>& PanelCases() {
   return cases;
 }
 
-// Each case runs on the graphics screen as the schematic stage leaves it.
 class ResultsPanelTest : public ::testing::TestWithParam<PanelCase> {
  protected:
-  ResultsPanelTest() { EnterGraphicsMode(dialogue_.console); }
   int Show() {
     return dialogue_.Run(
         [this] { ShowResults(dialogue_.console, GetParam().design); });
@@ -194,7 +193,10 @@ TEST_P(ResultsPanelTest, ShowsTitleRowsAndPromptWhileWaiting) {
   EXPECT_TRUE(keys().scriptFinished());
 }
 
+// Outside its rows the results screen is the schematic of its order.
 TEST_P(ResultsPanelTest, WritesNothingOutsideItsRows) {
+  TextConsole schematicAlone;
+  DrawSchematicOf(schematicAlone, GetParam().design.request.order);
   keys().Check([&](const ScreenModel& screen) {
     std::vector<int> panelRows = {1, 30};
     for (const ExpectedRow& row : GetParam().rows) {
@@ -205,7 +207,8 @@ TEST_P(ResultsPanelTest, WritesNothingOutsideItsRows) {
           panelRows.end()) {
         continue;
       }
-      EXPECT_EQ(GraphicsTextOf(screen, row, 1, 80), std::string(80, ' '))
+      EXPECT_EQ(GraphicsTextOf(screen, row, 1, 80),
+                GraphicsTextOf(schematicAlone.screen(), row, 1, 80))
           << "row " << row;
     }
   });

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.h"
+#include "charset/cp437.h"
+#include "charset/utf8.h"
 #include "console/text_console.h"
-#include "console/utf8.h"
 #include "dialogue.h"
 #include "frontends/headless/screen_dump.h"
-#include "schematic/graphics.h"
+#include "graphics/painter.h"
 
 namespace kelvanor {
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "console/palette.h"
-#include "graphics_fixture.h"
-#include "frontends/headless/png_snapshot.h"
+#include "graphics/graphics_fixture.h"
+#include "graphics/palette.h"
+#include "graphics/png_encoding.h"
 #include "schematic/schematics.h"
 
 namespace kelvanor::testing {
@@ -58,12 +58,12 @@ class GoldenImageTest : public GraphicsTest,
 
 TEST_P(GoldenImageTest, DrawingMatchesItsGoldenPicture) {
   GetParam().draw(dialogue.console);
-  const std::vector<std::uint8_t>& drawn = dialogue.screen().pixels();
+  const Picture& picture = dialogue.screen().framebuffer();
+  const std::vector<std::uint8_t>& drawn = picture.pixels;
   const fs::path golden =
       kGoldenDirectory / (GetParam().name + std::string(".png"));
   if (Blessing()) {
-    EXPECT_EQ(WritePng(golden, kGraphicsWidth, kGraphicsHeight, drawn),
-              std::nullopt);
+    EXPECT_EQ(WritePng(golden, picture), std::nullopt);
     return;
   }
   const std::vector<std::uint8_t> expected = ReadIndexedPng(golden);
@@ -74,7 +74,7 @@ TEST_P(GoldenImageTest, DrawingMatchesItsGoldenPicture) {
   if (differing != 0) {
     const fs::path actual = fs::path(::testing::TempDir()) /
                             (GetParam().name + std::string(".png"));
-    WritePng(actual, kGraphicsWidth, kGraphicsHeight, drawn);
+    WritePng(actual, picture);
     ADD_FAILURE() << differing << " pixels differ from " << golden
                   << "; the drawing is in " << actual;
   }

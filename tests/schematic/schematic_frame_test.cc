@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "graphics_fixture.h"
-#include "schematic/graphics.h"
+#include "graphics/graphics_fixture.h"
+#include "graphics/painter.h"
 
 namespace kelvanor::testing {
 namespace {
@@ -22,7 +22,7 @@ class SchematicFrameTest : public GraphicsTest,
                            public ::testing::WithParamInterface<FrameCase> {
  protected:
   SchematicFrameTest() {
-    painter = EnterGraphicsMode(dialogue.console);
+    painter = dialogue.console.EnterGraphicsScreen();
     DrawSchematicFrame(painter, PanelGeometryFor(GetParam().order));
   }
 

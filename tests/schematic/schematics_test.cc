@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "graphics_fixture.h"
-#include "schematic/graphics.h"
+#include "graphics/graphics_fixture.h"
+#include "graphics/painter.h"
+#include "graphics/turtle.h"
 #include "schematic/schematic_frame.h"
 #include "schematic/schematic_plan.h"
-#include "schematic/turtle.h"
 
 namespace kelvanor::testing {
 namespace {
@@ -238,13 +238,13 @@ INSTANTIATE_TEST_SUITE_P(ThreeOrders, SchematicTest,
 
 // The pixels a line or circle puts into a cell, drawn alone.
 std::vector<Where> PixelsInCell(void (*draw)(Painter&), int row, int column) {
-  ScreenModel screen;
-  Painter painter(screen);
+  Picture picture(kGraphicsWidth, kGraphicsHeight);
+  Painter painter(picture);
   draw(painter);
   std::vector<Where> inside;
   for (int y = (row - 1) * kCellHeight; y < row * kCellHeight; ++y) {
     for (int x = (column - 1) * kCellWidth; x < column * kCellWidth; ++x) {
-      if (screen.PixelAt(x, y) == kWhite) inside.push_back({x, y});
+      if (picture.At(x, y) == kWhite) inside.push_back({x, y});
     }
   }
   return inside;

@@ -114,12 +114,12 @@ TEST_F(DesignPassTest, F2ShowsTheResponseAndAnyKeyReturnsToTheResults) {
     EXPECT_EQ(GraphicsTextOf(screen, 1, 19, 44),
               "VORN - THIRD ORDER HIGH-PASS FILTER RESPONSE");
     EXPECT_EQ(GraphicsTextOf(screen, 23, 3, 20), "Cut off        1 KHz");
-    EXPECT_NE(screen.pixels(), results.pixels());
+    EXPECT_NE(screen.framebuffer().pixels, results.framebuffer().pixels);
     EXPECT_FALSE(screen.cursorVisible());
   });
   dialogue.keys.Press(Key::Of(KeyKind::kEnter));
   dialogue.keys.Check([&](const ScreenModel& screen) {
-    EXPECT_EQ(screen.pixels(), results.pixels());
+    EXPECT_EQ(screen.framebuffer().pixels, results.framebuffer().pixels);
     EXPECT_EQ(GraphicsTextOf(screen, 30, 20, 43),
               "Press <ENTER> to return to the MAIN MENU.ab");
     EXPECT_EQ(PanelRow(26), "Cut Off   1 KHz       ");
@@ -130,7 +130,7 @@ TEST_F(DesignPassTest, F2ShowsTheResponseAndAnyKeyReturnsToTheResults) {
   // A second look, then the reply goes on where it was.
   dialogue.keys.Press({f2, Key::Character('x')});
   dialogue.keys.Check([&](const ScreenModel& screen) {
-    EXPECT_EQ(screen.pixels(), results.pixels());
+    EXPECT_EQ(screen.framebuffer().pixels, results.framebuffer().pixels);
   });
   dialogue.keys.Type("c\n");
   dialogue.keys.Check([&](const ScreenModel& screen) {

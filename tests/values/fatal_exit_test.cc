@@ -50,15 +50,13 @@ class InstalledProgram {
     const std::string asUser =
         geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups "
                        : "";
-    fs::permissions(root_.path(), fs::perms::owner_all |
-                                      fs::perms::group_read |
+    fs::permissions(root_.path(), fs::perms::owner_all | fs::perms::group_read |
                                       fs::perms::group_exec |
                                       fs::perms::others_read |
                                       fs::perms::others_exec);
-    const std::string command = "timeout 30 " + asUser + "'" +
-                                Program().string() +
-                                "' --keys '" + script.string() +
-                                "' >/dev/null 2>'" + errorFile.string() + "'";
+    const std::string command =
+        "timeout 30 " + asUser + "'" + Program().string() + "' --keys '" +
+        script.string() + "' >/dev/null 2>'" + errorFile.string() + "'";
     const int status = std::system(command.c_str());
     std::ifstream file(errorFile);
     errors.assign(std::istreambuf_iterator<char>(file),

@@ -16,21 +16,19 @@
 namespace kelvanor {
 namespace {
 
-
 class RoundingTest : public ::testing::Test {
  protected:
   // The result of one search for `target` in a file of `values`, or NaN
   // when the search faulted; the fault's report is left in `report`.
   float Round(const std::vector<double>& values, float target,
               std::size_t recordBytes = 8, unsigned char filler = 0) {
-    const StandardValueFile file("SERIES.DAT",
-                                 testing::RecordBytes(values, recordBytes,
-                                                      filler),
-                                 recordBytes);
+    const StandardValueFile file(
+        "SERIES.DAT", testing::RecordBytes(values, recordBytes, filler),
+        recordBytes);
     auto rounded = RoundToStandard(file, target);
     if (const auto* fault = std::get_if<DesignFault>(&rounded)) {
-      report = fault->message + " in module KELVANOR at address " +
-               fault->place;
+      report =
+          fault->message + " in module KELVANOR at address " + fault->place;
       return std::numeric_limits<float>::quiet_NaN();
     }
     report.clear();
@@ -195,10 +193,9 @@ TEST(SelectResistorFileTest, MatchesTheToleranceExactly) {
 TEST(DesignSearchTest, EachSearchStartsAtTheFirstRecord) {
   testing::ScratchDirectory scratch;
   for (const char* name : {"1RESARY.DAT", "5RESARY.DAT", "10RESARY.DAT"}) {
-    testing::WriteValueFile(scratch.path() / name,
-                            {820, 1000, 1200, 1500, 1800, 2200, 2700, 3300,
-                             3900},
-                            8);
+    testing::WriteValueFile(
+        scratch.path() / name,
+        {820, 1000, 1200, 1500, 1800, 2200, 2700, 3300, 3900}, 8);
   }
   testing::WriteValueFile(scratch.path() / "CAPTRARY.DAT",
                           {4.7e-10, 1e-9, 2.2e-9, 4.7e-9, 1e-8, 1}, 12);

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <variant>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "values/value_file_fixture.h"
@@ -132,7 +132,8 @@ TEST(StandardValueFileFailureTest, GivesTheFaultOfTheFatalReport) {
     if (auto* error = std::get_if<DesignFault>(&loaded)) {
       fault = *error;
     } else {
-      auto read = std::get<StandardValueFile>(loaded).Read(failure.recordNumber);
+      auto read =
+          std::get<StandardValueFile>(loaded).Read(failure.recordNumber);
       ASSERT_TRUE(std::holds_alternative<DesignFault>(read));
       fault = std::get<DesignFault>(read);
     }

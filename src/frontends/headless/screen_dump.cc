@@ -1,7 +1,7 @@
 #include "frontends/headless/screen_dump.h"
 
-#include "console/cp437.h"
-#include "console/utf8.h"
+#include "charset/cp437.h"
+#include "charset/utf8.h"
 
 namespace kelvanor {
 

@@ -37,8 +37,8 @@ class TranscriptRecorder {
   // `keysSinceLastWait`: the keys typed since the screen was last shown to
   // the recorder; `bellsSoFar`: the bells rung since the session began. Ends
   // the program when the entry cannot be written.
-  void Record(const ScreenModel& screen,
-              std::span<const Key> keysSinceLastWait, int bellsSoFar);
+  void Record(const ScreenModel& screen, std::span<const Key> keysSinceLastWait,
+              int bellsSoFar);
 
  private:
   std::filesystem::path path_;

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "console/palette.h"
+#include "graphics/palette.h"
 
 namespace kelvanor {
 namespace {

@@ -1,7 +1,7 @@
 #include "frontends/terminal/cell_look.h"
 
-#include "console/cp437.h"
-#include "console/palette.h"
+#include "charset/cp437.h"
+#include "graphics/palette.h"
 
 namespace kelvanor {
 namespace {

@@ -21,7 +21,7 @@ int Gather(int byte) {
 
 std::string LeaveSequence() {
   constexpr std::array kCapabilities = {"sgr0", "cnorm", "rmkx", "rmcup"};
-  std::string sequence;
+  std::string sequence(kInputModesOff);
   gathered = &sequence;
   for (const char* name : kCapabilities) {
     const char* value = tigetstr(name);

@@ -3,15 +3,14 @@
 #include <algorithm>
 #include <string>
 
-#include "console/palette.h"
 #include "console/screen_model.h"
+#include "graphics/palette.h"
 
 namespace kelvanor {
 namespace {
 
 constexpr int kSixelAttribute = 4;
 constexpr int kSixelBandPixels = 6;
-constexpr int kColourRegistersItem = 1;
 constexpr int kSixelAreaItem = 2;
 
 }  // namespace
@@ -39,17 +38,18 @@ void TerminalKnowledge::LearnGraphicsAttribute(
   if (reply.status != 0) return;
   if (reply.item == kSixelAreaItem && reply.values.size() >= 2) {
     sixelArea = PixelSize{reply.values[0], reply.values[1]};
-  } else if (reply.item == kColourRegistersItem && !reply.values.empty()) {
-    colourRegisters = reply.values[0];
   }
 }
 
+std::string ResizeQueryText() {
+  return "\x1b[?2;4;0S"  // the largest sixel image area (XTSMGRAPHICS)
+         "\x1b[14t"      // text area in pixels
+         "\x1b[16t";     // cell in pixels
+}
+
+// The pictures need 16 colour registers, which every sixel terminal has.
 std::string QueryText(bool askKitty) {
-  std::string queries =
-      "\x1b[?1;1;0S"  // sixel colour registers (XTSMGRAPHICS)
-      "\x1b[?2;1;0S"  // sixel image area
-      "\x1b[14t"      // text area in pixels
-      "\x1b[16t";     // cell in pixels
+  std::string queries = ResizeQueryText();
   if (askKitty) queries += "\x1b_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\x1b\\";
   return queries + "\x1b[c";
 }
@@ -117,26 +117,6 @@ std::optional<PixelLayout> LayoutPixels(TerminalSize cells,
   layout.left = std::max(0, (cells.columns - layout.columns) / 2);
   layout.top = std::max(0, (cells.rows - 1 - layout.rows) / 2);
   return layout;
-}
-
-std::vector<std::uint8_t> FramebufferRgb(std::span<const std::uint8_t> pixels,
-                                         int scale, PixelSize padded) {
-  std::vector<std::uint8_t> rgb(
-      static_cast<std::size_t>(padded.width) * padded.height * 3, 0);
-  const int width = std::min(padded.width, kGraphicsWidth * scale);
-  const int height = std::min(padded.height, kGraphicsHeight * scale);
-  for (int y = 0; y < height; ++y) {
-    const std::uint8_t* source = pixels.data() + (y / scale) * kGraphicsWidth;
-    std::uint8_t* line =
-        rgb.data() + static_cast<std::size_t>(y) * padded.width * 3;
-    for (int x = 0; x < width; ++x) {
-      const std::uint32_t colour = kVgaPalette[source[x / scale] & 15];
-      line[x * 3] = static_cast<std::uint8_t>(colour >> 16);
-      line[x * 3 + 1] = static_cast<std::uint8_t>(colour >> 8);
-      line[x * 3 + 2] = static_cast<std::uint8_t>(colour);
-    }
-  }
-  return rgb;
 }
 
 CellPosition CellOverScreenCell(const PixelLayout& layout, int row,

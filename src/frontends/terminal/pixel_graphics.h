@@ -26,7 +26,6 @@ struct TerminalKnowledge {
   std::optional<std::vector<int>> deviceAttributes;  // none: no answer yet
   bool kittyGraphics = false;  // the kitty graphics query was answered OK
   std::optional<PixelSize> sixelArea;  // the largest sixel image it takes
-  std::optional<int> colourRegisters;  // the sixel colour registers it has
   std::optional<PixelSize> textAreaPixels;
   std::optional<PixelSize> cellPixels;
   bool libraryKnowsSixel = false;  // from the environment: TERM and the like
@@ -45,6 +44,12 @@ struct TerminalKnowledge {
 // or will never be. The kitty query goes only to a terminal the library
 // takes for one that may understand it.
 std::string QueryText(bool askKitty);
+
+// The queries to send after a change of the terminal's size: the largest
+// sixel image (XTSMGRAPHICS, its maximum rather than the current area,
+// which terminals keep at the window's size), the text area and the cell in
+// pixels.
+std::string ResizeQueryText();
 
 // The protocol for the graphics screen. `kSymbols` never uses pixels.
 // `kAuto` takes what the terminal says it has (sixel in its device
@@ -84,12 +89,6 @@ std::optional<PixelLayout> LayoutPixels(TerminalSize cells,
 std::optional<PixelSize> TextAreaPixels(TerminalSize cells,
                                         PixelSize reportedPixels,
                                         const TerminalKnowledge& knowledge);
-
-// The framebuffer (palette indices) as packed RGB, each pixel `scale` x
-// `scale` times, on black of `padded` size; scale 1 and padding for a
-// picture that the encoder scales down.
-std::vector<std::uint8_t> FramebufferRgb(std::span<const std::uint8_t> pixels,
-                                         int scale, PixelSize padded);
 
 // The cell of the terminal (from 0) over which the screen's cell (row,
 // column) (from 1) lies.

@@ -75,9 +75,9 @@ void DrawDrawing(const ScreenModel& screen, const SymbolLayout& layout,
       const GraphicsTextCell& text =
           screen.GraphicsTextAt(row / scale + 1, column / scale + 1);
       cells[row * layout.columns + column] =
-          text.holdsText
-              ? LookOfGraphicsText({true, ' ', text.colour})
-              : BrailleOfScaledCell(screen.pixels(), scale, row, column);
+          text.holdsText ? LookOfGraphicsText({true, ' ', text.colour})
+                         : BrailleOfScaledCell(screen.framebuffer().pixels,
+                                               scale, row, column);
     }
   }
 }

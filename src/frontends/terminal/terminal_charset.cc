@@ -10,8 +10,8 @@
 #include <optional>
 #include <utility>
 
-#include "console/cp437.h"
-#include "console/utf8.h"
+#include "charset/cp437.h"
+#include "charset/utf8.h"
 #include "frontends/terminal/braille.h"
 
 namespace kelvanor {

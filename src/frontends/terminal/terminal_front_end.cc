@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -24,7 +25,6 @@
 #include <vector>
 
 #include "console/program_end.h"
-#include "platform/stop_signal.h"
 #include "frontends/terminal/cell_look.h"
 #include "frontends/terminal/input_wait.h"
 #include "frontends/terminal/leave_sequence.h"
@@ -35,14 +35,20 @@
 #include "frontends/terminal/terminal_input.h"
 #include "frontends/terminal/terminal_pixels.h"
 #include "frontends/terminal/terminal_refusal.h"
+#include "platform/stop_signal.h"
 #include "platform/terminal_restore.h"
 
 namespace kelvanor {
 namespace {
 
-// How long the rest of a sequence may take after its Esc: long enough for
-// a slow line, short enough that Esc on its own answers at once.
+// How long the next byte may take after an Esc before the Esc is the key:
+// short enough that Esc on its own answers at once.
 constexpr int kEscapeDelayMilliseconds = 50;
+// How long a sequence, a character or a paste that has begun may take to
+// end. Its bytes may come as slowly as a congested link brings them; one
+// that has not ended by then never will, and is given up so that the keys
+// typed next count.
+constexpr std::chrono::milliseconds kSequenceLimit{1000};
 constexpr std::size_t kReadBytes = 4096;
 
 constexpr short kDefaultPair = 0;
@@ -127,6 +133,8 @@ class TerminalFrontEnd final : public FrontEnd {
   // Reads what the keyboard has and decodes it; false at the end of input.
   bool ReadInput();
   void TakeEvents();
+  // How long to wait for the next byte: nothing for as long as it takes.
+  std::optional<int> InputTimeoutMilliseconds();
   void Draw(const ScreenModel& screen);
   void DrawSymbolScreen(const ScreenModel& screen, TerminalSize size);
   void DrawPicture(const ScreenModel& screen, const PixelLayout& layout);
@@ -153,13 +161,15 @@ class TerminalFrontEnd final : public FrontEnd {
   TerminalPixels pixels_;
   bool pictureShown_ = false;
   std::chrono::steady_clock::time_point queriesSent_;
+  // When the sequence the decoder has begun was first seen unfinished.
+  std::optional<std::chrono::steady_clock::time_point> sequenceBegan_;
 };
 
 // A terminal that cannot show the program is refused before it is
 // touched. Without a terminal for the keyboard there is nothing to read keys
 // from, so the front end stays idle and reports the end of input.
 TerminalFrontEnd::TerminalFrontEnd(TerminalGraphics graphics)
-    : pixels_(graphics, environ) {
+    : pixels_(graphics, environ, ColoursWanted(std::getenv("NO_COLOR"))) {
   if (auto refusal = TerminalRefusal(FactsOfThisTerminal())) {
     EndProgram(kExitFatalError, std::move(*refusal));
   }
@@ -168,6 +178,7 @@ TerminalFrontEnd::TerminalFrontEnd(TerminalGraphics graphics)
 
 TerminalFrontEnd::~TerminalFrontEnd() {
   if (terminal_ == nullptr) return;
+  WriteToTerminal(kInputModesOff);
   endwin();
   ForgetTerminalForRestore();
   delscreen(terminal_);
@@ -188,6 +199,7 @@ void TerminalFrontEnd::StartCurses() {
     EndProgram(kExitFatalError,
                "kelvanor: cannot use this terminal; is TERM set to its type?");
   }
+  WriteToTerminal(kInputModesOn);
   if (modesRead) {
     KeepTerminalForRestore(STDOUT_FILENO, modesBefore, LeaveSequence());
   }
@@ -197,6 +209,9 @@ void TerminalFrontEnd::StartCurses() {
   InstallSizeChangeHandler();
   cbreak();
   noecho();
+  // Enter comes as a carriage return, told apart from a line feed, so that
+  // a pasted CR LF is one line end.
+  nonl();
   // Keys are read and decoded here, not by the library, which must not look
   // at the input either: its check for typed keys would cut a redraw short.
   typeahead(-1);
@@ -240,21 +255,36 @@ Key TerminalFrontEnd::NextKey(const ScreenModel& screen) {
       Present(screen);
       continue;
     }
-    const auto timeout = decoder_.AwaitsMore()
-                             ? std::optional<int>(kEscapeDelayMilliseconds)
-                             : std::nullopt;
-    switch (WaitForInput(STDIN_FILENO, timeout)) {
+    switch (WaitForInput(STDIN_FILENO, InputTimeoutMilliseconds())) {
       case InputWait::kReady:
         if (!ReadInput()) return Key::Of(KeyKind::kEndOfInput);
         break;
       case InputWait::kTimedOut:
         decoder_.Pause(events_);
+        sequenceBegan_.reset();
         TakeEvents();
         break;
       case InputWait::kInterrupted:
         break;
     }
   }
+}
+
+std::optional<int> TerminalFrontEnd::InputTimeoutMilliseconds() {
+  switch (decoder_.Awaited()) {
+    case InputAwaited::kNothing:
+      sequenceBegan_.reset();
+      return std::nullopt;
+    case InputAwaited::kEscapeFollow:
+      return kEscapeDelayMilliseconds;
+    case InputAwaited::kSequenceRest:
+      break;
+  }
+  const auto now = std::chrono::steady_clock::now();
+  if (!sequenceBegan_) sequenceBegan_ = now;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      *sequenceBegan_ + kSequenceLimit - now);
+  return static_cast<int>(std::max<std::int64_t>(left.count(), 0));
 }
 
 // Only a read of nothing, or an error other than an interruption, is the
@@ -296,9 +326,11 @@ void TerminalFrontEnd::AwaitAnswers() {
   }
 }
 
-// The library is told the new size, which the next present draws in.
+// The library is told the new size, which the next present draws in; the
+// terminal is asked again what pictures it takes now.
 void TerminalFrontEnd::Resize() {
   RemovePicture();
+  WriteToTerminal(pixels_.ResizeQueries());
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 &&
       size.ws_col > 0) {
@@ -357,7 +389,7 @@ void TerminalFrontEnd::DrawPicture(const ScreenModel& screen,
     curs_set(0);
   }
   wrefresh(stdscr);
-  WriteToTerminal(pixels_.Picture(screen.pixels(), layout) +
+  WriteToTerminal(pixels_.Picture(screen.framebuffer().pixels, layout) +
                   CursorMove(getcury(curscr), getcurx(curscr)));
   pictureShown_ = true;
 }

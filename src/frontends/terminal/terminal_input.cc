@@ -4,8 +4,8 @@
 #include <optional>
 #include <utility>
 
-#include "console/cp437.h"
-#include "console/utf8.h"
+#include "charset/cp437.h"
+#include "charset/utf8.h"
 
 namespace kelvanor {
 namespace {
@@ -187,8 +187,14 @@ void TerminalInputDecoder::Feed(std::string_view bytes,
   }
 }
 
-bool TerminalInputDecoder::AwaitsMore() const {
-  return state_ != State::kGround || !pendingUtf8_.empty() || inPaste_;
+// Inside a paste Esc is no key, so a lone one waits as long as the rest.
+InputAwaited TerminalInputDecoder::Awaited() const {
+  if (state_ == State::kEscape && !inPaste_) {
+    return InputAwaited::kEscapeFollow;
+  }
+  return state_ != State::kGround || !pendingUtf8_.empty() || inPaste_
+             ? InputAwaited::kSequenceRest
+             : InputAwaited::kNothing;
 }
 
 void TerminalInputDecoder::Pause(std::vector<TerminalEvent>& events) {
@@ -202,6 +208,10 @@ void TerminalInputDecoder::Pause(std::vector<TerminalEvent>& events) {
 
 void TerminalInputDecoder::FeedByte(unsigned char byte,
                                     std::vector<TerminalEvent>& events) {
+  if (std::exchange(afterCarriageReturn_, false) && byte == '\n' &&
+      state_ == State::kGround && pendingUtf8_.empty()) {
+    return;
+  }
   // A character left incomplete by this byte is broken; the byte is then
   // read again on its own.
   if (!pendingUtf8_.empty()) {
@@ -268,6 +278,7 @@ void TerminalInputDecoder::Ground(unsigned char byte,
 void TerminalInputDecoder::ControlCharacter(
     unsigned char byte, std::vector<TerminalEvent>& events) {
   if (byte == '\r' || byte == '\n') {
+    afterCarriageReturn_ = byte == '\r';
     EmitKey(Key::Of(KeyKind::kEnter), events);
   } else if (byte == kDelete || byte == '\b') {
     EmitKey(Key::Of(KeyKind::kBackspace), events);
@@ -341,6 +352,9 @@ void TerminalInputDecoder::String(unsigned char byte,
     EndString(events);
   } else if (byte == kCancel || byte == kSubstitute) {
     state_ = State::kGround;
+  } else if (IsControl(byte)) {
+    // No answer holds a control character: this one was typed.
+    Abandon(byte, events);
   } else {
     Append(byte);
   }

@@ -51,6 +51,15 @@ struct KittyGraphicsReply {
   bool operator==(const KittyGraphicsReply&) const = default;
 };
 
+// What the decoder waits for after the bytes so far, and so how long the
+// caller waits for the next byte before it calls Pause.
+enum class InputAwaited {
+  kNothing,       // the bytes so far are whole: wait as long as it takes
+  kEscapeFollow,  // a lone Esc: the escape delay decides it is the key
+  kSequenceRest,  // a sequence, a character or a paste has begun: its end
+                  // may come however slowly, up to the sequence limit
+};
+
 using TerminalEvent =
     std::variant<Key, DeviceAttributesReply, TextAreaPixelsReply,
                  CellPixelsReply, GraphicsAttributeReply, KittyGraphicsReply>;
@@ -79,10 +88,13 @@ struct KeySequence {
 // and the forms terminals use beyond it (X10 mouse reports, the Linux
 // console's function keys). A sequence that is not a key of line input nor
 // an answer named above gives nothing: other function keys, mouse reports,
-// Alt with a key (Esc and the key together), focus reports. Between the
-// markers of a bracketed paste only characters and line ends count. Bytes
-// that form no character of the charset are dropped one at a time, so the
-// next character is never lost.
+// Alt with a key (Esc and the key together), focus reports. A sequence
+// ends unused at a byte that cannot continue it, which is then read on its
+// own: Enter typed into a sequence that never ends still counts. Between the
+// markers of a bracketed paste only characters and line ends count. A
+// carriage return and the line feed after it are one Enter, whether pasted
+// or typed. Bytes that form no character of the charset are dropped one at
+// a time, so the next character is never lost.
 class TerminalInputDecoder {
  public:
   explicit TerminalInputDecoder(InputCharset charset = {},
@@ -91,14 +103,14 @@ class TerminalInputDecoder {
   // Decodes `bytes`, appending the keys and answers they complete.
   void Feed(std::string_view bytes, std::vector<TerminalEvent>& events);
 
-  // True while the bytes so far end inside a sequence, a character or a
-  // paste: the caller then waits at most the escape delay for more, and
-  // calls Pause when none came.
-  bool AwaitsMore() const;
+  // What the bytes so far leave open. The caller waits for more at most
+  // the escape delay after a lone Esc, and at most the sequence limit from
+  // the start of anything else begun, then calls Pause.
+  InputAwaited Awaited() const;
 
-  // No byte came within the escape delay: a lone Esc is the Escape key;
-  // any other unfinished sequence, character or paste is given up, since a
-  // terminal sends each one in a single burst.
+  // The wait that Awaited asked for passed with no byte: a lone Esc is the
+  // Escape key; a sequence, character or paste that never ended is given
+  // up, so that what is typed next counts again.
   void Pause(std::vector<TerminalEvent>& events);
 
  private:
@@ -144,6 +156,7 @@ class TerminalInputDecoder {
   std::string pendingUtf8_;    // the bytes of a character not yet complete
   bool altCharacter_ = false;  // the next character came with Esc: Alt
   bool inPaste_ = false;
+  bool afterCarriageReturn_ = false;  // a line feed now ends no new line
 };
 
 }  // namespace kelvanor

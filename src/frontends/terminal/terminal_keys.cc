@@ -7,7 +7,7 @@
 #include <array>
 #include <utility>
 
-#include "console/cp437.h"
+#include "charset/cp437.h"
 
 namespace kelvanor {
 namespace {

@@ -1,15 +1,19 @@
 #include "frontends/terminal/terminal_pixels.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
 
+#include "frontends/terminal/chafa_pixels.h"
+#include "frontends/terminal/kitty_picture.h"
+#include "frontends/terminal/sixel_picture.h"
+
 namespace kelvanor {
 namespace {
 
-// A sixel picture of the screen's 16 colours needs fewer registers than
-// this, but chafa numbers them up to it.
-constexpr int kSixelRegisters = 256;
+// The one image the program keeps in a kitty terminal.
+constexpr int kKittyImageId = 31;
 
 std::string Decimal(int value) {
   char digits[16];
@@ -24,22 +28,39 @@ bool InsideMultiplexer() {
          type.starts_with("screen") || type.starts_with("tmux");
 }
 
+// `indices` of `size` on black to `padded`, from the top left.
+std::vector<std::uint8_t> Padded(const std::vector<std::uint8_t>& indices,
+                                 PixelSize size, PixelSize padded) {
+  std::vector<std::uint8_t> out(
+      static_cast<std::size_t>(padded.width) * padded.height, 0);
+  for (int y = 0; y < std::min(size.height, padded.height); ++y) {
+    std::copy_n(indices.begin() + static_cast<std::ptrdiff_t>(y) * size.width,
+                std::min(size.width, padded.width),
+                out.begin() + static_cast<std::ptrdiff_t>(y) * padded.width);
+  }
+  return out;
+}
+
 }  // namespace
 
-TerminalPixels::TerminalPixels(TerminalGraphics choice, char** environment)
-    : choice_(choice), environment_(environment) {
+TerminalPixels::TerminalPixels(TerminalGraphics choice, char** environment,
+                               bool coloursWanted)
+    : choice_(choice), colours_(PictureColoursOf(coloursWanted)) {
   const LibraryKnowledge library = LibraryKnowledgeOf(environment);
   knowledge_.libraryKnowsSixel = library.sixel;
   knowledge_.libraryKnowsKitty = library.kitty;
   knowledge_.insideMultiplexer = InsideMultiplexer();
 }
 
-TerminalPixels::~TerminalPixels() = default;
-
 std::string TerminalPixels::Queries() const {
   if (choice_ == TerminalGraphics::kSymbols) return "";
   return QueryText(knowledge_.libraryKnowsKitty &&
                    !knowledge_.insideMultiplexer);
+}
+
+std::string TerminalPixels::ResizeQueries() const {
+  if (choice_ == TerminalGraphics::kSymbols) return "";
+  return ResizeQueryText();
 }
 
 bool TerminalPixels::Learn(const TerminalEvent& event) {
@@ -70,28 +91,52 @@ std::optional<PixelLayout> TerminalPixels::Layout(
                       limit);
 }
 
+bool TerminalPixels::IsSent(std::span<const std::uint8_t> framebuffer,
+                            const PixelLayout& layout,
+                            PixelProtocol protocol) const {
+  return sent_ && sent_->protocol == protocol && sent_->layout == layout &&
+         std::equal(framebuffer.begin(), framebuffer.end(),
+                    sent_->framebuffer.begin(), sent_->framebuffer.end());
+}
+
+// A sixel picture is the image itself; a kitty picture is padded to the
+// cells it covers, which it then fills exactly.
+std::string TerminalPixels::Encoded(std::span<const std::uint8_t> framebuffer,
+                                    const PixelLayout& layout,
+                                    PixelProtocol protocol) const {
+  const std::vector<std::uint8_t> indices =
+      ScaledIndices(framebuffer, layout.image);
+  if (protocol == PixelProtocol::kSixel) {
+    return SixelPicture(indices, layout.image, colours_);
+  }
+  const PixelSize cells{layout.columns * layout.cell.width,
+                        layout.rows * layout.cell.height};
+  return KittyPicture(Padded(indices, layout.image, cells), cells, colours_,
+                      kKittyImageId);
+}
+
 std::string TerminalPixels::Picture(std::span<const std::uint8_t> framebuffer,
                                     const PixelLayout& layout) {
   const PixelProtocol protocol = Protocol();
-  if (encoder_ == nullptr || encoderProtocol_ != protocol) {
-    encoder_ = std::make_unique<PixelEncoder>(protocol, environment_);
-    encoderProtocol_ = protocol;
-  }
-  std::string sequences;
-  // A terminal of few sixel colour registers (xterm as a VT340 may have 16)
-  // is asked for more (XTSMGRAPHICS).
-  if (protocol == PixelProtocol::kSixel && !registersSet_ &&
-      knowledge_.colourRegisters.value_or(kSixelRegisters) < kSixelRegisters) {
-    sequences += "\x1b[?1;3;" + Decimal(kSixelRegisters) + "S";
-    registersSet_ = true;
-  }
-  sequences +=
+  const bool sent = IsSent(framebuffer, layout, protocol);
+  if (sent && pictureUp_) return "";
+  std::string sequences =
       "\x1b[" + Decimal(layout.top + 1) + ";" + Decimal(layout.left + 1) + "H";
-  return sequences + encoder_->Encode(framebuffer, layout);
+  if (sent && protocol == PixelProtocol::kKitty) {
+    sequences += KittyPlacement(kKittyImageId);
+  } else {
+    sequences += Encoded(framebuffer, layout, protocol);
+    sent_ =
+        SentPicture{{framebuffer.begin(), framebuffer.end()}, layout, protocol};
+  }
+  pictureUp_ = true;
+  return sequences;
 }
 
-std::string TerminalPixels::Removal() const {
-  return encoderProtocol_ == PixelProtocol::kKitty ? "\x1b_Ga=d\x1b\\" : "";
+std::string TerminalPixels::Removal() {
+  pictureUp_ = false;
+  return sent_ && sent_->protocol == PixelProtocol::kKitty ? "\x1b_Ga=d\x1b\\"
+                                                           : "";
 }
 
 }  // namespace kelvanor

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "console/palette.h"
 #include "console/text_render.h"
+#include "graphics/palette.h"
 
 namespace kelvanor {
 namespace {
@@ -26,14 +26,13 @@ std::uint8_t CursorColourIndex(const ScreenModel& screen) {
 }  // namespace
 
 Frame ComposeFrame(const ScreenModel& screen, const Font8x16& font) {
-  const bool text = screen.mode() == ScreenMode::kText;
-  const std::vector<std::uint8_t> indices =
-      text ? RenderTextScreen(screen, font) : screen.pixels();
+  const Picture indices = PictureOf(screen, font);
   Frame frame;
-  frame.width = kGraphicsWidth;
-  frame.height = text ? kTextScreenHeight : kGraphicsHeight;
-  frame.pixels.resize(indices.size());
-  std::transform(indices.begin(), indices.end(), frame.pixels.begin(), Colour);
+  frame.width = indices.width;
+  frame.height = indices.height;
+  frame.pixels.resize(indices.pixels.size());
+  std::transform(indices.pixels.begin(), indices.pixels.end(),
+                 frame.pixels.begin(), Colour);
   return frame;
 }
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "console/font.h"
 #include "console/screen_model.h"
 #include "frontends/window/frame_layout.h"
+#include "graphics/font.h"
 
 namespace kelvanor {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string_view>
 
-#include "console/cp437.h"
-#include "console/utf8.h"
+#include "charset/cp437.h"
+#include "charset/utf8.h"
 
 namespace kelvanor {
 namespace {

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/stop_signal.h"
 #include "frontends/window/cursor_blink.h"
 #include "frontends/window/frame_layout.h"
 #include "frontends/window/frame_pixels.h"
@@ -19,6 +18,7 @@
 #include "frontends/window/window_icon.h"
 #include "frontends/window/x11_picture.h"
 #include "frontends/window/x11_shutdown.h"
+#include "platform/stop_signal.h"
 
 namespace kelvanor {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <variant>
 
-#include "console/font.h"
 #include "console/front_end.h"
+#include "graphics/font.h"
 
 namespace kelvanor {
 

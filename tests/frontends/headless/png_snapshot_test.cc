@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "console/palette.h"
 #include "console/program_end.h"
 #include "console/text_console.h"
 #include "frontends/headless/headless_front_end.h"
+#include "graphics/palette.h"
+#include "graphics/png_encoding.h"
 
 namespace kelvanor::testing {
 namespace {
@@ -71,9 +72,10 @@ class PngTest : public ::testing::Test {
 };
 
 TEST_F(PngTest, WritesEveryPaletteColourAsTheVgaAdapterShowsIt) {
-  std::vector<std::uint8_t> pixels(16 * 3);
+  Picture picture(16, 3);
+  std::vector<std::uint8_t>& pixels = picture.pixels;
   for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = i % 16;
-  ASSERT_EQ(WritePng(directory / "colours.png", 16, 3, pixels), std::nullopt);
+  ASSERT_EQ(WritePng(directory / "colours.png", picture), std::nullopt);
   const ReadBack back = ReadPng(directory / "colours.png");
   EXPECT_EQ(back.width, 16);
   EXPECT_EQ(back.height, 3);
@@ -84,10 +86,11 @@ TEST_F(PngTest, WritesEveryPaletteColourAsTheVgaAdapterShowsIt) {
 }
 
 TEST_F(PngTest, ReportsWhyAPictureCannotBeWritten) {
-  const std::vector<std::uint8_t> pixels(4, 1);
-  EXPECT_NE(WritePng(directory / "missing" / "x.png", 2, 2, pixels),
-            std::nullopt);
-  EXPECT_NE(WritePng(directory / "short.png", 3, 2, pixels), std::nullopt);
+  const Picture square(2, 2, 1);
+  EXPECT_NE(WritePng(directory / "missing" / "x.png", square), std::nullopt);
+  Picture tooFewPixels = square;
+  tooFewPixels.width = 3;
+  EXPECT_NE(WritePng(directory / "short.png", tooFewPixels), std::nullopt);
 }
 
 // A picture is written for each new screen the console waits on, numbered

@@ -2,8 +2,8 @@
 // key: a white line across the blue field and a label, as a schematic has
 // them. Ends with status 0 when the key was Enter.
 #include "console/screen_model.h"
-#include "platform/stop_signal.h"
 #include "frontends/terminal/terminal_front_end.h"
+#include "platform/stop_signal.h"
 
 int main() {
   using namespace kelvanor;

@@ -304,14 +304,43 @@ TEST(TerminalInputDecoder, APauseMakesALoneEscTheEscapeKey) {
   TerminalInputDecoder decoder;
   Events events;
   decoder.Feed("1\x1b", events);
-  EXPECT_TRUE(decoder.AwaitsMore());
+  EXPECT_EQ(decoder.Awaited(), InputAwaited::kEscapeFollow);
   EXPECT_EQ(events, Events{Typed('1')});
   decoder.Pause(events);
   EXPECT_EQ(events, (Events{Typed('1'), Of(KeyKind::kEscape)}));
-  EXPECT_FALSE(decoder.AwaitsMore());
+  EXPECT_EQ(decoder.Awaited(), InputAwaited::kNothing);
 }
 
-TEST(TerminalInputDecoder, APauseGivesUpWhatIsUnfinished) {
+// Past its introducer a sequence waits for its end as long as the sequence
+// limit allows, never just the escape delay: a link that holds back its
+// tail does not turn it into typed text.
+TEST(TerminalInputDecoder, ABegunSequenceWaitsForItsEndAfterEveryByte) {
+  const InputCase cases[] = {
+      {"CSI answer", "\x1b[?62;4c", {DeviceAttributesReply{{62, 4}}}},
+      {"SS3 key", "\x1bOD", {Of(KeyKind::kLeft)}},
+      {"OSC", "\x1b]11;rgb:0000/0000/0000\x1b\\", {}},
+      {"DCS", "\x1bP1$r0m\x1b\\", {}},
+      {"APC answer", "\x1b_Gi=31;OK\x1b\\", {KittyGraphicsReply{true}}},
+      {"UTF-8 character", "\xE2\x94\x80", {Typed(196)}},
+      {"paste", "\x1b[200~1\x1b\x1b[201~", {Typed('1')}},
+  };
+  for (const InputCase& c : cases) {
+    TerminalInputDecoder decoder;
+    Events events;
+    for (std::size_t at = 0; at + 1 < c.bytes.size(); ++at) {
+      decoder.Feed(c.bytes.substr(at, 1), events);
+      const bool loneEsc = at == 0 && c.bytes[0] == '\x1b';
+      EXPECT_EQ(decoder.Awaited(), loneEsc ? InputAwaited::kEscapeFollow
+                                           : InputAwaited::kSequenceRest)
+          << c.name << ", after byte " << at;
+    }
+    decoder.Feed(c.bytes.substr(c.bytes.size() - 1), events);
+    EXPECT_EQ(decoder.Awaited(), InputAwaited::kNothing) << c.name;
+    EXPECT_EQ(events, c.expected) << c.name;
+  }
+}
+
+TEST(TerminalInputDecoder, APauseAtTheLimitGivesUpWhatNeverEnded) {
   struct PauseCase {
     const char* name;
     std::string before, after;
@@ -330,12 +359,43 @@ TEST(TerminalInputDecoder, APauseGivesUpWhatIsUnfinished) {
     TerminalInputDecoder decoder;
     Events events;
     decoder.Feed(c.before, events);
-    EXPECT_TRUE(decoder.AwaitsMore()) << c.name;
+    EXPECT_EQ(decoder.Awaited(), InputAwaited::kSequenceRest) << c.name;
     decoder.Pause(events);
-    EXPECT_FALSE(decoder.AwaitsMore()) << c.name;
+    EXPECT_EQ(decoder.Awaited(), InputAwaited::kNothing) << c.name;
     decoder.Feed(c.after, events);
     EXPECT_EQ(events, c.expected) << c.name;
   }
+}
+
+// Before the limit, a key typed into a sequence that never ends still
+// counts where it can be no part of one.
+TEST(TerminalInputDecoder, EnterTypedIntoAnUnendedSequenceCounts) {
+  ExpectDecodes({
+      {"into a CSI", "\x1b[?6\r", {Of(KeyKind::kEnter)}},
+      {"into an OSC", "\x1b]0;tit\r", {Of(KeyKind::kEnter)}},
+      {"into a DCS", "\x1bP1$\n", {Of(KeyKind::kEnter)}},
+      {"Backspace into an APC", "\x1b_G\x7f", {Of(KeyKind::kBackspace)}},
+  });
+}
+
+TEST(TerminalInputDecoder, ACarriageReturnAndItsLineFeedAreOneEnter) {
+  const Events one{Of(KeyKind::kEnter)};
+  const Events two{Of(KeyKind::kEnter), Of(KeyKind::kEnter)};
+  ExpectDecodes({
+      {"CR LF", "\r\n", one},
+      {"CR LF pasted", "\x1b[200~\r\n\x1b[201~", one},
+      {"LF LF: an empty line", "\n\n", two},
+      {"CR CR", "\r\r", two},
+      {"LF CR", "\n\r", two},
+      {"CR LF LF", "\r\n\n", two},
+      {"pasted lines",
+       "\x1b[200~1\r\n2\n3\r\x1b[201~",
+       {Typed('1'), Of(KeyKind::kEnter), Typed('2'), Of(KeyKind::kEnter),
+        Typed('3'), Of(KeyKind::kEnter)}},
+      {"CR, a key, LF",
+       "\r1\n",
+       {Of(KeyKind::kEnter), Typed('1'), Of(KeyKind::kEnter)}},
+  });
 }
 
 TEST(TerminalInputDecoder, WaitsForNothingAfterWholeKeys) {
@@ -343,7 +403,7 @@ TEST(TerminalInputDecoder, WaitsForNothingAfterWholeKeys) {
     TerminalInputDecoder decoder;
     Events events;
     decoder.Feed(bytes, events);
-    EXPECT_FALSE(decoder.AwaitsMore()) << bytes;
+    EXPECT_EQ(decoder.Awaited(), InputAwaited::kNothing) << bytes;
   }
 }
 

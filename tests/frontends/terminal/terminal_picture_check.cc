@@ -14,9 +14,9 @@
 #include <optional>
 #include <string>
 
-#include "console/palette.h"
 #include "frontends/png_picture.h"
 #include "frontends/xwd_image.h"
+#include "graphics/palette.h"
 
 namespace kelvanor {
 namespace {
@@ -105,8 +105,8 @@ int main(int argc, char** argv) {
   using namespace kelvanor;
   int scale = 0;
   if (argc != 4 ||
-      std::from_chars(argv[3], argv[3] + std::char_traits<char>::length(argv[3]),
-                      scale)
+      std::from_chars(argv[3],
+                      argv[3] + std::char_traits<char>::length(argv[3]), scale)
               .ec != std::errc() ||
       scale < 1) {
     std::cerr << "usage: terminal_picture_check SCREENSHOT.xwd SNAPSHOT.png "

@@ -228,6 +228,34 @@ ascii_locale() {
   [ -s "$work/ascii.bytes" ] || fail "no output recorded"
 }
 
+# Input as a slow link and a paste bring it: a pasted CR LF is one Enter,
+# bracketed by tmux because the program asked for it; a Left whose last byte
+# comes 0.3 s after the rest still moves the cursor, and Esc alone, 0.3 s
+# before anything else, still clears the line.
+slow_and_pasted_input() {
+  start slow
+  wait_until "title footer" on 25 "Press <ENTER> to continue." || return
+  tmux_ set-buffer -b crlf $'\r\n'
+  tmux_ paste-buffer -p -r -d -b crlf -t slow
+  wait_for_menu || return
+  sleep 0.3
+  on 12 "You must select 1 to 4" && fail "the pasted CR LF made two Enters"
+  tmux_ send-keys -t slow x
+  wait_until "x typed" at 17 46 x || return
+  tmux_ send-keys -t slow -H 1b 5b
+  sleep 0.3
+  tmux_ send-keys -t slow -H 44
+  tmux_ send-keys -t slow 4
+  wait_until "Left completed after 0.3 s" at 17 46 "4x " || return
+  tmux_ send-keys -t slow Escape
+  sleep 0.3
+  tmux_ send-keys -t slow 4
+  wait_until "Esc alone cleared the line" at 17 46 "4 " || return
+  tmux_ send-keys -t slow Enter
+  expect_end 0
+  expect_terminal_restored
+}
+
 title_and_quit
 stop_signal
 resize
@@ -236,5 +264,6 @@ graphics_screen
 parts_list_text
 scaled_symbols
 ascii_locale
+slow_and_pasted_input
 
 finish "terminal front end: all checks passed"

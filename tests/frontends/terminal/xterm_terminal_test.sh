@@ -62,7 +62,9 @@ start() {
     -xrm "XTerm*printFileImmediate: $work/$name-screen" \
     -xrm 'XTerm*printAttributes: 0' \
     -xrm 'XTerm*VT100.translations: #override <Key>F12: print-immediate()' \
-    -e sh -c 'echo $$ >"$0.pid"; env "$@"; echo $? >"$0.status"' \
+    -e sh -c 'echo $$ >"$0.pid"; env "$@"; echo $? >"$0.status"
+      stty raw -echo; printf "\033[?1036\$p\033[?2004\$p"
+      timeout --foreground 2 head -c 22 >"$0.modes"' \
     "$work/$name" "$@" "$binary" 2>"$work/$name.xterm-errors" &
   xterm_pid=$!
   window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$xterm_pid" \
@@ -114,6 +116,14 @@ expect_status() {
   local status
   status=$(cat "$work/$name.status" 2>/dev/null)
   [ "$status" = "$1" ] || fail "$name: exit status '$status', expected $1"
+  # xterm's answers (DECRQM) after the program: meta-sends-escape and
+  # bracketed paste are off again, as xterm starts.
+  for _ in $(seq 30); do
+    [ "$(wc -c <"$work/$name.modes" 2>/dev/null)" = 22 ] && break
+    sleep 0.1
+  done
+  [ "$(cat "$work/$name.modes" 2>/dev/null)" = $'\e[?1036;2$y\e[?2004;2$y' ] ||
+    fail "$name: input modes after the program: $(od -c "$work/$name.modes")"
   wait "$xterm_pid" 2>/dev/null
   xterm_pid=
 }
@@ -162,6 +172,42 @@ if start sixel 230x80 -ti vt340 -xrm 'XTerm*maxGraphicSize: 2000x2000' -- \
       [ "$ticks" -le 2 ] || fail "sixel: $ticks ticks of CPU while waiting"
     else
       fail "sixel: the xterm does not show the snapshot at scale 2: $(cat "$work/sixel.check")"
+    fi
+    type_line ""
+    wait_for_text "Selection is" && type_line 4
+    expect_status 0
+  fi
+fi
+
+# shows_snapshot NAME SNAPSHOT SCALE: whether the xterm shows SNAPSHOT at
+# SCALE within 10 s; the check's report in $work/NAME.check.
+shows_snapshot() {
+  local _
+  for _ in $(seq 50); do
+    xwd -silent -id "$window" >"$work/$1.xwd" 2>/dev/null &&
+      "$check" "$work/$1.xwd" "$2" "$3" >"$work/$1.check" 2>&1 && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+echo "== xterm grown from 80 x 30 to 230 x 80 cells: the schematic at scale 2"
+# At 80 x 30 cells (480 x 390 pixels) the picture is scaled down; grown, the
+# program asks again for the largest sixel area and draws at scale 2. Alt-1
+# at the main menu types nothing: xterm sends it as Esc and 1.
+if start grown 80x30 -ti vt340 -xrm 'XTerm*maxGraphicSize: 2000x2000' -- \
+  LANG=C.UTF-8; then
+  if wait_for_text "Press <ENTER> to continue."; then
+    type_line ""
+    wait_for_text "Selection is" && xdotool key alt+1 && type_line 3
+    type_line 1000
+    type_line 5
+    sleep 1
+    xdotool windowsize "$window" 1400 1080
+    if shows_snapshot grown "$snapshot" 2; then
+      echo "  $(cat "$work/grown.check")"
+    else
+      fail "grown: the xterm does not show the snapshot at scale 2: $(cat "$work/grown.check")"
     fi
     type_line ""
     wait_for_text "Selection is" && type_line 4

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/palette.h"
+#include "graphics/palette.h"
 
 namespace kelvanor {
 namespace {

@@ -17,18 +17,18 @@
 #include <sstream>
 #include <string>
 
+#include "console/console_font.h"
 #include "console/program_end.h"
 #include "console/text_console.h"
-#include "platform/data_directory.h"
 #include "frontends/headless/headless_front_end.h"
 #include "frontends/headless/key_script.h"
+#include "frontends/png_picture.h"
 #include "frontends/window/frame_pixels.h"
 #include "frontends/window/sharp_scaler.h"
-#include "frontends/png_picture.h"
-#include "schematic/psf_font.h"
+#include "frontends/xwd_image.h"
+#include "platform/data_directory.h"
 #include "shell/main_loop.h"
 #include "values/value_files.h"
-#include "frontends/xwd_image.h"
 
 namespace kelvanor {
 namespace {
@@ -154,7 +154,7 @@ int Check(const std::string& screenshotPath, const std::string& scriptPath,
     return 2;
   }
   auto loaded = LoadPsfFont(kConsoleFontPath);
-  if (const auto* fontError = std::get_if<FontError>(&loaded)) {
+  if (const auto* fontError = std::get_if<FontFault>(&loaded)) {
     std::cerr << fontError->message << '\n';
     return 2;
   }

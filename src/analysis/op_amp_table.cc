@@ -1,0 +1,191 @@
+#include "analysis/op_amp_table.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace kelvanor {
+
+namespace {
+
+constexpr std::array<std::string_view, 13> kColumns = {
+    "name",       "maker",      "use",     "gbw_MHz",      "slew_V/us",
+    "en_nV/rtHz", "in_pA/rtHz", "cin_pF",  "supply_min_V", "supply_max_V",
+    "rail_in",    "rail_out",   "packages"};
+constexpr std::uintmax_t kLargestTableBytes = 1 << 20;
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::istringstream in(line);
+  return {std::istream_iterator<std::string>(in),
+          std::istream_iterator<std::string>()};
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+    const auto lower = [](char c) {
+      return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    return lower(x) == lower(y);
+  });
+}
+
+// Reads one line's fields, each fault placed at the line.
+class LineReader {
+ public:
+  LineReader(std::vector<std::string> fields, std::string place)
+      : fields_(std::move(fields)), place_(std::move(place)) {}
+
+  const std::string& Text(std::size_t column) const { return fields_[column]; }
+
+  // A positive finite figure times `unit`, or nothing after a fault.
+  std::optional<double> Figure(std::size_t column, std::string_view what,
+                               double unit) {
+    const std::string& text = fields_[column];
+    double value = 0;
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() ||
+        !std::isfinite(value) || value <= 0) {
+      Fail("the " + std::string(what) + " \"" + text +
+           "\" is not a positive number");
+      return std::nullopt;
+    }
+    return value * unit;
+  }
+
+  // As Figure, but "-" is a figure the data sheet does not print.
+  std::optional<double> OptionalFigure(std::size_t column,
+                                       std::string_view what, double unit) {
+    if (fields_[column] == "-") return std::nullopt;
+    return Figure(column, what, unit);
+  }
+
+  bool YesNo(std::size_t column, std::string_view what) {
+    const std::string& text = fields_[column];
+    if (text != "yes" && text != "no") {
+      Fail("the " + std::string(what) + " field \"" + text +
+           "\" is neither yes nor no");
+    }
+    return text == "yes";
+  }
+
+  void Fail(std::string reason) {
+    if (!fault_) fault_ = AnalysisFault{place_ + ": " + std::move(reason)};
+  }
+  const std::optional<AnalysisFault>& fault() const { return fault_; }
+
+ private:
+  std::vector<std::string> fields_;
+  std::string place_;
+  std::optional<AnalysisFault> fault_;
+};
+
+std::vector<std::string> Packages(const std::string& text) {
+  std::vector<std::string> packages;
+  std::istringstream in(text);
+  for (std::string package; std::getline(in, package, ',');) {
+    if (!package.empty()) packages.push_back(package);
+  }
+  return packages;
+}
+
+std::variant<OpAmpPart, AnalysisFault> PartOf(LineReader line) {
+  OpAmpPart part;
+  part.name = line.Text(0);
+  part.maker = line.Text(1);
+  part.use = line.Text(2);
+  part.gainBandwidthHz = line.Figure(3, "gain-bandwidth", 1e6).value_or(0);
+  part.slewRateVoltsPerSecond = line.Figure(4, "slew rate", 1e6).value_or(0);
+  part.voltageNoiseVoltsPerRootHz =
+      line.OptionalFigure(5, "voltage noise", 1e-9);
+  part.currentNoiseAmpsPerRootHz =
+      line.OptionalFigure(6, "current noise", 1e-12);
+  part.inputCapacitanceFarads =
+      line.OptionalFigure(7, "input capacitance", 1e-12);
+  part.supplyMinVolts = line.Figure(8, "lowest supply", 1).value_or(0);
+  part.supplyMaxVolts = line.Figure(9, "highest supply", 1).value_or(0);
+  part.railToRailInput = line.YesNo(10, "rail_in");
+  part.railToRailOutput = line.YesNo(11, "rail_out");
+  part.packages = Packages(line.Text(12));
+  if (part.supplyMinVolts > part.supplyMaxVolts) {
+    line.Fail("the lowest supply is above the highest");
+  }
+  if (part.packages.empty()) line.Fail("no package is named");
+  if (line.fault()) return *line.fault();
+  return part;
+}
+
+}  // namespace
+
+OpAmpTable::OpAmpTable(std::vector<OpAmpPart> parts)
+    : parts_(std::move(parts)) {}
+
+const OpAmpPart* OpAmpTable::Find(std::string_view name) const {
+  const auto found = std::find_if(
+      parts_.begin(), parts_.end(),
+      [&](const OpAmpPart& part) { return SameIgnoringCase(part.name, name); });
+  return found == parts_.end() ? nullptr : &*found;
+}
+
+LoadedOpAmpTable ParseOpAmpTable(std::string_view text,
+                                 std::string_view fileName) {
+  std::istringstream in{std::string(text)};
+  std::vector<OpAmpPart> parts;
+  bool headerSeen = false;
+  int lineNumber = 0;
+  for (std::string line; std::getline(in, line);) {
+    ++lineNumber;
+    const std::vector<std::string> fields = Fields(line);
+    if (fields.empty() || fields[0].front() == '#') continue;
+    const std::string place =
+        std::string(fileName) + " line " + std::to_string(lineNumber);
+    if (!headerSeen) {
+      if (!std::equal(fields.begin(), fields.end(), kColumns.begin(),
+                      kColumns.end())) {
+        return AnalysisFault{place + ": the header is not the columns " +
+                             "of an op-amp table"};
+      }
+      headerSeen = true;
+      continue;
+    }
+    if (fields.size() != kColumns.size()) {
+      return AnalysisFault{place + ": " + std::to_string(fields.size()) +
+                           " fields, not " + std::to_string(kColumns.size())};
+    }
+    auto part = PartOf(LineReader(fields, place));
+    if (auto* fault = std::get_if<AnalysisFault>(&part)) return *fault;
+    OpAmpPart& made = std::get<OpAmpPart>(part);
+    if (std::any_of(parts.begin(), parts.end(), [&](const OpAmpPart& known) {
+          return SameIgnoringCase(known.name, made.name);
+        })) {
+      return AnalysisFault{place + ": " + made.name + " comes twice"};
+    }
+    parts.push_back(std::move(made));
+  }
+  if (parts.empty()) {
+    return AnalysisFault{std::string(fileName) + ": no op-amp in the table"};
+  }
+  return OpAmpTable(std::move(parts));
+}
+
+LoadedOpAmpTable LoadOpAmpTable(const std::filesystem::path& path) {
+  const std::string name = path.filename().string();
+  std::error_code error;
+  const std::uintmax_t bytes = std::filesystem::file_size(path, error);
+  if (error) return AnalysisFault{name + ": " + error.message()};
+  if (bytes > kLargestTableBytes) {
+    return AnalysisFault{name + ": larger than an op-amp table can be"};
+  }
+  std::ifstream in(path, std::ios::binary);
+  std::string text(static_cast<std::size_t>(bytes), '\0');
+  if (!in.read(text.data(), static_cast<std::streamsize>(bytes))) {
+    return AnalysisFault{name + ": cannot be read"};
+  }
+  return ParseOpAmpTable(text, name);
+}
+
+}  // namespace kelvanor

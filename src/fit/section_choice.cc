@@ -1,0 +1,246 @@
+#include "fit/section_choice.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <optional>
+
+#include "fit/ideal_section.h"
+#include "fit/window_widening.h"
+#include "values/rounding.h"
+
+namespace kelvanor {
+namespace {
+
+// Worst deviations closer than this, relatively, are one: the same R x C in
+// two decades differs only by the rounding of the product.
+constexpr double kTieRelative = 1e-12;
+
+struct Score {
+  // max(|H|^2 / |H0|^2, |H0|^2 / |H|^2) over the check frequencies: its
+  // logarithm orders the candidates as the worst deviation in dB does.
+  double worstPowerRatio = INFINITY;
+  double absF0ErrorPercent = INFINITY;
+};
+
+bool Better(const Score& a, const Score& b) {
+  const double tie = kTieRelative * b.worstPowerRatio;
+  if (a.worstPowerRatio < b.worstPowerRatio - tie) return true;
+  if (a.worstPowerRatio > b.worstPowerRatio + tie) return false;
+  return a.absF0ErrorPercent < b.absF0ErrorPercent;
+}
+
+double F0ErrorPercent(const SectionParts& parts, const SectionTarget& target) {
+  return 100 * (SectionOf(parts).f0Hz / target.f0Hz - 1);
+}
+
+// The largest value below `ideal` and the smallest at or above it, those
+// within [min, max].
+struct Neighbours {
+  std::array<double, 2> values{};
+  int count = 0;
+};
+
+Neighbours NeighboursOf(const std::vector<double>& series, double ideal,
+                        double min, double max) {
+  Neighbours found;
+  if (!std::isfinite(ideal)) return found;
+  const auto upper = std::lower_bound(series.begin(), series.end(), ideal);
+  const auto keep = [&](double value) {
+    if (WithinWindow(value, min, max)) found.values[found.count++] = value;
+  };
+  if (upper != series.begin()) keep(*(upper - 1));
+  if (upper != series.end()) keep(*upper);
+  return found;
+}
+
+// The value of the series nearest to `ideal`, the lower on a tie.
+double NearestValue(const std::vector<double>& series, double ideal) {
+  const auto upper = std::lower_bound(series.begin(), series.end(), ideal);
+  if (upper == series.begin()) return *upper;
+  if (upper == series.end()) return series.back();
+  const double lower = *(upper - 1);
+  return *upper - ideal < ideal - lower ? *upper : lower;
+}
+
+// Every candidate of one set of windows, keeping the best.
+class Search {
+ public:
+  Search(const SectionTarget& target, const std::vector<double>& resistors,
+         const std::vector<double>& capacitors, const PartWindows& windows)
+      : target_(target),
+        resistors_(resistors),
+        capacitors_(capacitors),
+        windows_(windows) {
+    for (std::size_t i = 0; i < kSectionCheckRatios.size(); ++i) {
+      idealPower_[i] =
+          std::norm(TargetGain(target, kSectionCheckRatios[i] * target.f0Hz));
+    }
+  }
+
+  // The best candidate's capacitors, or none when no candidate fits.
+  std::optional<SectionParts> Run() {
+    const auto [first, last] = CapacitorsInWindow();
+    for (auto c = first; c != last; ++c) {
+      if (target_.kind == SectionKind::kSallenKeyLowPass) {
+        TryLowPassPairsOver(*c, first, last);
+      } else {
+        TryResistorsFor({*c, 0});
+      }
+    }
+    return best_;
+  }
+
+  double WorstDeviationDb() const {
+    return 10 * std::log10(bestScore_.worstPowerRatio);
+  }
+
+ private:
+  using Iterator = std::vector<double>::const_iterator;
+
+  std::pair<Iterator, Iterator> CapacitorsInWindow() const {
+    auto first = capacitors_.begin();
+    while (first != capacitors_.end() &&
+           !WithinWindow(*first, windows_.capacitorMinFarads, INFINITY)) {
+      ++first;
+    }
+    auto last = first;
+    while (last != capacitors_.end() &&
+           WithinWindow(*last, 0, windows_.capacitorMaxFarads)) {
+      ++last;
+    }
+    return {first, last};
+  }
+
+  // Cf from the smallest of ratio 4 Q^2 upward: Rb falls as Cf grows, so
+  // once both its neighbours lie below the resistor floor every larger Cf is
+  // out of the window too.
+  void TryLowPassPairsOver(double cg, Iterator first, Iterator last) {
+    const double q = *target_.q;
+    const double smallestCf = 4 * q * q * cg * (1 - kTieRelative);
+    for (auto cf = std::lower_bound(first, last, smallestCf); cf != last;
+         ++cf) {
+      const SectionParts ideal = IdealSection(target_, {*cf, cg});
+      const double rb = ideal.resistorsOhms[1];
+      if (rb < windows_.resistorMinOhms &&
+          NeighboursOf(resistors_, rb, windows_.resistorMinOhms, INFINITY)
+                  .count == 0) {
+        return;
+      }
+      TryResistors(ideal);
+    }
+  }
+
+  void TryResistorsFor(const std::array<double, 2>& capacitors) {
+    TryResistors(IdealSection(target_, capacitors));
+  }
+
+  void TryResistors(const SectionParts& ideal) {
+    const Neighbours first = Window(ideal.resistorsOhms[0]);
+    if (!IsSecondOrder(ideal.kind)) {
+      for (int i = 0; i < first.count; ++i) {
+        Consider(ideal, {first.values[i], 0});
+      }
+      return;
+    }
+    const Neighbours second = Window(ideal.resistorsOhms[1]);
+    for (int i = 0; i < first.count; ++i) {
+      for (int j = 0; j < second.count; ++j) {
+        Consider(ideal, {first.values[i], second.values[j]});
+      }
+    }
+  }
+
+  Neighbours Window(double ideal) const {
+    return NeighboursOf(resistors_, ideal, windows_.resistorMinOhms,
+                        windows_.resistorMaxOhms);
+  }
+
+  void Consider(const SectionParts& ideal,
+                const std::array<double, 2>& resistors) {
+    SectionParts parts = ideal;
+    parts.resistorsOhms = resistors;
+    Score score;
+    score.worstPowerRatio = 1;
+    for (std::size_t i = 0; i < kSectionCheckRatios.size(); ++i) {
+      const double ratio =
+          std::norm(SectionGain(parts, kSectionCheckRatios[i] * target_.f0Hz)) /
+          idealPower_[i];
+      score.worstPowerRatio =
+          std::max({score.worstPowerRatio, ratio, 1 / ratio});
+    }
+    const double tie = kTieRelative * bestScore_.worstPowerRatio;
+    if (score.worstPowerRatio > bestScore_.worstPowerRatio + tie) return;
+    score.absF0ErrorPercent = std::fabs(F0ErrorPercent(parts, target_));
+    if (!Better(score, bestScore_)) return;
+    best_ = parts;
+    bestScore_ = score;
+  }
+
+  const SectionTarget& target_;
+  const std::vector<double>& resistors_;
+  const std::vector<double>& capacitors_;
+  const PartWindows& windows_;
+  std::array<double, kSectionCheckRatios.size()> idealPower_{};
+  std::optional<SectionParts> best_;
+  Score bestScore_;
+};
+
+std::optional<DesignFault> CheckInputs(const SectionTarget& target,
+                                       const StandardValueFile& resistors,
+                                       const StandardValueFile& capacitors,
+                                       const PartWindows& w) {
+  for (const StandardValueFile* file : {&resistors, &capacitors}) {
+    if (!LargestValueOfSoundSeries(*file)) {
+      return DesignFault{"Damaged standard-value file", file->name()};
+    }
+  }
+  const bool f0Sound = target.f0Hz > 0 && std::isfinite(target.f0Hz);
+  const bool qSound = !IsSecondOrder(target.kind) ||
+                      (target.q && *target.q > 0 && std::isfinite(*target.q));
+  if (!f0Sound || !qSound) return DesignFault{"Bad section target", ""};
+  const bool windowsSound = w.capacitorMinFarads > 0 &&
+                            w.capacitorMinFarads <= w.capacitorMaxFarads &&
+                            std::isfinite(w.capacitorMaxFarads) &&
+                            w.resistorMinOhms > 0 &&
+                            w.resistorMinOhms <= w.resistorMaxOhms &&
+                            std::isfinite(w.resistorMaxOhms);
+  if (!windowsSound) return DesignFault{"Bad part windows", ""};
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::variant<SectionChoice, DesignFault> ChooseSectionParts(
+    const SectionTarget& target, const StandardValueFile& resistorSeries,
+    const StandardValueFile& capacitorSeries, const PartWindows& windows) {
+  if (auto fault =
+          CheckInputs(target, resistorSeries, capacitorSeries, windows)) {
+    return *fault;
+  }
+  PartWindows used = windows;
+  for (;;) {
+    Search search(target, resistorSeries.values(), capacitorSeries.values(),
+                  used);
+    if (std::optional<SectionParts> parts = search.Run()) {
+      parts->feedbackOhms =
+          NearestValue(resistorSeries.values(), MirroredResistanceOhms(*parts));
+      SectionChoice choice;
+      choice.parts = *parts;
+      choice.idealParts = IdealSection(target, parts->capacitorsFarads);
+      choice.worstDeviationDb = search.WorstDeviationDb();
+      choice.f0ErrorPercent = F0ErrorPercent(*parts, target);
+      choice.windowsUsed = used;
+      choice.widenings = PassedLimits(target, *parts, windows);
+      return choice;
+    }
+    const PartWindows wider = WidenedOnce(used);
+    if (wider == used) {
+      return DesignFault{"No standard parts fit",
+                         resistorSeries.name() + ", " + capacitorSeries.name()};
+    }
+    used = wider;
+  }
+}
+
+}  // namespace kelvanor
