@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a file of a library includes a header of a library above it or
 # beside it: the layers of docs/architecture.md, as the build links them.
-# A layer is a folder of src/; the front ends are one folder each.
+# A layer is a folder of src/ (the front ends are one folder each) or, where
+# a folder builds a pure library beside another, that library's file. Every
+# folder that builds a target has a layer.
 set -euo pipefail
 src=$1
 declare -A allowed=(
@@ -18,16 +20,26 @@ declare -A allowed=(
   [schematic]="charset graphics console design values schematic"
   [results]="charset graphics console design values schematic results"
   [response]="charset graphics analysis console design values plot response"
-  [notation]="values design notation"
+  [notation]="charset values design notation"
   [cli]="analysis charset graphics console design values fit schematic results plot response export notation platform cli"
   [shell]="charset graphics analysis console design values schematic results plot response notation shell"
   [platform]="console platform"
   [frontends/headless]="charset graphics console platform frontends/headless"
   [frontends/terminal]="charset graphics console platform frontends/terminal"
+  [frontends/terminal/terminal_input.cc]="charset console frontends/terminal"
   [frontends/window]="charset graphics console platform frontends/window"
   [app]="charset graphics analysis console design values schematic results plot response export notation cli shell platform frontends/headless frontends/terminal frontends/window app"
 )
 status=0
+while IFS= read -r list; do
+  folder=${list#"$src"/}
+  folder=${folder%/CMakeLists.txt}
+  if grep -qE '^ *add_(library|executable)\(' "$list" &&
+    [[ -z ${allowed[$folder]:-} ]]; then
+    echo "layers: $folder/ builds a target but has no layer here"
+    status=1
+  fi
+done < <(find "$src" -mindepth 2 -name CMakeLists.txt)
 for layer in "${!allowed[@]}"; do
   while IFS= read -r line; do
     file=${line%%:*}
@@ -36,6 +48,6 @@ for layer in "${!allowed[@]}"; do
       echo "layers: ${file#"$src"/} includes $header/, above or beside $layer/"
       status=1
     fi
-  done < <(grep -rE '^#include "[a-z_]+/' "$src/$layer" || true)
+  done < <(grep -rHE '^#include "[a-z_]+/' "$src/$layer" || true)
 done
 exit $status

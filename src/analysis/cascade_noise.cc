@@ -6,6 +6,7 @@
 #include <numeric>
 #include <utility>
 
+#include "analysis/cascade_part_names.h"
 #include "analysis/engineering_text.h"
 
 namespace kelvanor {
@@ -68,16 +69,12 @@ std::optional<AnalysisFault> CheckOpAmp(const StageOpAmp& opAmp) {
 
 std::vector<std::string> SourceNames(const CascadeParts& cascade) {
   std::vector<std::string> names;
-  int resistor = 0;
-  for (std::size_t i = 0; i < cascade.size(); ++i) {
-    const int count = ShapingResistorCount(cascade[i].kind) +
-                      (cascade[i].feedbackOhms > 0 ? 1 : 0);
-    for (int k = 0; k < count; ++k) {
-      names.push_back("R" + std::to_string(++resistor));
-    }
-    const std::string opAmp = "IC" + std::to_string(i + 1);
-    names.push_back(opAmp + " en");
-    names.push_back(opAmp + " in");
+  for (const SectionNames& section : CascadePartNames(cascade)) {
+    names.insert(names.end(), section.resistors.begin(),
+                 section.resistors.end());
+    if (!section.feedback.empty()) names.push_back(section.feedback);
+    names.push_back(section.opAmp + " en");
+    names.push_back(section.opAmp + " in");
   }
   return names;
 }

@@ -32,7 +32,6 @@ class CircuitResponse {
   // The -3 dB points (see MinusThreeDbEdges), to better than 1e-12
   // relative.
   const PassbandEdges& Edges() const { return edges_; }
-  const TransferFunction& Transfer() const { return transfer_; }
 
  private:
   struct StagePoles {

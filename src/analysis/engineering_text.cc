@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <string_view>
 #include <system_error>
@@ -96,8 +97,24 @@ std::string FrequencyText(double hertz, int significantDigits) {
   if (!(hertz > 0) || !std::isfinite(hertz)) return "-";
   static constexpr std::array<std::string_view, 5> kUnits = {"mHz", "Hz", "KHz",
                                                              "MHz", "GHz"};
-  const EngineeringForm form = ToEngineering(hertz, significantDigits, -1, 3);
-  return form.mantissa + " " + std::string(kUnits[form.thousands + 1]);
+  constexpr int kFirstThousands = -1;
+  constexpr int kLastThousands = static_cast<int>(kUnits.size()) - 2;
+  // One power of 1000 past the units still reads well ("2000 GHz",
+  // "0.01 mHz"); further out the digits would run on, so the exponent is
+  // written instead ("1e+300 Hz" for 1e300, not 292 digits).
+  const int thousands =
+      ToEngineering(hertz, significantDigits, INT_MIN / 3, INT_MAX / 3)
+          .thousands;
+  if (thousands > kLastThousands + 1 || thousands < kFirstThousands - 1) {
+    const ScientificDigits scientific = Scientific(hertz, significantDigits);
+    return PlacePoint(scientific.digits, 1) +
+           (scientific.exponent < 0 ? "e-" : "e+") +
+           std::to_string(std::abs(scientific.exponent)) + " Hz";
+  }
+  const EngineeringForm form =
+      ToEngineering(hertz, significantDigits, kFirstThousands, kLastThousands);
+  return form.mantissa + " " +
+         std::string(kUnits[form.thousands - kFirstThousands]);
 }
 
 }  // namespace kelvanor

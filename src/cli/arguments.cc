@@ -108,8 +108,8 @@ std::optional<UsageFault> ReadAnalysisOptions(const OptionParser& command,
 
 constexpr const char* kFrequencyNote =
     "FREQ is in hertz in engineering notation: 1000, 1e3, 1k, 4.7k, 2.2M or "
-    "2.2meg\n(mega), 500m (milli), 1kHz. PCT is a percentage, with or "
-    "without %.\n";
+    "2.2meg\n(mega), 500m (milli), 1kHz; every multiplier in either case but "
+    "m and M.\nPCT is a percentage, with or without %.\n";
 
 std::string DesignFooter() {
   return std::string(kFrequencyNote) +

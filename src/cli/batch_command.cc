@@ -23,6 +23,7 @@ namespace kelvanor {
 namespace {
 
 constexpr const char* kPrefix = "kelvanor batch: ";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // How much of an overlong line its error record shows.
 constexpr std::size_t kExcerptBytes = 40;
@@ -155,6 +156,10 @@ int RunLines(std::streambuf& input, const std::string& inputName,
       if (PendingStopSignal() != 0 || read == LineRead::kEnd) break;
       ++lineNumber;
       bytesRead += line.size() + (read == LineRead::kLine ? 1 : 0);
+      // Spreadsheets start their UTF-8 CSV with a byte-order mark.
+      if (lineNumber == 1 && line.starts_with(kByteOrderMark)) {
+        line.erase(0, kByteOrderMark.size());
+      }
       if (read == LineRead::kTooLong) {
         writer.Error(lineNumber, TooLongReason(line));
         state.allDesigned = false;

@@ -1,6 +1,7 @@
 #include "cli/option_parser.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 
 namespace kelvanor {
 namespace {
@@ -48,10 +49,30 @@ void OptionParser::AddOperand(std::string name, std::string& text,
       ->type_name("");
 }
 
+std::vector<std::string> OptionParser::WithValuesJoined(
+    const std::vector<std::string>& arguments) const {
+  std::vector<std::string> joined;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const bool takesValue = std::any_of(
+        slots_.begin(), slots_.end(),
+        [&](const OptionSlot& slot) { return slot.name == arguments[i]; });
+    const bool valueFollows =
+        i + 1 < arguments.size() && !arguments[i + 1].starts_with("--");
+    if (takesValue && valueFollows) {
+      joined.push_back(arguments[i] + "=" + arguments[i + 1]);
+      ++i;
+    } else {
+      joined.push_back(arguments[i]);
+    }
+  }
+  return joined;
+}
+
 std::optional<std::variant<HelpRequested, UsageFault>> OptionParser::Parse(
     const std::vector<std::string>& arguments) {
   // CLI11 takes the arguments last first.
-  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  const std::vector<std::string> joined = WithValuesJoined(arguments);
+  std::vector<std::string> reversed(joined.rbegin(), joined.rend());
   try {
     app_->parse(reversed);
   } catch (const CLI::CallForHelp&) {
@@ -61,9 +82,10 @@ std::optional<std::variant<HelpRequested, UsageFault>> OptionParser::Parse(
   }
   for (const std::string& extra : app_->remaining()) {
     if (extra.size() > 1 && extra[0] == '-') {
-      return Fault("unrecognized option '" + extra + "'; " + helpHint_);
+      return Fault("unrecognized option '" + EchoedText(extra) + "'; " +
+                   helpHint_);
     }
-    return Fault("extra operand '" + extra + "'; " + helpHint_);
+    return Fault("extra operand '" + EchoedText(extra) + "'; " + helpHint_);
   }
   for (const OptionSlot& slot : slots_) {
     if (slot.Given() && slot.text.empty()) {

@@ -57,6 +57,13 @@ class OptionParser {
   UsageFault Refused(const OptionSlot& slot, const FieldFault& fault) const;
 
  private:
+  // Each option followed by a value that starts with one dash or none given
+  // as one "--cutoff=-inf", so that CLI11 takes "-inf" or "-1k" as the
+  // value and not as short options; an option followed by "--..." keeps
+  // its value missing.
+  std::vector<std::string> WithValuesJoined(
+      const std::vector<std::string>& arguments) const;
+
   std::string prefix_;
   std::string helpHint_;
   std::unique_ptr<CLI::App> app_;

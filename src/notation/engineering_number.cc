@@ -18,21 +18,21 @@ struct Multiplier {
   int exponent;
 };
 
-// "meg" comes before "m", so that "2.2meg" is tried as mega first.
-constexpr std::array<Multiplier, 13> kMultipliers = {{
+// "meg" comes before "m", so that "2.2meg" is tried as mega first. Every
+// multiplier is read in either case but m and M, which the case tells apart.
+constexpr std::array<Multiplier, 12> kMultipliers = {{
     {"meg", true, 6},
-    {"f", false, -15},
-    {"p", false, -12},
-    {"n", false, -9},
-    {"u", false, -6},
+    {"f", true, -15},
+    {"p", true, -12},
+    {"n", true, -9},
+    {"u", true, -6},
     {"\xC2\xB5", false, -6},  // MICRO SIGN
     {"\xCE\xBC", false, -6},  // GREEK SMALL LETTER MU
     {"m", false, -3},
-    {"k", false, 3},
-    {"K", false, 3},
     {"M", false, 6},
-    {"G", false, 9},
-    {"T", false, 12},
+    {"k", true, 3},
+    {"g", true, 9},
+    {"t", true, 12},
 }};
 
 // Far beyond any double, so a clamped exponent gives the same result as the
@@ -50,6 +50,15 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
     return LowerAscii(x) == LowerAscii(y);
   });
+}
+
+// "inf" or "infinity" in any case, signed or not: a value, but none that
+// can be designed with.
+bool IsInfinity(std::string_view text) {
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    text.remove_prefix(1);
+  }
+  return EqualIgnoringCase(text, "inf") || EqualIgnoringCase(text, "infinity");
 }
 
 std::string_view Trimmed(std::string_view text) {
@@ -145,6 +154,8 @@ std::string_view DescribeNotationFault(NotationFault fault) {
       return "is not a number";
     case NotationFault::kUnknownSuffix:
       return "has an unknown suffix";
+    case NotationFault::kInfinite:
+      return "is infinite";
     case NotationFault::kOutOfRange:
       break;
   }
@@ -156,7 +167,10 @@ std::variant<double, NotationFault> ParseEngineeringNumber(
   text = Trimmed(text);
   if (text.empty()) return NotationFault::kEmpty;
   const std::optional<DecimalNumber> number = ReadDecimalNumber(text);
-  if (!number) return NotationFault::kNoNumber;
+  if (!number) {
+    return IsInfinity(text) ? NotationFault::kInfinite
+                            : NotationFault::kNoNumber;
+  }
   const std::optional<int> suffixExponent =
       SuffixExponent(Trimmed(text.substr(number->length)), unit);
   if (!suffixExponent) return NotationFault::kUnknownSuffix;

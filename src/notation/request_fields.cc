@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "charset/utf8.h"
 #include "notation/engineering_number.h"
 #include "notation/single_precision.h"
 
@@ -19,6 +20,42 @@ constexpr std::string_view kOrderForm = "give 1, 2 or 3";
 constexpr std::string_view kToleranceForm = "give 1, 5 or 10 (percent)";
 constexpr std::string_view kPercentForm =
     "give a percentage of 0 or more and below 100";
+
+constexpr std::string_view kCutMark = "...";
+
+std::string HexEscape(std::string_view prefix, unsigned value, int digits) {
+  constexpr std::string_view kHexDigits = "0123456789abcdef";
+  std::string escape(prefix);
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+    escape += kHexDigits[(value >> shift) & 0xF];
+  }
+  return escape;
+}
+
+// How one character, or a broken byte, is shown in an echo, and how many
+// characters that takes.
+struct EchoPiece {
+  std::string text;
+  std::size_t width = 1;
+};
+
+EchoPiece Escape(std::string text) {
+  const std::size_t width = text.size();
+  return {std::move(text), width};
+}
+
+EchoPiece EchoOfCharacter(const Utf8Step& step, std::string_view bytes) {
+  if (step.status != Utf8Status::kCharacter) {
+    return Escape(HexEscape("\\x", static_cast<unsigned char>(bytes[0]), 2));
+  }
+  const char32_t c = step.character;
+  if (c == '\n') return Escape("\\n");
+  if (c == '\r') return Escape("\\r");
+  if (c == '\t') return Escape("\\t");
+  if (c < 0x20 || c == 0x7F) return Escape(HexEscape("\\x", c, 2));
+  if (c >= 0x80 && c < 0xA0) return Escape(HexEscape("\\u", c, 4));
+  return {std::string(bytes.substr(0, step.length)), 1};
+}
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
@@ -82,11 +119,32 @@ FieldFault CutoffRefusal(CutoffCheck check, FilterOrder order, float lowestHz) {
 
 }  // namespace
 
+std::string EchoedText(std::string_view text) {
+  std::string echo;
+  std::size_t shown = 0;  // characters in `echo`
+  // The length of `echo` up to the last piece that leaves room for the cut
+  // mark, should the text not fit.
+  std::size_t cutAt = 0;
+  while (!text.empty()) {
+    const Utf8Step step = DecodeUtf8(text);
+    const EchoPiece piece = EchoOfCharacter(step, text);
+    if (shown + piece.width > kLongestEcho) {
+      echo.resize(cutAt);
+      return echo + std::string(kCutMark);
+    }
+    echo += piece.text;
+    shown += piece.width;
+    if (shown + kCutMark.size() <= kLongestEcho) cutAt = echo.size();
+    text.remove_prefix(step.status == Utf8Status::kCharacter ? step.length : 1);
+  }
+  return echo;
+}
+
 std::string DescribeFieldFault(std::string_view fieldName,
                                std::string_view text, const FieldFault& fault) {
   std::string line(fieldName);
   line += " '";
-  line += text;
+  line += EchoedText(text);
   line += "' ";
   line += fault.problem;
   line += "; ";
@@ -119,8 +177,17 @@ std::variant<float, FieldFault> ReadCutoffHz(std::string_view text,
                                              const LowestCutoffs& lowest) {
   auto number = ReadNumber(text, "Hz", kHertzForm);
   if (auto* fault = std::get_if<FieldFault>(&number)) return std::move(*fault);
-  const float cutoffHz = NarrowToSingle(std::get<double>(number));
-  const CutoffCheck check = CheckCutoff(cutoffHz, lowest.Of(order));
+  const double typedHz = std::get<double>(number);
+  const float cutoffHz = NarrowToSingle(typedHz);
+  // A cutoff too small for single precision narrows to zero, but it was
+  // not zero: checked as the least float of its sign, it is refused for
+  // what it is, below the lowest cutoff (or negative).
+  const float checkedHz =
+      cutoffHz == 0 && typedHz != 0
+          ? std::copysign(std::numeric_limits<float>::denorm_min(),
+                          static_cast<float>(typedHz))
+          : cutoffHz;
+  const CutoffCheck check = CheckCutoff(checkedHz, lowest.Of(order));
   if (check == CutoffCheck::kAccepted) return cutoffHz;
   return CutoffRefusal(check, order, lowest.Of(order).value_or(0));
 }

@@ -19,10 +19,18 @@ struct FieldFault {
   bool operator==(const FieldFault&) const = default;
 };
 
-// One line that names the field and the text typed:
+// One line that names the field and the text typed, as EchoedText shows it:
 // "--cutoff '1x' has an unknown suffix; give hertz as 1000, ...".
 std::string DescribeFieldFault(std::string_view fieldName,
                                std::string_view text, const FieldFault& fault);
+
+// Text a user gave, fit to be shown in one line of a message: at most
+// kLongestEcho characters (a longer text is cut and ends in "..."), each
+// control character escaped (\n, \r, \t, \x01, \x7f; \u0085 for one of
+// C1) and each byte that is not part of a valid UTF-8 character shown as
+// \xNN. An escape is never cut.
+inline constexpr std::size_t kLongestEcho = 40;
+std::string EchoedText(std::string_view text);
 
 // "1", "2" or "3".
 std::variant<FilterOrder, FieldFault> ReadOrder(std::string_view text);

@@ -22,6 +22,11 @@ TEST(EngineeringTextTest, FrequencyTexts) {
       {1.0009745e3, 4, "1.001 KHz"},
       {2e12, 3, "2000 GHz"},
       {1e-5, 2, "0.01 mHz"},
+      // Beyond one power of 1000 past the units: the exponent.
+      {1e300, 3, "1e+300 Hz"},
+      {4.7e15, 0, "4.7e+15 Hz"},
+      {1.23456e-7, 3, "1.23e-7 Hz"},
+      {5e-324, 0, "5e-324 Hz"},
       {0, 3, "-"},
       {-5, 3, "-"},
   };

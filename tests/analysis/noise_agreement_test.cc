@@ -12,8 +12,8 @@
 
 #include "analysis/cascade_noise.h"
 #include "cascade_fixtures.h"
+#include "cascade_netlist.h"
 #include "ngspice_run.h"
-#include "noise_netlist.h"
 
 namespace kelvanor {
 namespace {

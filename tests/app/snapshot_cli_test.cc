@@ -85,6 +85,14 @@ TEST_F(SnapshotCliTest, APictureThatCannotBeWrittenEndsTheRunWithStatus1) {
     std::getline(stderrFile, message);
     EXPECT_EQ(message, fault.message);
   }
+  // --help says so: --snapshots among the causes of status 1.
+  ASSERT_EQ(Run("--help"), 0);
+  const std::string help = Stdout();
+  const std::size_t one = help.find("\n  1 ", help.find("Exit status:"));
+  const std::size_t two = help.find("\n  2 ", one);
+  ASSERT_NE(two, std::string::npos) << help;
+  EXPECT_NE(help.substr(one, two - one).find("--snapshots"), std::string::npos)
+      << help.substr(one, two - one);
 }
 
 }  // namespace

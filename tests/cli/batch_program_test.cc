@@ -51,6 +51,33 @@ TEST_F(BatchProgramTest, RecordsStandInThePlaceOfTheirLines) {
   }
 }
 
+// Spreadsheets write UTF-8 CSV with a byte-order mark before the header.
+TEST_F(BatchProgramTest, AByteOrderMarkIsSkipped) {
+  for (const std::string first : {"order,cutoff\n", ""}) {
+    WriteText(directory / "designs.csv",
+              "\xEF\xBB\xBF" + first + "1,1k\n2,4.7k\n");
+    EXPECT_EQ(Run("batch --trials 0 " + (directory / "designs.csv").string()),
+              0)
+        << first << Stdout();
+    const std::vector<std::string> records = Lines(Stdout());
+    ASSERT_EQ(records.size(), 2u) << first;
+    EXPECT_EQ(Json::parse(records[0]).at("cutoff_hz"), 1000.0) << first;
+  }
+}
+
+// A field of a megabyte is named by its first characters, on one line.
+TEST_F(BatchProgramTest, AnErrorRecordEchoesAFieldCut) {
+  WriteText(directory / "designs.csv",
+            "1,1\x01" + std::string(1 << 20, 'k') + "\n");
+  EXPECT_EQ(Run("batch --trials 0 " + (directory / "designs.csv").string()), 1);
+  const std::vector<std::string> records = Lines(Stdout());
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(Json::parse(records[0]).at("error"),
+            "cutoff '1\\x01" + std::string(32, 'k') +
+                "...' has an unknown suffix; give hertz as 1000, 1e3, 4.7k, "
+                "2.2M, 2.2meg, 500m (milli) or 1kHz");
+}
+
 TEST_F(BatchProgramTest, ARecordIsTheDesignsOwnObject) {
   WriteText(directory / "designs.csv", "2,4.7k,5\n");
   ASSERT_EQ(Run("batch --seed 3 " + (directory / "designs.csv").string()), 0);

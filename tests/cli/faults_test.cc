@@ -61,6 +61,21 @@ TEST_F(SubcommandFaultTest, DesignRefusesABadCommandLine) {
       {"--order 1 --cutoff abc", "--cutoff 'abc' is not a number; " + kHertz},
       {"--order 1 --cutoff 1e400",
        "--cutoff '1e400' is out of range; " + kHertz},
+      {"--order 1 --cutoff 1e-46",
+       "--cutoff '1e-46' is below what the capacitor series can serve for a "
+       "first-order filter; give 9.0857146e-05 Hz or more"},
+      {"--order 1 --cutoff -inf", "--cutoff '-inf' is infinite; " + kHertz},
+      {"--order 1 --cutoff -1k", "--cutoff '-1k' is negative; " + kRange},
+      {"--order 1 --cutoff 1g",
+       "--cutoff '1g' is beyond the design range; " + kRange},
+      {"--order 1 --cutoff 1" + std::string(100'000, 'x'),
+       "--cutoff '1" + std::string(36, 'x') + "...' has an unknown suffix; " +
+           kHertz},
+      {"--order 1 --cutoff \"$(printf '1\\nk\\001')\"",
+       "--cutoff '1\\nk\\x01' has an unknown suffix; " + kHertz},
+      {"--order 1 --cutoff 1k \"$(printf 'hpf\\r')\"",
+       "extra operand 'hpf\\r'; see 'kelvanor design --help' for the "
+       "options"},
       {"--order 1 --cutoff 1k --tolerance 7",
        "--tolerance '7' is not a tolerance of the resistor series; give 1, 5 "
        "or 10 (percent)"},

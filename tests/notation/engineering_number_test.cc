@@ -30,26 +30,29 @@ TEST_P(EngineeringNumberTest, ReadsTheValueWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Frequencies, EngineeringNumberTest,
-    ::testing::Values(NumberCase{"1000", 1000}, NumberCase{"1e3", 1000},
-                      NumberCase{"1E3", 1000}, NumberCase{"1k", 1000},
-                      NumberCase{"1K", 1000}, NumberCase{"4.7k", 4700},
-                      NumberCase{"1.1k", 1100}, NumberCase{"2.2M", 2.2e6},
-                      NumberCase{"2.2meg", 2.2e6}, NumberCase{"2.2MEG", 2.2e6},
-                      NumberCase{"2.2Meg", 2.2e6}, NumberCase{"500m", 0.5},
-                      NumberCase{"1kHz", 1000}, NumberCase{"1khz", 1000},
-                      NumberCase{"1 kHz", 1000}, NumberCase{" 4.7k ", 4700},
-                      NumberCase{"60Hz", 60}, NumberCase{"60 HZ", 60},
-                      NumberCase{"2.2megHz", 2.2e6}, NumberCase{"36MHz", 36e6},
-                      NumberCase{"1G", 1e9}, NumberCase{"1T", 1e12},
-                      NumberCase{"10u", 1e-5}, NumberCase{"10\xC2\xB5", 1e-5},
-                      NumberCase{"10\xCE\xBC", 1e-5}, NumberCase{"3n", 3e-9},
-                      NumberCase{"3p", 3e-12}, NumberCase{"3f", 3e-15},
-                      NumberCase{"1e-3k", 1}, NumberCase{"1.5e+2k", 150000},
-                      NumberCase{".5", 0.5}, NumberCase{"5.", 5},
-                      NumberCase{"+5", 5}, NumberCase{"-1", -1},
-                      NumberCase{"-4.7k", -4700}, NumberCase{"0", 0},
-                      NumberCase{"0e99999999999999999999", 0},
-                      NumberCase{"00012.50", 12.5}));
+    ::testing::Values(
+        NumberCase{"1000", 1000}, NumberCase{"1e3", 1000},
+        NumberCase{"1E3", 1000}, NumberCase{"1k", 1000}, NumberCase{"1K", 1000},
+        NumberCase{"4.7k", 4700}, NumberCase{"1.1k", 1100},
+        NumberCase{"2.2M", 2.2e6}, NumberCase{"2.2meg", 2.2e6},
+        NumberCase{"2.2MEG", 2.2e6}, NumberCase{"2.2Meg", 2.2e6},
+        NumberCase{"500m", 0.5}, NumberCase{"1kHz", 1000},
+        NumberCase{"1khz", 1000}, NumberCase{"1 kHz", 1000},
+        NumberCase{" 4.7k ", 4700}, NumberCase{"60Hz", 60},
+        NumberCase{"60 HZ", 60}, NumberCase{"2.2megHz", 2.2e6},
+        NumberCase{"36MHz", 36e6}, NumberCase{"1G", 1e9},
+        NumberCase{"1T", 1e12}, NumberCase{"1g", 1e9}, NumberCase{"1t", 1e12},
+        NumberCase{"2.2m", 0.0022}, NumberCase{"2.2mHz", 0.0022},
+        NumberCase{"2.2MHz", 2.2e6}, NumberCase{"3N", 3e-9},
+        NumberCase{"3P", 3e-12}, NumberCase{"3F", 3e-15},
+        NumberCase{"10U", 1e-5}, NumberCase{"1 GHz", 1e9},
+        NumberCase{"10u", 1e-5}, NumberCase{"10\xC2\xB5", 1e-5},
+        NumberCase{"10\xCE\xBC", 1e-5}, NumberCase{"3n", 3e-9},
+        NumberCase{"3p", 3e-12}, NumberCase{"3f", 3e-15},
+        NumberCase{"1e-3k", 1}, NumberCase{"1.5e+2k", 150000},
+        NumberCase{".5", 0.5}, NumberCase{"5.", 5}, NumberCase{"+5", 5},
+        NumberCase{"-1", -1}, NumberCase{"-4.7k", -4700}, NumberCase{"0", 0},
+        NumberCase{"0e99999999999999999999", 0}, NumberCase{"00012.50", 12.5}));
 
 struct FaultCase {
   std::string text;
@@ -75,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{" \t ", NotationFault::kEmpty},
                       FaultCase{"k", NotationFault::kNoNumber},
                       FaultCase{"abc", NotationFault::kNoNumber},
-                      FaultCase{"inf", NotationFault::kNoNumber},
+                      FaultCase{"inf", NotationFault::kInfinite},
+                      FaultCase{"-inf", NotationFault::kInfinite},
+                      FaultCase{" +Infinity ", NotationFault::kInfinite},
+                      FaultCase{"INF", NotationFault::kInfinite},
+                      FaultCase{"infk", NotationFault::kNoNumber},
                       FaultCase{"nan", NotationFault::kNoNumber},
                       FaultCase{"-", NotationFault::kNoNumber},
                       FaultCase{".", NotationFault::kNoNumber},
@@ -117,7 +124,8 @@ TEST(EngineeringNumberUnitTest, PrefersTheUnitToAMultiplierOfTheSameLetter) {
 TEST(EngineeringNumberUnitTest, DescribesEveryFault) {
   for (NotationFault fault :
        {NotationFault::kEmpty, NotationFault::kNoNumber,
-        NotationFault::kUnknownSuffix, NotationFault::kOutOfRange}) {
+        NotationFault::kUnknownSuffix, NotationFault::kInfinite,
+        NotationFault::kOutOfRange}) {
     EXPECT_FALSE(DescribeNotationFault(fault).empty());
   }
   EXPECT_EQ(DescribeNotationFault(NotationFault::kUnknownSuffix),

@@ -28,6 +28,41 @@ FieldFault FaultOf(const std::variant<Value, FieldFault>& read) {
                                                   : FieldFault{};
 }
 
+std::string Repeated(std::string_view piece, int times) {
+  std::string text;
+  for (int i = 0; i < times; ++i) text += piece;
+  return text;
+}
+
+// What a message shows of a text it echoes: at most 40 characters, cut at
+// the end with "...", control characters and broken bytes escaped whole.
+TEST(EchoedTextTest, ShowsAtMostFortyCharactersEachOnOneLine) {
+  const struct {
+    std::string text;
+    std::string echo;
+  } cases[] = {
+      {"", ""},
+      {"4.7k", "4.7k"},
+      {Repeated("9", 40), Repeated("9", 40)},
+      {Repeated("9", 41), Repeated("9", 37) + "..."},
+      {Repeated("9", 10'000'000), Repeated("9", 37) + "..."},
+      {"1\nk", "1\\nk"},
+      {"\r\t\x01\x1f\x7f", "\\r\\t\\x01\\x1f\\x7f"},
+      {"1 K\xCE\xA9", "1 K\xCE\xA9"},
+      {Repeated("\xCE\xA9", 40), Repeated("\xCE\xA9", 40)},
+      {Repeated("\xCE\xA9", 41), Repeated("\xCE\xA9", 37) + "..."},
+      {"\xC2\x85", "\\u0085"},
+      {"\xff\xCE", "\\xff\\xce"},
+      {"\xC0\x81", "\\xc0\\x81"},
+      // An escape that would cross the 40th character is left out whole.
+      {Repeated("9", 36) + "\n" + Repeated("9", 5), Repeated("9", 36) + "..."},
+      {Repeated("9", 35) + "\x01", Repeated("9", 35) + "\\x01"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EchoedText(c.text), c.echo) << c.echo;
+  }
+}
+
 TEST(ReadOrderTest, TakesTheThreeOrders) {
   EXPECT_EQ(std::get<FilterOrder>(ReadOrder("1")), FilterOrder::kFirst);
   EXPECT_EQ(std::get<FilterOrder>(ReadOrder("2")), FilterOrder::kSecond);
@@ -57,8 +92,18 @@ TEST(ReadCutoffTest, NarrowsAsTheScreensDo) {
             (FieldFault{"is beyond the design range", kRange}));
   EXPECT_EQ(FaultOf(ReadShippedCutoffHz("1e39", FilterOrder::kFirst)),
             (FieldFault{"is beyond the design range", kRange}));
-  EXPECT_EQ(FaultOf(ReadShippedCutoffHz("1e-50", FilterOrder::kFirst)),
-            (FieldFault{"is not above 0", kRange}));
+  // Too small for single precision, but above 0 all the same.
+  for (const char* tiny : {"1e-46", "1e-50", "1e-300"}) {
+    EXPECT_EQ(FaultOf(ReadShippedCutoffHz(tiny, FilterOrder::kFirst)),
+              (FieldFault{"is below what the capacitor series can serve for "
+                          "a first-order filter",
+                          "give 9.0857146e-05 Hz or more"}))
+        << tiny;
+  }
+  EXPECT_EQ(FaultOf(ReadShippedCutoffHz("-1e-50", FilterOrder::kFirst)),
+            (FieldFault{"is negative", kRange}));
+  EXPECT_EQ(FaultOf(ReadShippedCutoffHz("-inf", FilterOrder::kFirst)).problem,
+            "is infinite");
 }
 
 TEST(ReadCutoffTest, RefusesWhatTheScreensRefuse) {

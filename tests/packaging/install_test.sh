@@ -50,6 +50,10 @@ if command -v man >/dev/null; then
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l \
     "$prefix/share/man/man1/kelvanor.1.gz" 2>&1 >"$work/man.txt")
   [ -z "$warnings" ] || fail "man page warnings: $warnings"
+  # The footer names the version that --version prints.
+  version=$(head -n 1 "$work/version")
+  tail -n 1 "$work/man.txt" | grep -qF "$version" ||
+    fail "man page footer '$(tail -n 1 "$work/man.txt")' lacks '$version'"
   for section in NAME SYNOPSIS OPTIONS KEYS FILES "EXIT STATUS"; do
     grep -q "^$section" "$work/man.txt" || fail "man page has no $section"
   done

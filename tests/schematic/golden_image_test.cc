@@ -17,8 +17,11 @@ namespace {
 namespace fs = std::filesystem;
 
 // The golden pictures sit beside this test; tools/bless-golden-images.sh
-// rewrites them from the drawings as they stand.
-const fs::path kGoldenDirectory = fs::path(KELVANOR_GOLDEN_DIR);
+// rewrites them from the drawings as they stand, in the tree it runs in.
+fs::path GoldenDirectory() {
+  const char* chosen = std::getenv("KELVANOR_GOLDEN_DIR");
+  return fs::path(chosen != nullptr ? chosen : KELVANOR_GOLDEN_DIR);
+}
 
 bool Blessing() { return std::getenv("KELVANOR_BLESS_GOLDEN") != nullptr; }
 
@@ -61,7 +64,7 @@ TEST_P(GoldenImageTest, DrawingMatchesItsGoldenPicture) {
   const Picture& picture = dialogue.screen().framebuffer();
   const std::vector<std::uint8_t>& drawn = picture.pixels;
   const fs::path golden =
-      kGoldenDirectory / (GetParam().name + std::string(".png"));
+      GoldenDirectory() / (GetParam().name + std::string(".png"));
   if (Blessing()) {
     EXPECT_EQ(WritePng(golden, picture), std::nullopt);
     return;

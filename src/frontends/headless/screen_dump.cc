@@ -51,14 +51,6 @@ std::string GraphicsColoursOf(const ScreenModel& screen, int row, int column,
   });
 }
 
-std::string TextScreen(const ScreenModel& screen) {
-  std::string out;
-  for (int row = 1; row <= kTextRows; ++row) {
-    out += TextOf(screen, row, 1, kTextColumns) + "\n";
-  }
-  return out;
-}
-
 std::string GraphicsTextOf(const ScreenModel& screen, int row, int column,
                            int length) {
   std::string out;

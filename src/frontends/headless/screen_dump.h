@@ -16,9 +16,6 @@ std::string TextOf(const ScreenModel& screen, int row, int column, int length);
 std::string ColoursOf(const ScreenModel& screen, int row, int column,
                       int length);
 
-// The whole text screen, one UTF-8 line per row.
-std::string TextScreen(const ScreenModel& screen);
-
 // Characters written on the graphics screen's text grid; cells without text
 // show as blanks.
 std::string GraphicsTextOf(const ScreenModel& screen, int row, int column,

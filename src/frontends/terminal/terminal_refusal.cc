@@ -5,9 +5,33 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
+#include <string_view>
 
 namespace kelvanor {
+namespace {
+
+// Terminal types whose description Debian 12 ships in a package of the
+// terminal's own, not in ncurses-term.
+struct DescriptionPackage {
+  std::string_view typeName;
+  std::string_view package;
+};
+constexpr std::array<DescriptionPackage, 3> kOwnDescriptionPackages = {{
+    {"xterm-kitty", "kitty-terminfo"},
+    {"foot", "foot-terminfo"},
+    {"foot-direct", "foot-terminfo"},
+}};
+
+std::string_view DescriptionPackageOf(std::string_view typeName) {
+  for (const DescriptionPackage& own : kOwnDescriptionPackages) {
+    if (own.typeName == typeName) return own.package;
+  }
+  return "ncurses-term";
+}
+
+}  // namespace
 
 std::optional<std::string> TerminalRefusal(const TerminalFacts& facts) {
   if (!facts.outputIsTerminal) {
@@ -23,8 +47,9 @@ std::optional<std::string> TerminalRefusal(const TerminalFacts& facts) {
   if (!facts.typeKnown) {
     return "kelvanor: the terminal type " + type +
            " is not in the terminal database; set TERM to the terminal's "
-           "type, install its description (Debian package ncurses-term), or "
-           "use --window";
+           "type, install its description (Debian package " +
+           std::string(DescriptionPackageOf(facts.typeName)) +
+           "), or use --window";
   }
   if (!facts.placesCursor) {
     return "kelvanor: the terminal type " + type +

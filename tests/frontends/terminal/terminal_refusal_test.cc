@@ -29,6 +29,17 @@ TEST(TerminalRefusalTest, SaysWhyATerminalCannotBeUsed) {
       {{true, true, "vt999", false, false},
        "the terminal type 'vt999' is not in the terminal database",
        "ncurses-term"},
+      // Debian 12 ships these descriptions with the terminals' own
+      // packages.
+      {{true, true, "xterm-kitty", false, false},
+       "the terminal type 'xterm-kitty' is not in the terminal database",
+       "(Debian package kitty-terminfo)"},
+      {{true, true, "foot", false, false},
+       "the terminal type 'foot' is not in the terminal database",
+       "(Debian package foot-terminfo)"},
+      {{true, true, "foot-direct", false, false},
+       "the terminal type 'foot-direct' is not in the terminal database",
+       "(Debian package foot-terminfo)"},
       {{true, true, "dumb", true, false},
        "the terminal type 'dumb' cannot move the cursor",
        "xterm, or --window"},

@@ -1,4 +1,4 @@
-#include "noise_netlist.h"
+#include "cascade_netlist.h"
 
 #include <cmath>
 #include <numbers>
@@ -33,7 +33,7 @@ std::string Part(char letter, int& counter, const std::string& from,
 }
 
 std::string Section(const SectionParts& parts, int stage, Counters& counters,
-                    const StageOpAmp& opAmp) {
+                    const StageOpAmp& opAmp, bool unityFollower) {
   const std::string n = std::to_string(stage);
   const std::string in = "s" + std::to_string(stage - 1), out = "s" + n,
                     mid = "m" + n, plus = "p" + n, minus = "n" + n,
@@ -85,7 +85,9 @@ std::string Section(const SectionParts& parts, int stage, Counters& counters,
     text += "GIMIC" + n + " 0 " + minus + " im" + n + " 0 " +
             Number(ScaleTo(opAmp.currentNoiseAmpsPerRootHz)) + "\n";
   }
-  if (!opAmp.gain) {
+  if (!opAmp.gain && unityFollower) {
+    text += "EIC" + n + " " + out + " 0 " + drive + " 0 1\n";
+  } else if (!opAmp.gain) {
     text += "EIC" + n + " " + out + " 0 " + drive + " " + inverting + " 1e9\n";
   } else {
     const double a0 = opAmp.gain->openLoopGain;
@@ -101,14 +103,22 @@ std::string Section(const SectionParts& parts, int stage, Counters& counters,
 
 }  // namespace
 
+std::string CascadeElements(const CascadeParts& cascade,
+                            const StageOpAmp& opAmp, bool unityFollowers) {
+  std::string text = "VSIG s0 0 AC 1\n";
+  Counters counters;
+  for (std::size_t i = 0; i < cascade.size(); ++i) {
+    text += Section(cascade[i], static_cast<int>(i + 1), counters, opAmp,
+                    unityFollowers);
+  }
+  return text;
+}
+
 std::string NoiseNetlist(const CascadeParts& cascade, const StageOpAmp& opAmp,
                          double lowHz, double highHz,
                          const std::string& spectrumFile) {
-  std::string text = "kelvanor cascade noise\nVSIG s0 0 AC 1\n";
-  Counters counters;
-  for (std::size_t i = 0; i < cascade.size(); ++i) {
-    text += Section(cascade[i], static_cast<int>(i + 1), counters, opAmp);
-  }
+  std::string text =
+      "kelvanor cascade noise\n" + CascadeElements(cascade, opAmp);
   const double celsius = kNoiseTemperatureKelvin - 273.15;
   text +=
       ".options temp=" + Number(celsius) + " tnom=" + Number(celsius) + "\n";
