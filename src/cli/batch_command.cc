@@ -17,6 +17,7 @@
 #include "cli/progress_bar.h"
 #include "console/program_end.h"
 #include "notation/batch_line.h"
+#include "notation/request_fields.h"
 #include "platform/stop_signal.h"
 
 namespace kelvanor {
@@ -24,9 +25,6 @@ namespace {
 
 constexpr const char* kPrefix = "kelvanor batch: ";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-
-// How much of an overlong line its error record shows.
-constexpr std::size_t kExcerptBytes = 40;
 
 // The size of the input when it is a regular file, for the progress bar.
 std::optional<std::uint64_t> InputBytes(const std::string& path) {
@@ -37,12 +35,8 @@ std::optional<std::uint64_t> InputBytes(const std::string& path) {
 }
 
 std::string TooLongReason(const std::string& line) {
-  std::string excerpt;
-  for (const char c : std::string_view(line).substr(0, kExcerptBytes)) {
-    excerpt += c >= ' ' && c <= '~' ? c : '?';
-  }
   return "the line is longer than " + std::to_string(kBatchLineCapBytes) +
-         " bytes; it begins '" + excerpt + "...'";
+         " bytes: '" + EchoedText(line) + "'";
 }
 
 class BatchWriter {

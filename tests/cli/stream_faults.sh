@@ -145,9 +145,9 @@ expect_no_leftovers "SIGTERM at any moment"
 } >long.csv
 "$kelvanor" batch --trials 0 long.csv >out.jsonl
 expect_status "an overlong line" 1 $?
-excerpt="'$(printf 'x%.0s' $(seq 40))...'"
+excerpt="'$(printf 'x%.0s' $(seq 37))...'"
 expect_text "the overlong line's record" "{\"line\":1,\"error\":\"the line is \
-longer than 65536 bytes; it begins $excerpt\"}" "$(head -1 out.jsonl)"
+longer than 65536 bytes: $excerpt\"}" "$(head -1 out.jsonl)"
 grep -q '^{"line":2,"order":1' out.jsonl || fail "no design after the long line"
 (
   ulimit -v 1000000
