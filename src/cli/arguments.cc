@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <optional>
 
 #include "analysis/engineering_text.h"
 #include "cli/option_parser.h"
+#include "notation/engineering_number.h"
 #include "notation/request_fields.h"
 
 namespace kelvanor {
@@ -16,13 +18,14 @@ constexpr std::uint64_t kLargestScale = 16;
 // A format among fixed words ("text", "json", "csv").
 template <typename Format>
 auto FormatReader(std::vector<std::pair<std::string_view, Format>> formats,
-                  std::string form) {
-  return [formats = std::move(formats), form = std::move(form)](
+                  std::string form, std::string problem = "is not a format") {
+  return [formats = std::move(formats), form = std::move(form),
+          problem = std::move(problem)](
              std::string_view text) -> std::variant<Format, FieldFault> {
     for (const auto& [word, format] : formats) {
       if (text == word) return format;
     }
-    return FieldFault{"is not a format", form};
+    return FieldFault{problem, form};
   };
 }
 
@@ -54,6 +57,83 @@ std::variant<PlotFormat, FieldFault> ReadPlotFormat(std::string_view path) {
 std::variant<std::string, FieldFault> ReadPngPath(std::string_view path) {
   if (EndsWithIgnoringCase(path, ".png")) return std::string(path);
   return FieldFault{"is no PNG file", "give a FILE ending in .png"};
+}
+
+// A window MIN..MAX in engineering notation with the unit allowed after
+// each: "1n..470n", "100pF..1uF", "1k..100k".
+std::variant<std::pair<double, double>, FieldFault> ReadRange(
+    std::string_view text, std::string_view unit, const std::string& form) {
+  const FieldFault refused{"is not a range MIN..MAX with 0 < MIN <= MAX", form};
+  const std::size_t dots = text.find("..");
+  if (dots == std::string_view::npos) return refused;
+  const auto min = ParseEngineeringNumber(text.substr(0, dots), unit);
+  const auto max = ParseEngineeringNumber(text.substr(dots + 2), unit);
+  if (!std::holds_alternative<double>(min) ||
+      !std::holds_alternative<double>(max)) {
+    return refused;
+  }
+  const double low = std::get<double>(min), high = std::get<double>(max);
+  if (!(low > 0) || !(low <= high) || !std::isfinite(high)) return refused;
+  return std::pair{low, high};
+}
+
+// The options of the parts' choice that `design` and `batch` share.
+struct FitSlots {
+  OptionSlot* fit;
+  OptionSlot* capacitorRange;
+  OptionSlot* resistorRange;
+};
+
+FitSlots AddFitOptions(OptionParser& command) {
+  return {
+      &command.Add("--fit", "FIT", "nearest",
+                   "best (each section's best standard parts within the "
+                   "windows) or nearest (each part rounded, as the screens "
+                   "do); default best"),
+      &command.Add("--cap-range", "MIN..MAX", "1n..470n",
+                   "the capacitors' window of the best fit (default "
+                   "100p..1u)"),
+      &command.Add("--resistor-range", "MIN..MAX", "1k..100k",
+                   "the resistors' window of the best fit (default 1k..100k)"),
+  };
+}
+
+std::optional<UsageFault> ReadFitOptions(const OptionParser& command,
+                                         const FitSlots& slots,
+                                         FitSettings& fit) {
+  if (auto fault = ReadGiven(
+          command, *slots.fit, fit.mode,
+          FormatReader<FitMode>(
+              {{"best", FitMode::kBest}, {"nearest", FitMode::kNearest}},
+              "give best or nearest", "is not a fit"))) {
+    return fault;
+  }
+  std::pair<double, double> range;
+  if (slots.capacitorRange->Given()) {
+    if (auto fault = ReadGiven(command, *slots.capacitorRange, range,
+                               [](std::string_view text) {
+                                 return ReadRange(text, "F",
+                                                  "give MIN..MAX in farads, "
+                                                  "for example 1n..470n");
+                               })) {
+      return fault;
+    }
+    fit.windows.capacitorMinFarads = range.first;
+    fit.windows.capacitorMaxFarads = range.second;
+  }
+  if (slots.resistorRange->Given()) {
+    if (auto fault = ReadGiven(command, *slots.resistorRange, range,
+                               [](std::string_view text) {
+                                 return ReadRange(text, "ohm",
+                                                  "give MIN..MAX in ohms, for "
+                                                  "example 1k..100k");
+                               })) {
+      return fault;
+    }
+    fit.windows.resistorMinOhms = range.first;
+    fit.windows.resistorMaxOhms = range.second;
+  }
+  return std::nullopt;
 }
 
 // The analysis options that `design` and `batch` share.
@@ -115,9 +195,16 @@ std::string DesignFooter() {
   return std::string(kFrequencyNote) +
          "The cutoff is above 0 and at most 36 MHz; one below what the "
          "capacitor series\ncan serve is refused with the lowest that can be "
-         "designed. The parts show the\nresults panel's value texts (\" 1.8 "
-         "K\xCE\xA9\"); man kelvanor describes the JSON.\nOutput files are "
-         "written whole or not at all.\n"
+         "designed.\n"
+         "The best fit (--fit best) tries, for each section, every capacitor "
+         "of the\ncapacitor series within --cap-range and each resistor's two "
+         "standard\nneighbours of its ideal value within --resistor-range, and "
+         "keeps the parts\nwhose response deviates least at 0.5, 1 and 2 x the "
+         "section's f0; when none\nfit, the windows widen step by step (to 5p.."
+         "10u and 100..1meg) and the output\nsays why. --fit nearest gives the "
+         "screens' parts. Text and CSV show the parts as\nsold (\"1.8 k\xCE\xA9"
+         "\"); the JSON keeps the results panel's texts; man kelvanor\n"
+         "describes it. Output files are written whole or not at all.\n"
          "\n"
          "Examples:\n"
          "  kelvanor design --order 2 --cutoff 1k\n"
@@ -171,6 +258,7 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
                   "the resistor tolerance: 1, 5 or 10 (default 1)");
   const OptionSlot& format = command.Add("--format", "FORMAT", "json",
                                          "text, json or csv (default text)");
+  const FitSlots fit = AddFitOptions(command);
   const AnalysisSlots analysis = AddAnalysisOptions(command);
   const OptionSlot& spice =
       command.Add("--spice", "FILE", "hpf.cir",
@@ -221,6 +309,7 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
                                                "give text, json or csv"))) {
     return *fault;
   }
+  if (auto fault = ReadFitOptions(command, fit, parsed.fit)) return *fault;
   if (auto fault = ReadAnalysisOptions(command, analysis, parsed.analysis)) {
     return *fault;
   }
@@ -255,6 +344,7 @@ std::variant<BatchArguments, HelpRequested, UsageFault> ParseBatchArguments(
                      "the designs, CSV (default: standard input)");
   const OptionSlot& format =
       command.Add("--format", "FORMAT", "csv", "jsonl or csv (default jsonl)");
+  const FitSlots fit = AddFitOptions(command);
   const AnalysisSlots analysis = AddAnalysisOptions(command);
   if (auto end = command.Parse(arguments))
     return EarlyEnd<BatchArguments>(*end);
@@ -265,6 +355,7 @@ std::variant<BatchArguments, HelpRequested, UsageFault> ParseBatchArguments(
               "give jsonl or csv"))) {
     return *fault;
   }
+  if (auto fault = ReadFitOptions(command, fit, parsed.fit)) return *fault;
   if (auto fault = ReadAnalysisOptions(command, analysis, parsed.analysis)) {
     return *fault;
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/design_analysis.h"
+#include "cli/design_report.h"
 #include "design/filter_design.h"
 
 namespace kelvanor {
@@ -31,6 +32,7 @@ struct DesignExports {
 struct DesignArguments {
   DesignRequest request;
   DesignFormat format = DesignFormat::kText;
+  FitSettings fit;
   AnalysisSettings analysis;
   DesignExports exports;
 };
@@ -40,6 +42,7 @@ enum class BatchFormat { kJsonLines, kCsv };
 struct BatchArguments {
   std::string inputPath;  // empty or "-": standard input
   BatchFormat format = BatchFormat::kJsonLines;
+  FitSettings fit;
   AnalysisSettings analysis;
 };
 

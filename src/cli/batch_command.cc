@@ -123,8 +123,15 @@ void DesignLine(std::uint64_t lineNumber, const std::string& line,
     state.allDesigned = false;
     return;
   }
-  const DesignReport report =
-      ReportOf(std::get<FilterDesign>(designed), batch.analysis);
+  const auto fitted = ReportOf(std::get<FilterDesign>(designed), batch.fit,
+                               files, batch.analysis);
+  if (const auto* fault = std::get_if<DesignFault>(&fitted)) {
+    writer.Error(lineNumber,
+                 FitFaultLine(*fault, std::get<DesignRequest>(parsed)));
+    state.allDesigned = false;
+    return;
+  }
+  const DesignReport& report = std::get<DesignReport>(fitted);
   state.allDesigned &= std::holds_alternative<DesignAnalysis>(report.analysis);
   writer.Design(lineNumber, report);
 }

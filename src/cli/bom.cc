@@ -8,6 +8,7 @@
 #include "analysis/engineering_text.h"
 #include "cli/csv_output.h"
 #include "cli/part_list.h"
+#include "fit/section_choice.h"
 #include "values/value_files.h"
 
 namespace kelvanor {
@@ -17,13 +18,35 @@ constexpr std::string_view kOpAmpType = "NE531N";
 constexpr std::string_view kOpAmpDescription =
     "Op-amp, unity-gain follower, supply +-5 to 22 Vdc";
 constexpr std::string_view kResistorDescription = "Resistor, metal film";
-constexpr std::string_view kCapacitorDescription =
-    "Capacitor, C0G (NP0) ceramic or polypropylene film, 50 V or more";
+// Capacitors are sold as C0G ceramics up to 10 nF and as film above; past
+// the widest windows of the best fit no capacitor suits a filter.
+constexpr double kLargestCeramicFarads = 10e-9;
+constexpr std::string_view kCeramicDescription =
+    "Capacitor, C0G (NP0) ceramic, 50 V or more";
+constexpr std::string_view kFilmDescription =
+    "Capacitor, polypropylene film, 50 V or more";
+constexpr std::string_view kTooSmallWarning =
+    "warning: below 5 pF the strays of the board set the response";
+constexpr std::string_view kTooLargeWarning =
+    "warning: above 10 uF no film capacitor is sold, and electrolytics are "
+    "neither stable nor linear enough for a filter";
+
+std::string_view CapacitorDescription(double farads) {
+  // The window edges are taken a rounding wide.
+  if (farads < kWidestPartWindows.capacitorMinFarads * (1 - 1e-9)) {
+    return kTooSmallWarning;
+  }
+  if (farads > kWidestPartWindows.capacitorMaxFarads * (1 + 1e-9)) {
+    return kTooLargeWarning;
+  }
+  return farads <= kLargestCeramicFarads * (1 + 1e-9) ? kCeramicDescription
+                                                      : kFilmDescription;
+}
 
 std::string PercentText(double percent) { return ShortestText(percent) + "%"; }
 
 // "1.78 kohm", "120 nF": the value's float digits and an SI prefix.
-std::string BomValue(float value, std::string_view unit) {
+std::string BomValue(double value, std::string_view unit) {
   static constexpr std::array<std::string_view, 8> kPrefixes = {
       "p", "n", "u", "m", "", "k", "M", "G"};
   const EngineeringForm form = ToEngineering(value, 0, -4, 3);
@@ -43,11 +66,11 @@ std::string Designators(const std::vector<std::string>& names) {
 std::string BomCsv(const DesignReport& report) {
   struct BomRow {
     std::vector<std::string> names;
-    float value;
+    double value;
     bool resistor;
   };
   std::vector<BomRow> rows;
-  for (const PartLine& part : PartLines(report.design)) {
+  for (const PartLine& part : PartLines(report)) {
     const bool resistor = part.unit == "ohm";
     auto same = std::find_if(rows.begin(), rows.end(), [&](const BomRow& row) {
       return row.resistor == resistor && row.value == part.chosenValue;
@@ -72,7 +95,7 @@ std::string BomCsv(const DesignReport& report) {
                          ? double{tolerance}
                          : report.settings.spread.capacitorTolerancePercent),
          std::string(row.resistor ? kResistorDescription
-                                  : kCapacitorDescription)});
+                                  : CapacitorDescription(row.value))});
   }
   const bool twoOpAmps = report.design.request.order == FilterOrder::kThird;
   csv += CsvRecord({twoOpAmps ? "IC1, IC2" : "IC1", std::string(kOpAmpType),

@@ -8,15 +8,19 @@
 
 #include "analysis/engineering_text.h"
 #include "cli/part_list.h"
+#include "fit/sold_value_text.h"
 #include "values/value_files.h"
 
 namespace kelvanor {
 namespace {
 
-constexpr std::array<std::string_view, 23> kBatchColumns = {"line",
+constexpr std::array<std::string_view, 26> kBatchColumns = {"line",
                                                             "order",
                                                             "cutoff_hz",
                                                             "tolerance_percent",
+                                                            "fit",
+                                                            "cap_range",
+                                                            "resistor_range",
                                                             "R1",
                                                             "R2",
                                                             "R3",
@@ -52,6 +56,28 @@ std::string FloatText(float value) {
   return std::string(text.data(), written.ptr);
 }
 
+// "100 pF..1 µF", "1 kΩ..100 kΩ": a window as --cap-range and
+// --resistor-range take it, in the units of the parts.
+std::string RangeText(double min, double max, std::string_view unit) {
+  return SoldValueText(min, unit) + ".." + SoldValueText(max, unit);
+}
+
+std::string CapacitorRange(const PartWindows& windows) {
+  return RangeText(windows.capacitorMinFarads, windows.capacitorMaxFarads, "F");
+}
+
+std::string ResistorRange(const PartWindows& windows) {
+  return RangeText(windows.resistorMinOhms, windows.resistorMaxOhms, "Ω");
+}
+
+// A part's value: the float's text for a single-precision part, the
+// double's for one of the best fit.
+std::string PartValueText(double value) {
+  const auto narrowed = static_cast<float>(value);
+  return static_cast<double>(narrowed) == value ? FloatText(narrowed)
+                                                : ShortestText(value);
+}
+
 std::string OptionalText(const std::optional<double>& value) {
   return value ? ShortestText(*value) : std::string();
 }
@@ -73,12 +99,16 @@ std::string CsvRecord(const std::vector<std::string>& fields) {
   return record + "\n";
 }
 
-std::string PartsCsv(const FilterDesign& design) {
-  std::string csv = CsvRecord({"name", "ideal", "chosen", "unit", "shown"});
-  for (const PartLine& part : PartLines(design)) {
-    csv += CsvRecord({part.name, FloatText(part.idealValue),
-                      FloatText(part.chosenValue), std::string(part.unit),
-                      part.shownText});
+std::string PartsCsv(const DesignReport& report) {
+  std::string csv = CsvRecord({"name", "ideal", "chosen", "unit", "value",
+                               "fit", "cap_range", "resistor_range"});
+  const std::string fit(FitWord(report.fit.mode));
+  const std::string capacitorRange = CapacitorRange(report.fit.windows);
+  const std::string resistorRange = ResistorRange(report.fit.windows);
+  for (const PartLine& part : PartLines(report)) {
+    csv += CsvRecord({part.name, PartValueText(part.idealValue),
+                      PartValueText(part.chosenValue), std::string(part.unit),
+                      part.soldText, fit, capacitorRange, resistorRange});
   }
   return csv;
 }
@@ -120,15 +150,20 @@ std::string BatchCsvRecord(std::uint64_t lineNumber,
       std::to_string(lineNumber),
       std::to_string(static_cast<int>(design.request.order)),
       FloatText(design.request.cutoffHz),
-      FloatText(design.request.tolerancePercent)};
-  const std::array<float, 5> resistors = ChosenResistors(design);
-  const int resistorCount = ResistorCount(design.request.order);
+      FloatText(design.request.tolerancePercent),
+      std::string(FitWord(report.fit.mode)),
+      CapacitorRange(report.fit.windows),
+      ResistorRange(report.fit.windows)};
+  const CircuitParts& chosen = report.parts.chosen;
   for (int k = 0; k < 5; ++k) {
-    fields.push_back(k < resistorCount ? FloatText(resistors[k]) : "");
+    fields.push_back(k < ResistorCount(chosen.order)
+                         ? PartValueText(chosen.resistorsOhms[k])
+                         : "");
   }
-  const int capacitorCount = CapacitorCount(design.request.order);
   for (int k = 0; k < 3; ++k) {
-    fields.push_back(k < capacitorCount ? FloatText(design.chosenC) : "");
+    fields.push_back(k < CapacitorCount(chosen.order)
+                         ? PartValueText(chosen.capacitorsFarads[k])
+                         : "");
   }
   const auto* analysis = std::get_if<DesignAnalysis>(&report.analysis);
   if (analysis == nullptr) {

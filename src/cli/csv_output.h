@@ -13,9 +13,9 @@ namespace kelvanor {
 // break are quoted, quotes doubled; ends with LF.
 std::string CsvRecord(const std::vector<std::string>& fields);
 
-// The parts list: a header, then name, ideal, chosen, unit, shown of every
-// part of the circuit.
-std::string PartsCsv(const FilterDesign& design);
+// The parts list: a header, then of every part of the circuit its name,
+// ideal, chosen, unit, the value as sold, and the fit with its windows.
+std::string PartsCsv(const DesignReport& report);
 
 // The response from 0.01 to 100 times the cutoff, 50 frequencies a decade:
 // frequency, then magnitude (dB) and phase (degrees) of the ideal parts, of

@@ -74,8 +74,15 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
     err << FatalReportLine(*fault) << '\n';
     return kExitFatalError;
   }
-  const DesignReport report =
-      ReportOf(std::get<FilterDesign>(designed), design.analysis);
+  const auto reported = ReportOf(std::get<FilterDesign>(designed), design.fit,
+                                 files, design.analysis);
+  if (const auto* fault = std::get_if<DesignFault>(&reported)) {
+    // A file's fault is the console's report, as for the nearest parts.
+    if (fault->message == kNoPartsFit) err << "kelvanor design: ";
+    err << FitFaultLine(*fault, design.request) << '\n';
+    return 1;
+  }
+  const DesignReport& report = std::get<DesignReport>(reported);
   const auto exports = ExportFiles(report, design.exports);
   if (const auto* fault = std::get_if<ExportFault>(&exports)) {
     err << fault->message << '\n';

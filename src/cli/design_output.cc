@@ -9,6 +9,7 @@
 #include "cli/text_output.h"
 #include "console/console_font.h"
 #include "export/spice_netlist.h"
+#include "fit/sold_value_text.h"
 #include "graphics/picture.h"
 #include "graphics/png_encoding.h"
 #include "response/design_parts.h"
@@ -70,7 +71,7 @@ std::string DesignOutput(const DesignReport& report, DesignFormat format) {
     case DesignFormat::kCsv:
       break;
   }
-  return PartsCsv(report.design);
+  return PartsCsv(report);
 }
 
 std::variant<std::vector<ExportFile>, ExportFault> ExportFiles(
@@ -79,8 +80,7 @@ std::variant<std::vector<ExportFile>, ExportFault> ExportFiles(
   std::optional<ExportFault> fault;
   FontForPictures font;
   if (!exports.spicePath.empty()) {
-    auto netlist = SpiceNetlist(DesignPartsOf(report.design).chosen,
-                                report.settings.opAmp);
+    auto netlist = SpiceNetlist(report.parts.chosen, report.settings.opAmp);
     if (auto* error = std::get_if<AnalysisFault>(&netlist)) {
       return ExportFault{kPrefix + std::string("cannot make the netlist: ") +
                          error->reason};
@@ -118,6 +118,13 @@ std::variant<std::vector<ExportFile>, ExportFault> ExportFiles(
     files.push_back({exports.responsePath, ResponseCsv(report)});
   }
   return files;
+}
+
+std::string FitFaultLine(const DesignFault& fault,
+                         const DesignRequest& request) {
+  if (fault.message != kNoPartsFit) return FatalReportLine(fault);
+  return "no standard parts of the series fit a cutoff of " +
+         SoldValueText(request.cutoffHz, "Hz");
 }
 
 std::string FatalReportLine(const DesignFault& fault) {

@@ -35,4 +35,10 @@ std::variant<std::vector<ExportFile>, ExportFault> ExportFiles(
 // 146".
 std::string FatalReportLine(const DesignFault& fault);
 
+// Why the best fit has no parts for `request`: "no standard parts of the
+// series fit a cutoff of 1 kHz" when no candidate fits the series whole,
+// FatalReportLine for a file's fault.
+std::string FitFaultLine(const DesignFault& fault,
+                         const DesignRequest& request);
+
 }  // namespace kelvanor

@@ -22,9 +22,9 @@ void WriteNumber(JsonWriter& json, const std::optional<double>& value) {
   }
 }
 
-void WriteParts(const FilterDesign& design, JsonWriter& json) {
+void WriteParts(const DesignReport& report, JsonWriter& json) {
   json.Key("parts").BeginArray();
-  for (const PartLine& part : PartLines(design)) {
+  for (const PartLine& part : PartLines(report)) {
     json.BeginObject();
     json.Key("name").String(part.name);
     json.Key("ideal").Number(part.idealValue);
@@ -102,6 +102,42 @@ void WriteOpAmp(const OpAmpLimits& limits, JsonWriter& json) {
   json.End();
 }
 
+void WriteWindows(std::string_view key, const PartWindows& windows,
+                  JsonWriter& json) {
+  json.Key(key).BeginObject();
+  json.Key("cap_min_farads").Number(windows.capacitorMinFarads);
+  json.Key("cap_max_farads").Number(windows.capacitorMaxFarads);
+  json.Key("resistor_min_ohms").Number(windows.resistorMinOhms);
+  json.Key("resistor_max_ohms").Number(windows.resistorMaxOhms);
+  json.End();
+}
+
+void WriteFit(const DesignReport& report, JsonWriter& json) {
+  json.Key("fit").BeginObject();
+  json.Key("method").String(FitWord(report.fit.mode));
+  WriteWindows("windows", report.fit.windows, json);
+  json.Key("sections").BeginArray();
+  for (const SectionChoice& choice : report.sections) {
+    json.BeginObject();
+    json.Key("worst_deviation_db").Number(choice.worstDeviationDb);
+    json.Key("f0_error_percent").Number(choice.f0ErrorPercent);
+    WriteWindows("windows_used", choice.windowsUsed, json);
+    json.Key("widenings").BeginArray();
+    for (const std::string& widening : choice.widenings) {
+      json.String(widening);
+    }
+    json.End().End();
+  }
+  json.End();
+  json.Key("warning");
+  if (report.fitWarning) {
+    json.String(*report.fitWarning);
+  } else {
+    json.Null();
+  }
+  json.End();
+}
+
 // The members of the design's object, into an object already begun (a
 // batch record has the line number first).
 void WriteReportMembers(const DesignReport& report, JsonWriter& json) {
@@ -115,7 +151,8 @@ void WriteReportMembers(const DesignReport& report, JsonWriter& json) {
   json.Key("capacitor_series").String(kCapacitorSeriesName);
   json.Key("resistor_file").String(design.resistorFile);
   json.Key("capacitor_file").String(design.capacitorFile);
-  WriteParts(design, json);
+  WriteFit(report, json);
+  WriteParts(report, json);
   const auto* analysis = std::get_if<DesignAnalysis>(&report.analysis);
   if (analysis == nullptr) {
     json.Key("analysis_error")

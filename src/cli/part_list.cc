@@ -4,22 +4,28 @@
 
 #include "charset/cp437.h"
 #include "charset/utf8.h"
-#include "results/results_panels.h"
+#include "fit/sold_value_text.h"
+#include "results/value_display.h"
 
 namespace kelvanor {
 
-std::vector<PartLine> PartLines(const FilterDesign& design) {
-  const std::vector<PanelValueRow> rows = PartRows(design);
-  const std::array<float, 5> idealResistors = IdealResistors(design);
-  const std::array<float, 5> chosenResistors = ChosenResistors(design);
-  const int resistors = ResistorCount(design.request.order);
+std::vector<PartLine> PartLines(const DesignReport& report) {
+  const CircuitParts& ideal = report.parts.ideal;
+  const CircuitParts& chosen = report.parts.chosen;
+  const int resistors = ResistorCount(chosen.order);
+  const int capacitors = CapacitorCount(chosen.order);
   std::vector<PartLine> parts;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const bool resistor = static_cast<int>(i) < resistors;
-    parts.push_back({rows[i].label,
-                     resistor ? idealResistors[i] : design.idealC,
-                     resistor ? chosenResistors[i] : design.chosenC,
-                     resistor ? "ohm" : "F", Cp437ToUtf8(rows[i].valueText)});
+  for (int k = 0; k < resistors + capacitors; ++k) {
+    const bool resistor = k < resistors;
+    const int index = resistor ? k : kFirstCapacitorIndex + (k - resistors);
+    const double value = PartValue(chosen, index);
+    // The panels show single-precision values.
+    const std::string shown = ValueRowText(ScaleForDisplay(
+        resistor ? ValueKind::kResistance : ValueKind::kCapacitance,
+        static_cast<float>(value)));
+    parts.push_back({PartName(index), PartValue(ideal, index), value,
+                     resistor ? "ohm" : "F", Cp437ToUtf8(shown),
+                     SoldValueText(value, resistor ? "Ω" : "F")});
   }
   return parts;
 }

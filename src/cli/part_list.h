@@ -4,23 +4,26 @@
 #include <string_view>
 #include <vector>
 
-#include "design/filter_design.h"
+#include "cli/design_report.h"
 
 namespace kelvanor {
 
 // One part of a designed circuit as every output lists it.
 struct PartLine {
   std::string name;  // "R1" to "R5", "C1" to "C3"
-  float idealValue = 0;
-  float chosenValue = 0;
+  double idealValue = 0;
+  double chosenValue = 0;
   std::string_view unit;  // "ohm" or "F"
   // The results panel's text for the chosen value, in UTF-8: " 1.8 KΩ".
   std::string shownText;
+  // The chosen value as parts are sold: "1.8 kΩ", "120 nF".
+  std::string soldText;
   bool operator==(const PartLine&) const = default;
 };
 
-// Every part of the design's circuit, R1 onward, then C1 onward.
-std::vector<PartLine> PartLines(const FilterDesign& design);
+// Every part of the report's circuit, R1 onward, then C1 onward, with the
+// values of its fit.
+std::vector<PartLine> PartLines(const DesignReport& report);
 
 // A text of code page 437, as the screens hold it, in UTF-8.
 std::string Cp437ToUtf8(std::string_view text);

@@ -6,7 +6,7 @@
 
 #include "analysis/engineering_text.h"
 #include "cli/part_list.h"
-#include "results/value_display.h"
+#include "fit/sold_value_text.h"
 #include "values/value_files.h"
 
 namespace kelvanor {
@@ -59,13 +59,6 @@ std::string Unsigned(double value, int decimals) {
   return text.front() == '+' ? text.substr(1) : text;
 }
 
-// The panel's value text without the blank where its sign would stand.
-std::string ShownText(ValueKind kind, float value) {
-  const std::string text =
-      Cp437ToUtf8(ValueRowText(ScaleForDisplay(kind, value)));
-  return text.front() == ' ' ? text.substr(1) : text;
-}
-
 std::string_view OrderWord(FilterOrder order) {
   switch (order) {
     case FilterOrder::kFirst:
@@ -78,11 +71,45 @@ std::string_view OrderWord(FilterOrder order) {
   return "Third";
 }
 
+// One warning, its words wrapped within 80 columns.
+std::string WarningLine(std::string_view warning) {
+  constexpr std::size_t kWidth = 79;
+  std::string lines;
+  std::string line = "  warning:";
+  std::size_t word = 0;
+  while (word < warning.size()) {
+    std::size_t wordEnd = warning.find(' ', word);
+    if (wordEnd == std::string_view::npos) wordEnd = warning.size();
+    const std::string_view next = warning.substr(word, wordEnd - word);
+    if (line.size() + 1 + next.size() > kWidth) {
+      lines += line + "\n";
+      line = "   ";
+    }
+    line += " ";
+    line += next;
+    word = wordEnd + 1;
+  }
+  return lines + line + "\n";
+}
+
+// Each case of the warning, joined by "; ", on lines of its own.
+std::string WarningLines(const std::string& warning) {
+  std::string lines;
+  std::size_t start = 0;
+  while (start < warning.size()) {
+    std::size_t end = warning.find("; ", start);
+    if (end == std::string::npos) end = warning.size();
+    lines += WarningLine(std::string_view(warning).substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
 std::string Heading(const FilterDesign& design) {
   const DesignRequest& request = design.request;
   return std::string(OrderWord(request.order)) +
          "-order high-pass filter, cutoff " +
-         ShownText(ValueKind::kFrequency, request.cutoffHz) + "\nResistors " +
+         SoldValueText(request.cutoffHz, "Hz") + "\nResistors " +
          std::string(ResistorSeriesName(request.tolerancePercent)) + " (" +
          ShortestText(request.tolerancePercent) + " %, " +
          std::string(design.resistorFile) + "), capacitors " +
@@ -90,18 +117,39 @@ std::string Heading(const FilterDesign& design) {
          std::string(design.capacitorFile) + ")\n";
 }
 
-std::string PartsTable(const FilterDesign& design) {
-  std::string text = Row("Part", {"Chosen", "Ideal"});
-  for (const PartLine& part : PartLines(design)) {
-    const ValueKind kind =
-        part.unit == "ohm" ? ValueKind::kResistance : ValueKind::kCapacitance;
-    text += Row(part.name,
-                {part.shownText, " " + ShownText(kind, part.idealValue)});
+std::string WindowText(const PartWindows& windows) {
+  return "capacitors " + SoldValueText(windows.capacitorMinFarads, "F") +
+         " to " + SoldValueText(windows.capacitorMaxFarads, "F") +
+         ", resistors " + SoldValueText(windows.resistorMinOhms, "Ω") + " to " +
+         SoldValueText(windows.resistorMaxOhms, "Ω");
+}
+
+std::string FitText(const DesignReport& report) {
+  if (report.fit.mode == FitMode::kNearest) {
+    return "Parts: each the nearest standard value, as the screens choose\n";
   }
-  const bool twoOpAmps = design.request.order == FilterOrder::kThird;
+  std::string text =
+      "Parts: best fit within " + WindowText(report.fit.windows) + "\n";
+  for (const SectionChoice& choice : report.sections) {
+    for (const std::string& widening : choice.widenings) {
+      text += WarningLine("windows widened: " + widening);
+    }
+  }
+  return text;
+}
+
+std::string PartsTable(const DesignReport& report) {
+  std::string text = Row("Part", {"Chosen", "Ideal"});
+  for (const PartLine& part : PartLines(report)) {
+    text += Row(part.name,
+                {part.soldText,
+                 SoldValueText(part.idealValue, part.unit == "F" ? "F" : "Ω")});
+  }
+  const bool twoOpAmps = report.design.request.order == FilterOrder::kThird;
   text += Row(twoOpAmps ? "IC1, IC2" : "IC1",
-              {" NE531N", twoOpAmps ? " followers, +-5 to 22 Vdc"
-                                    : " follower, +-5 to 22 Vdc"});
+              {"NE531N", twoOpAmps ? "followers, +-5 to 22 Vdc"
+                                   : "follower, +-5 to 22 Vdc"});
+  if (report.fitWarning) text += WarningLine(*report.fitWarning);
   return text;
 }
 
@@ -150,35 +198,6 @@ std::string SpreadText(const ToleranceSpread& spread) {
                             Frequency(spread.worstHighHz)});
 }
 
-// Each case of the warning on lines of its own, words wrapped within 80
-// columns.
-std::string WarningLines(const std::string& warning) {
-  constexpr std::size_t kWidth = 79;
-  std::string lines;
-  std::size_t start = 0;
-  while (start < warning.size()) {
-    std::size_t end = warning.find("; ", start);
-    if (end == std::string::npos) end = warning.size();
-    std::string line = "  warning:";
-    std::size_t word = start;
-    while (word < end) {
-      std::size_t wordEnd = warning.find(' ', word);
-      if (wordEnd == std::string::npos || wordEnd > end) wordEnd = end;
-      const std::string_view next(warning.data() + word, wordEnd - word);
-      if (line.size() + 1 + next.size() > kWidth) {
-        lines += line + "\n";
-        line = "   ";
-      }
-      line += " ";
-      line += next;
-      word = wordEnd + 1;
-    }
-    lines += line + "\n";
-    start = end + 2;
-  }
-  return lines;
-}
-
 std::string OpAmpText(const OpAmpLimits& limits) {
   std::string text =
       "Op-amp: one pole, gain-bandwidth " +
@@ -199,7 +218,8 @@ std::string OpAmpText(const OpAmpLimits& limits) {
 }  // namespace
 
 std::string DesignText(const DesignReport& report) {
-  std::string text = Heading(report.design) + "\n" + PartsTable(report.design);
+  std::string text =
+      Heading(report.design) + FitText(report) + "\n" + PartsTable(report);
   const auto* analysis = std::get_if<DesignAnalysis>(&report.analysis);
   if (analysis == nullptr) {
     return text +

@@ -209,6 +209,16 @@ std::optional<DesignFault> CheckInputs(const SectionTarget& target,
   return std::nullopt;
 }
 
+// `windows` opened to the ends of the series wherever those lie beyond.
+PartWindows WholeSeries(const PartWindows& windows,
+                        const StandardValueFile& resistors,
+                        const StandardValueFile& capacitors) {
+  return {std::min(windows.capacitorMinFarads, capacitors.values().front()),
+          std::max(windows.capacitorMaxFarads, capacitors.values().back()),
+          std::min(windows.resistorMinOhms, resistors.values().front()),
+          std::max(windows.resistorMaxOhms, resistors.values().back())};
+}
+
 }  // namespace
 
 std::variant<SectionChoice, DesignFault> ChooseSectionParts(
@@ -234,9 +244,11 @@ std::variant<SectionChoice, DesignFault> ChooseSectionParts(
       choice.widenings = PassedLimits(target, *parts, windows);
       return choice;
     }
-    const PartWindows wider = WidenedOnce(used);
+    PartWindows wider = WidenedOnce(used);
+    if (wider == used)
+      wider = WholeSeries(used, resistorSeries, capacitorSeries);
     if (wider == used) {
-      return DesignFault{"No standard parts fit",
+      return DesignFault{std::string(kNoPartsFit),
                          resistorSeries.name() + ", " + capacitorSeries.name()};
     }
     used = wider;

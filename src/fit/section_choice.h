@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -23,8 +24,11 @@ struct PartWindows {
   bool operator==(const PartWindows&) const = default;
 };
 
-// The furthest the windows widen when no parts fit them.
+// The furthest the windows widen step by step when no parts fit them.
 inline constexpr PartWindows kWidestPartWindows{5e-12, 10e-6, 100, 1e6};
+
+// The message of the fault when no candidate fits the widest windows.
+inline constexpr std::string_view kNoPartsFit = "No standard parts fit";
 
 // The multiples of a section's f0 at which its response is compared with the
 // ideal one.
@@ -60,19 +64,21 @@ struct SectionChoice {
 // - Sallen-Key low-pass: every capacitor pair of the window with
 //   Cf / Cg >= 4 Q^2, and the two resistors that meet f0 and Q with it
 //   (equal when the ratio is exactly 4 Q^2), each one of its two neighbours.
-// Every resistor lies in the resistor window. The best candidate has the
+// Every part lies in its window. The best candidate has the
 // smallest worstDeviationDb; ties go to the smaller |f0ErrorPercent|, then
 // to the first met (capacitors ascending, lower neighbours first). The
 // follower's feedback resistor mirrors the DC resistance its input sees:
 // the resistor to ground (high-pass), the series resistors (low-pass), as
 // a standard value. When no candidate fits, every limit moves a decade
 // outward, never past kWidestPartWindows (nor narrower than requested),
-// and the search runs again until one fits.
+// and the search runs again until one fits; past the widest windows the
+// last search takes the series whole, so that every cutoff the series can
+// serve gets parts, with the limits it passes named.
 // Faults: a series that is empty, cut short, unsorted or holds a value that
 // is not finite and positive ("Damaged standard-value file" at its name); a
 // target whose f0 is not finite and positive, or a Sallen-Key target
 // without a finite positive Q; windows that are not 0 < min <= max; and
-// "No standard parts fit" when even the widest windows hold no candidate.
+// kNoPartsFit when even the whole series hold no candidate.
 // Deterministic; a few microseconds for the high-pass kinds.
 [[nodiscard]] std::variant<SectionChoice, DesignFault> ChooseSectionParts(
     const SectionTarget& target, const StandardValueFile& resistorSeries,

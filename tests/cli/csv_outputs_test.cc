@@ -11,6 +11,7 @@
 
 #include "app/program_fixture.h"
 #include "cli/cli_helpers.h"
+#include "fit/sold_value_text.h"
 
 namespace kelvanor::testing {
 namespace {
@@ -36,16 +37,20 @@ TEST_F(CsvOutputsTest, ThePartsListHoldsEveryPart) {
   ASSERT_EQ(Run("design --format csv " + design), 0);
   const Records records = ParseCsv(Stdout());
   ASSERT_EQ(records.size(), 6u);
-  EXPECT_EQ(records[0], (std::vector<std::string>{"name", "ideal", "chosen",
-                                                  "unit", "shown"}));
+  EXPECT_EQ(records[0], (std::vector<std::string>{
+                            "name", "ideal", "chosen", "unit", "value", "fit",
+                            "cap_range", "resistor_range"}));
   for (std::size_t i = 1; i < records.size(); ++i) {
     const Json& part = json.at("parts")[i - 1];
-    ASSERT_EQ(records[i].size(), 5u);
+    ASSERT_EQ(records[i].size(), 8u);
     EXPECT_EQ(records[i][0], part.at("name"));
-    EXPECT_EQ(static_cast<float>(CsvNumber(records[i][2])),
-              part.at("chosen").get<float>());
+    EXPECT_EQ(CsvNumber(records[i][2]), part.at("chosen").get<double>());
     EXPECT_EQ(records[i][3], part.at("unit"));
-    EXPECT_EQ(records[i][4], part.at("shown"));
+    EXPECT_EQ(records[i][4], SoldValueText(part.at("chosen"),
+                                           part.at("unit") == "F" ? "F" : "Ω"));
+    EXPECT_EQ(records[i][5], "best");
+    EXPECT_EQ(records[i][6], "100 pF..1 µF");
+    EXPECT_EQ(records[i][7], "1 kΩ..100 kΩ");
   }
 }
 
@@ -56,12 +61,12 @@ TEST_F(CsvOutputsTest, TheBillOfMaterialsCountsEveryPartOnce) {
         rows;  // Designator,Value,Quantity,Series,Tolerance
   };
   const BomCase kCases[] = {
-      {"--order 1 --cutoff 1k --tolerance 5",
+      {"--order 1 --cutoff 1k --tolerance 5 --fit nearest",
        {"R1, R2|1.8 kohm|2|E24|5%", "C1|82 nF|1|E12|10%", "IC1|NE531N|1||"}},
-      {"--order 2 --cutoff 1k --cap-tolerance 5",
+      {"--order 2 --cutoff 1k --cap-tolerance 5 --fit nearest",
        {"R1|866 ohm|1|E96|1%", "R2, R3|1.74 kohm|2|E96|1%",
         "C1, C2|120 nF|2|E12|5%", "IC1|NE531N|1||"}},
-      {"--order 3 --cutoff 2.2meg --tolerance 10",
+      {"--order 3 --cutoff 2.2meg --tolerance 10 --fit nearest",
        {"R1, R2|1.8 kohm|2|E12|10%", "R3|820 ohm|1|E12|10%",
         "R4, R5|3.3 kohm|2|E12|10%", "C1, C2, C3|39 pF|3|E12|10%",
         "IC1, IC2|NE531N|2||"}},
@@ -82,11 +87,27 @@ TEST_F(CsvOutputsTest, TheBillOfMaterialsCountsEveryPartOnce) {
                 c.rows[i])
           << c.design;
       if (record[0].starts_with("C")) {
-        EXPECT_NE(record[5].find("C0G"), std::string::npos);
-        EXPECT_NE(record[5].find("film"), std::string::npos);
+        // Ceramics are sold up to 10 nF, films above.
+        const bool ceramic = record[1].ends_with("pF");
+        EXPECT_NE(record[5].find(ceramic ? "C0G" : "film"), std::string::npos)
+            << record[1];
       }
     }
   }
+}
+
+// A value that no filter should use has a warning where its type would be.
+TEST_F(CsvOutputsTest, TheBillOfMaterialsWarnsOfCapacitorsNotSoldForFilters) {
+  const std::string bom = (directory / "bom.csv").string();
+  // 0.159 / (1750 ohm x 1 Hz) rounds to 82 uF.
+  ASSERT_EQ(
+      Run("design --trials 0 --fit nearest --order 1 --cutoff 1 --bom " + bom),
+      0);
+  const Records records = CsvFile("bom.csv");
+  ASSERT_EQ(records.size(), 4u);
+  EXPECT_EQ(records[2][1], "82 uF");
+  EXPECT_TRUE(records[2][5].starts_with("warning: above 10 uF"))
+      << records[2][5];
 }
 
 TEST_F(CsvOutputsTest, TheResponseRunsFromAHundredthToAHundredTimesTheCutoff) {
@@ -130,12 +151,12 @@ TEST_F(CsvOutputsTest, ABatchGivesOneRecordALineUnderItsHeader) {
   const Records records = ParseCsv(Stdout());
   ASSERT_EQ(records.size(), 4u);
   const std::vector<std::string>& header = records[0];
-  ASSERT_EQ(header.size(), 23u);
+  ASSERT_EQ(header.size(), 26u);
   EXPECT_EQ(header.front(), "line");
   EXPECT_EQ(header.back(), "error");
   std::map<std::string, std::size_t> column;
   for (std::size_t i = 0; i < header.size(); ++i) column[header[i]] = i;
-  for (const auto& record : records) EXPECT_EQ(record.size(), 23u);
+  for (const auto& record : records) EXPECT_EQ(record.size(), 26u);
 
   EXPECT_EQ(records[1][column["line"]], "2");
   EXPECT_EQ(records[2][column["line"]], "3");

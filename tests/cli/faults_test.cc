@@ -218,30 +218,38 @@ TEST_F(DataFileFaultTest, ASearchPastTheEndNamesTheRecord) {
                "CAPTRARY.DAT record 146");
 }
 
-// A capacitor series that starts at 0 F gives a chosen capacitor of 0 F,
-// which is no circuit: the parts are printed, the response is not.
+// A capacitor series that starts at 0 F gives the nearest fit a chosen
+// capacitor of 0 F, which is no circuit: the parts are printed, the response
+// is not.
 TEST_F(DataFileFaultTest, ADesignWithoutAResponseSaysWhy) {
   WriteValueFile(data / "CAPTRARY.DAT", {0.0, 1.0}, 12);
   const std::string reason = "chosen C1 is 0 F";
-  EXPECT_EQ(Run("design --order 1 --cutoff 1k"), 1);
+  EXPECT_EQ(Run("design --fit nearest --order 1 --cutoff 1k"), 1);
   EXPECT_NE(Stdout().find("No response: " + reason), std::string::npos)
       << Stdout();
   EXPECT_EQ(Stderr(), "kelvanor design: the response cannot be computed: " +
                           reason + "\n");
-  EXPECT_EQ(Run("design --order 1 --cutoff 1k --format json"), 1);
+  EXPECT_EQ(Run("design --fit nearest --order 1 --cutoff 1k --format json"), 1);
   EXPECT_NE(Stdout().find("\"analysis_error\": \"" + reason), std::string::npos)
       << Stdout();
   EXPECT_EQ(Stdout().find("\"response\""), std::string::npos);
   WriteText(directory / "designs.csv", "1,1k\n");
-  EXPECT_EQ(Run("batch --format csv " + (directory / "designs.csv").string()),
+  EXPECT_EQ(Run("batch --fit nearest --format csv " +
+                (directory / "designs.csv").string()),
             1);
   EXPECT_NE(Stdout().find(reason), std::string::npos);
-  EXPECT_EQ(Run("design --order 1 --cutoff 1k --response " +
+  EXPECT_EQ(Run("design --fit nearest --order 1 --cutoff 1k --response " +
                 (directory / "r.csv").string()),
             1);
   EXPECT_EQ(Stderr(),
             "kelvanor design: cannot make the response: " + reason + "\n");
   EXPECT_FALSE(fs::exists(directory / "r.csv"));
+  // The best fit searches the whole series and refuses it before any part.
+  EXPECT_EQ(Run("design --order 1 --cutoff 1k"), 1);
+  EXPECT_EQ(Stdout(), "");
+  EXPECT_EQ(Stderr(),
+            "Damaged standard-value file in module KELVANOR at address "
+            "CAPTRARY.DAT\n");
 }
 
 TEST_F(DataFileFaultTest, ABatchReportsItOnceAndRecordsItForEachLine) {

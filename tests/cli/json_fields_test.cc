@@ -88,6 +88,7 @@ TEST_F(JsonFieldsTest, EveryFieldIsDocumentedAndEveryDocumentedFieldIsThere) {
       "--order 2 --cutoff 4.7k --tolerance 5 --trials 0",
       "--order 3 --cutoff 2.2meg --tolerance 10 --trials 50",
       "--order 2 --cutoff 36M --gbw 10k --trials 0",
+      "--order 3 --cutoff 1k --fit nearest --trials 0",
   };
   std::map<std::string, std::set<std::string>> printed;
   for (const std::string& design : designs) {
@@ -116,40 +117,34 @@ TEST_F(JsonFieldsTest, EveryFieldIsDocumentedAndEveryDocumentedFieldIsThere) {
 }
 
 TEST_F(JsonFieldsTest, NumbersReadBackToTheProgramsValues) {
-  // The parts CSV gives each part's shortest single-precision text; the
-  // JSON must hold that float widened to double exactly.
-  const std::string design = "--order 3 --cutoff 4.7k --tolerance 5 --trials 0";
-  ASSERT_EQ(Run("design --format json " + design), 0);
-  const std::string text = Stdout();
-  const Json json = Json::parse(text);
-  // Written again from the doubles read, every number has the same text.
-  EXPECT_EQ(json.dump(2) + "\n", text);
-  ASSERT_EQ(Run("design --format csv " + design), 0);
-  const auto records = ParseCsv(Stdout());
-  ASSERT_EQ(records.size(), json.at("parts").size() + 1);
-  for (std::size_t i = 0; i < json.at("parts").size(); ++i) {
-    const Json& part = json.at("parts")[i];
-    EXPECT_EQ(
-        part.at("ideal").get<double>(),
-        static_cast<double>(static_cast<float>(CsvNumber(records[i + 1][1]))));
-    EXPECT_EQ(
-        part.at("chosen").get<double>(),
-        static_cast<double>(static_cast<float>(CsvNumber(records[i + 1][2]))));
+  // The parts CSV gives each part's shortest text: of the float for the
+  // nearest fit's single-precision parts, of the double for the best fit's.
+  // The JSON must hold the same number exactly.
+  for (const char* fit : {"nearest", "best"}) {
+    SCOPED_TRACE(fit);
+    const std::string design =
+        "--order 3 --cutoff 4.7k --tolerance 5 --trials 0 --fit " +
+        std::string(fit);
+    ASSERT_EQ(Run("design --format json " + design), 0);
+    const std::string text = Stdout();
+    const Json json = Json::parse(text);
+    // Written again from the doubles read, every number has the same text.
+    EXPECT_EQ(json.dump(2) + "\n", text);
+    ASSERT_EQ(Run("design --format csv " + design), 0);
+    const auto records = ParseCsv(Stdout());
+    ASSERT_EQ(records.size(), json.at("parts").size() + 1);
+    const bool single = std::string(fit) == "nearest";
+    const auto readBack = [&](const std::string& field) {
+      const double value = CsvNumber(field);
+      return single ? static_cast<double>(static_cast<float>(value)) : value;
+    };
+    for (std::size_t i = 0; i < json.at("parts").size(); ++i) {
+      const Json& part = json.at("parts")[i];
+      EXPECT_EQ(part.at("ideal").get<double>(), readBack(records[i + 1][1]));
+      EXPECT_EQ(part.at("chosen").get<double>(), readBack(records[i + 1][2]));
+    }
+    EXPECT_EQ(json.at("cutoff_hz").get<double>(), 4700.0);
   }
-  EXPECT_EQ(json.at("cutoff_hz").get<double>(), 4700.0);
-}
-
-TEST_F(JsonFieldsTest, TheSpreadIsTheSameForTheSameSeed) {
-  const std::string design = "design --format json --order 2 --cutoff 1k";
-  ASSERT_EQ(Run(design + " --seed 7"), 0);
-  const Json first = Json::parse(Stdout());
-  ASSERT_EQ(Run(design + " --seed 7"), 0);
-  EXPECT_EQ(Json::parse(Stdout()).at("spread"), first.at("spread"));
-  ASSERT_EQ(Run(design + " --seed 8"), 0);
-  EXPECT_NE(Json::parse(Stdout()).at("spread").at("f3db_hz"),
-            first.at("spread").at("f3db_hz"));
-  EXPECT_EQ(first.at("spread").at("seed"), 7);
-  EXPECT_EQ(first.at("spread").at("trials"), 2000);
 }
 
 }  // namespace

@@ -108,7 +108,9 @@ TEST_F(PanelParityTest, TheBatchShowsThePanelsValueTexts) {
       PanelsOf(FileText(directory / "transcript.txt"));
   ASSERT_EQ(panels.size(), designs.size());
 
-  ASSERT_EQ(Run("batch --trials 0 " + (directory / "designs.csv").string()), 0)
+  ASSERT_EQ(Run("batch --fit nearest --trials 0 " +
+                (directory / "designs.csv").string()),
+            0)
       << Stderr();
   const std::vector<std::string> records = Lines(Stdout());
   ASSERT_EQ(records.size(), designs.size());

@@ -105,7 +105,7 @@ TEST_F(PictureExportTest, ThePlotIsTheResponseScreen) {
     const RgbPicture screen = LastSnapshot(order, "4700", "{F2}");
     const fs::path plot = directory / "plot.png";
     ASSERT_EQ(Run("design --order " + std::to_string(order) +
-                  " --cutoff 4.7k --plot " + plot.string()),
+                  " --cutoff 4.7k --fit nearest --plot " + plot.string()),
               0)
         << Stderr();
     ExpectScreenWithoutItsPrompt(ReadPng(plot), screen, order);
@@ -116,10 +116,10 @@ TEST_F(PictureExportTest, TheSchematicIsTheResultsScreen) {
   for (int order : {1, 2, 3}) {
     const RgbPicture screen = LastSnapshot(order, "4700", "");
     const fs::path schematic = directory / "schematic.png";
-    ASSERT_EQ(
-        Run("design --order " + std::to_string(order) +
-            " --cutoff 4.7k --trials 0 --schematic " + schematic.string()),
-        0)
+    ASSERT_EQ(Run("design --order " + std::to_string(order) +
+                  " --cutoff 4.7k --fit nearest --trials 0 --schematic " +
+                  schematic.string()),
+              0)
         << Stderr();
     ExpectScreenWithoutItsPrompt(ReadPng(schematic), screen, order);
   }

@@ -1,5 +1,5 @@
 // The default text of `kelvanor design`: the request and the series, each
-// part as the panel shows it, the analysis's figures, all within 80 columns.
+// part as it is sold, the analysis's figures, all within 80 columns.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +9,7 @@
 #include "analysis/engineering_text.h"
 #include "app/program_fixture.h"
 #include "cli/cli_helpers.h"
+#include "fit/sold_value_text.h"
 
 namespace kelvanor::testing {
 namespace {
@@ -36,6 +37,7 @@ TEST_F(TextOutputTest, ShowsTheRequestThePartsAndTheAnalysis) {
       "--order 1 --cutoff 60 --tolerance 10",
       "--order 2 --cutoff 4.7k --tolerance 5",
       "--order 3 --cutoff 2.2meg --gbw 10meg",
+      "--order 3 --cutoff 1k --fit nearest",
   };
   for (const std::string& design : kDesigns) {
     ASSERT_EQ(Run("design --format json " + design), 0);
@@ -49,11 +51,16 @@ TEST_F(TextOutputTest, ShowsTheRequestThePartsAndTheAnalysis) {
     EXPECT_TRUE(lines.at(1).starts_with("Resistors " + series + " ("))
         << lines.at(1);
     for (const auto& part : json.at("parts")) {
+      const std::string unit = part.at("unit") == "F" ? "F" : "Ω";
       EXPECT_TRUE(HasLine(lines,
                           "  " + part.at("name").get<std::string>() + " ",
-                          part.at("shown").get<std::string>()))
+                          SoldValueText(part.at("chosen"), unit)))
           << design << ": " << part.at("name");
     }
+    EXPECT_TRUE(lines.at(2).starts_with(json.at("fit").at("method") == "best"
+                                            ? "Parts: best fit within "
+                                            : "Parts: each the nearest"))
+        << lines.at(2);
     const auto& chosen = json.at("response").at("chosen");
     EXPECT_TRUE(
         HasLine(lines, "  -3 dB point", FrequencyText(chosen.at("f3db_hz"), 5)))
@@ -64,7 +71,15 @@ TEST_F(TextOutputTest, ShowsTheRequestThePartsAndTheAnalysis) {
                             FrequencyText(spread.at("p97_5"), 5)))
         << design;
     const auto& warning = json.at("opamp").at("warning");
-    EXPECT_EQ(HasLine(lines, "  warning: ", ""), !warning.is_null()) << design;
+    const auto& fitWarning = json.at("fit").at("warning");
+    EXPECT_EQ(HasLine(lines, "  warning: ", ""),
+              !warning.is_null() || !fitWarning.is_null())
+        << design;
+    if (!fitWarning.is_null()) {
+      EXPECT_TRUE(HasLine(lines, "  warning: the chosen parts miss the cutoff",
+                          " %; --fit best"))
+          << design;
+    }
   }
 }
 

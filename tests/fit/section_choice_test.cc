@@ -79,11 +79,24 @@ TEST(SectionChoice, WindowsAlreadyWiderThanTheWidestStay) {
   EXPECT_TRUE(choice.widenings.empty());
 }
 
-TEST(SectionChoice, NothingFitsTheWidestWindows) {
-  auto chosen = ChooseSectionParts({SectionKind::kFirstOrderHighPass, 1e-3, {}},
+TEST(SectionChoice, PastTheWidestWindowsTheSeriesServeWhole) {
+  // 1 mHz needs R x C = 159 s: beyond 1 MΩ x 10 µF.
+  const SectionChoice choice =
+      Choose({SectionKind::kFirstOrderHighPass, 1e-3, {}}, 1);
+  const double rc =
+      choice.parts.resistorsOhms[0] * choice.parts.capacitorsFarads[0];
+  EXPECT_GT(rc, kWidestPartWindows.resistorMaxOhms *
+                    kWidestPartWindows.capacitorMaxFarads);
+  EXPECT_LT(std::fabs(choice.f0ErrorPercent), 1);
+  EXPECT_FALSE(choice.widenings.empty());
+}
+
+TEST(SectionChoice, NoPartsWhenNoPairOfTheSeriesHasTheRatio) {
+  // 4 Q^2 = 4e14: no two capacitors of 1 pF to 1 F are that far apart.
+  auto chosen = ChooseSectionParts({SectionKind::kSallenKeyLowPass, 1e3, 1e7},
                                    Resistors(1), Capacitors(), PartWindows{});
   ASSERT_TRUE(std::holds_alternative<DesignFault>(chosen));
-  EXPECT_EQ(std::get<DesignFault>(chosen).message, "No standard parts fit");
+  EXPECT_EQ(std::get<DesignFault>(chosen).message, kNoPartsFit);
 }
 
 TEST(SectionChoice, FaultsForInputsItCannotSearch) {
