@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/front_end_plugins.h"
 #include "app/options.h"
 #include "cli/subcommands.h"
 #include "console/console_font.h"
@@ -18,14 +19,13 @@
 #include "frontends/headless/key_script_file.h"
 #include "frontends/headless/png_snapshot.h"
 #include "frontends/headless/transcript.h"
-#include "frontends/terminal/terminal_front_end.h"
 #include "platform/data_directory.h"
 #include "platform/stop_signal.h"
 #include "shell/main_loop.h"
 #include "values/value_files.h"
 
 #ifdef KELVANOR_HAVE_WINDOW
-#include "frontends/window/window_front_end.h"
+#include "frontends/window/display_named.h"
 #endif
 
 namespace kelvanor {
@@ -70,7 +70,7 @@ std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const Options& options,
 #ifdef KELVANOR_HAVE_WINDOW
 std::variant<std::unique_ptr<FrontEnd>, WindowError> OpenWindow(
     const Options& options, const Font8x16& font) {
-  return OpenWindowFrontEnd({options.scale, options.fullscreen}, font);
+  return OpenWindowPlugin({options.scale, options.fullscreen}, font);
 }
 
 std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Options& options,
@@ -98,7 +98,7 @@ std::unique_ptr<FrontEnd> MakeAutomaticFrontEnd(const Options& options,
       return std::move(*window);
     }
   }
-  return MakeTerminalFrontEnd(options.terminalGraphics);
+  return OpenTerminalPlugin(options.terminalGraphics);
 }
 #else
 std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Options&, const Font8x16&) {
@@ -107,7 +107,7 @@ std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Options&, const Font8x16&) {
 
 std::unique_ptr<FrontEnd> MakeAutomaticFrontEnd(const Options& options,
                                                 const Font8x16&) {
-  return MakeTerminalFrontEnd(options.terminalGraphics);
+  return OpenTerminalPlugin(options.terminalGraphics);
 }
 #endif
 
@@ -119,7 +119,7 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const Options& options,
     case FrontEndChoice::kWindow:
       return MakeWindowFrontEnd(options, font);
     case FrontEndChoice::kTerminal:
-      return MakeTerminalFrontEnd(options.terminalGraphics);
+      return OpenTerminalPlugin(options.terminalGraphics);
     case FrontEndChoice::kAutomatic:
       break;
   }

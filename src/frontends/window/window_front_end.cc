@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontends/window/cursor_blink.h"
+#include "frontends/window/display_named.h"
 #include "frontends/window/frame_layout.h"
 #include "frontends/window/frame_pixels.h"
 #include "frontends/window/key_decoding.h"
@@ -35,21 +36,6 @@ struct SdlDeleter {
 };
 using WindowPointer = std::unique_ptr<SDL_Window, SdlDeleter>;
 using SurfacePointer = std::unique_ptr<SDL_Surface, SdlDeleter>;
-
-bool Named(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value != nullptr && *value != '\0';
-}
-
-// SDL's drivers for the displays that the environment names: a window on a
-// desktop, never the whole console through KMS/DRM.
-std::string DesktopVideoDrivers() {
-  std::string drivers = Named("DISPLAY") ? "x11" : "";
-  if (Named("WAYLAND_DISPLAY")) {
-    drivers += drivers.empty() ? "wayland" : ",wayland";
-  }
-  return drivers;
-}
 
 // Keeps SDL's video subsystem up for as long as the window lives.
 class SdlVideo {
@@ -354,11 +340,9 @@ void WindowFrontEnd::DrawCursorCell(const ScreenModel& screen,
 
 }  // namespace
 
-bool DisplayNamed() { return !DesktopVideoDrivers().empty(); }
-
 std::variant<std::unique_ptr<FrontEnd>, WindowError> OpenWindowFrontEnd(
     const WindowOptions& options, const Font8x16& font) {
-  if (!DisplayNamed() && !Named("SDL_VIDEODRIVER")) {
+  if (!DisplayNamed() && !VariableSet("SDL_VIDEODRIVER")) {
     return WindowError{"neither DISPLAY nor WAYLAND_DISPLAY names a display"};
   }
   auto video = std::make_unique<SdlVideo>();
