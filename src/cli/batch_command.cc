@@ -187,7 +187,7 @@ int RunLines(std::streambuf& input, const std::string& inputName,
         << std::generic_category().message(writer.failure()) << '\n';
     return kExitFatalError;
   }
-  return state.allDesigned ? 0 : kExitFatalError;
+  return state.allDesigned ? kExitSuccess : kExitFatalError;
 }
 
 // Closes the file on every way out.

@@ -104,7 +104,7 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
         << '\n';
     return kExitFatalError;
   }
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace kelvanor
