@@ -32,6 +32,10 @@ ABSOLUTE_LIMITS_SECONDS = {
     "BM_FitClassicCircuit/2": 50e-6,
     "BM_FitClassicCircuit/3": 50e-6,
     "BM_ToleranceSpread": 20e-3,
+    # A tenth-order cascade: best fit and analysis without the Monte-Carlo,
+    # and 2000 Monte-Carlo trials with the worst case.
+    "BM_TenthOrderCascadeDesign": 200e-6,
+    "BM_TenthOrderCascadeSpread": 50e-3,
     # A quarter of the 2 s in which a terminal or a window takes the paste.
     "BM_PasteOneMiB/0": 0.5,
     "BM_PasteOneMiB/1": 0.5,
