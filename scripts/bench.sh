@@ -14,7 +14,7 @@ bash scripts/setup.sh
 # concatenation, a known false positive the normal build never sees.
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=$build_type \
   -DCMAKE_CXX_FLAGS=-Wno-restrict -DKELVANOR_WERROR=ON \
-  -DBUILD_TESTING=OFF -DKELVANOR_WINDOW=OFF \
+  -DBUILD_TESTING=OFF -DKELVANOR_WINDOW=ON \
   -DKELVANOR_BENCHMARKS=ON >/dev/null
 cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target kelvanor_benchmarks \
   >/dev/null
