@@ -38,16 +38,16 @@ std::unique_ptr<FrontEnd> OpenTerminalPlugin(TerminalGraphics graphics) {
   return std::unique_ptr<FrontEnd>(std::get<0>(open)(graphics));
 }
 
-std::variant<std::unique_ptr<FrontEnd>, WindowError> OpenWindowPlugin(
+std::variant<std::unique_ptr<FrontEnd>, WindowFault> OpenWindowPlugin(
     const WindowOptions& options, const Font8x16& font) {
   auto open = PluginFunction<decltype(KelvanorOpenWindow)>(
       "window.so", "KelvanorOpenWindow");
   if (auto* error = std::get_if<std::string>(&open)) {
-    return WindowError{std::move(*error)};
+    return WindowFault{std::move(*error)};
   }
   std::string error;
   std::unique_ptr<FrontEnd> window(std::get<0>(open)(options, font, error));
-  if (!window) return WindowError{std::move(error)};
+  if (!window) return WindowFault{std::move(error)};
   return window;
 }
 

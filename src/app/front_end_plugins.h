@@ -23,7 +23,7 @@ std::unique_ptr<FrontEnd> OpenTerminalPlugin(TerminalGraphics graphics);
 // The window front end as OpenWindowFrontEnd opens it, or why not: its
 // fault, or the plugin's when the plugin or a library it needs cannot be
 // loaded.
-std::variant<std::unique_ptr<FrontEnd>, WindowError> OpenWindowPlugin(
+std::variant<std::unique_ptr<FrontEnd>, WindowFault> OpenWindowPlugin(
     const WindowOptions& options, const Font8x16& font);
 
 }  // namespace kelvanor

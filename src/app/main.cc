@@ -34,7 +34,7 @@ namespace {
 std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const Options& options,
                                                const Font8x16& font) {
   auto text = ReadKeyScriptFile(options.keyScriptPath);
-  if (auto* error = std::get_if<KeyScriptFileError>(&text)) {
+  if (auto* error = std::get_if<KeyScriptFileFault>(&text)) {
     EndProgram(error->exitStatus, error->message);
   }
   auto keys = KeyScript::Of(std::move(std::get<std::string>(text)));
@@ -68,7 +68,7 @@ std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const Options& options,
 }
 
 #ifdef KELVANOR_HAVE_WINDOW
-std::variant<std::unique_ptr<FrontEnd>, WindowError> OpenWindow(
+std::variant<std::unique_ptr<FrontEnd>, WindowFault> OpenWindow(
     const Options& options, const Font8x16& font) {
   return OpenWindowPlugin({options.scale, options.fullscreen}, font);
 }
@@ -76,7 +76,7 @@ std::variant<std::unique_ptr<FrontEnd>, WindowError> OpenWindow(
 std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Options& options,
                                              const Font8x16& font) {
   auto opened = OpenWindow(options, font);
-  if (auto* error = std::get_if<WindowError>(&opened)) {
+  if (auto* error = std::get_if<WindowFault>(&opened)) {
     EndProgram(kExitFatalError,
                "kelvanor: cannot open a window: " + error->message);
   }
@@ -163,8 +163,8 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const auto parsed = ParseOptions(arguments);
-  if (const auto* error = std::get_if<OptionError>(&parsed)) {
-    std::cerr << OptionErrorText(*error);
+  if (const auto* fault = std::get_if<OptionFault>(&parsed)) {
+    std::cerr << OptionFaultText(*fault);
     return kExitUsage;
   }
   const Options& options = std::get<Options>(parsed);

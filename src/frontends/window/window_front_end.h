@@ -14,13 +14,13 @@ struct WindowOptions {
   bool fullscreen = false;
 };
 
-struct WindowError {
+struct WindowFault {
   std::string message;
 };
 
 // The SDL2 window front end. `font` draws the text screen and must outlive
 // the front end; the window closes when the front end is destroyed.
-std::variant<std::unique_ptr<FrontEnd>, WindowError> OpenWindowFrontEnd(
+std::variant<std::unique_ptr<FrontEnd>, WindowFault> OpenWindowFrontEnd(
     const WindowOptions& options, const Font8x16& font);
 
 }  // namespace kelvanor

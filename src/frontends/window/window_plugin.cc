@@ -6,7 +6,7 @@ extern "C" kelvanor::FrontEnd* KelvanorOpenWindow(
     const kelvanor::WindowOptions& options, const kelvanor::Font8x16& font,
     std::string& error) {
   auto opened = kelvanor::OpenWindowFrontEnd(options, font);
-  if (auto* failure = std::get_if<kelvanor::WindowError>(&opened)) {
+  if (auto* failure = std::get_if<kelvanor::WindowFault>(&opened)) {
     error = std::move(failure->message);
     return nullptr;
   }
