@@ -99,6 +99,8 @@ TEST_F(SubcommandFaultTest, DesignRefusesABadCommandLine) {
        "extra operand 'hpf'; see 'kelvanor design --help' for the options"},
       {"--order 1 --cutoff 1k --format xml",
        "--format 'xml' is not a format; give text, json or csv"},
+      {"--order 1 --cutoff 1k --spice-dialect pspice",
+       "--spice-dialect 'pspice' is not a simulator; give ngspice or ltspice"},
       {"--order 1 --cutoff 1k --trials many",
        "--trials 'many' is not a whole number in range; give a whole number "
        "from 0 to 10000000"},
@@ -160,7 +162,7 @@ TEST_F(SubcommandFaultTest, OutputThatCannotBeWrittenIsAFailure) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << subcommand;
     EXPECT_EQ(FileText(directory / "full"),
               "kelvanor " + subcommand.substr(0, subcommand.find(' ')) +
-                  ": cannot write standard output\n");
+                  ": cannot write standard output: No space left on device\n");
   }
 }
 
