@@ -7,6 +7,7 @@
 
 #include "cli/option_parser.h"
 #include "graphics/picture.h"
+#include "notation/request_fields.h"
 
 namespace kelvanor {
 namespace {
@@ -44,8 +45,9 @@ bool ParseScale(std::string_view text, int& scale) {
          scale >= 1 && scale <= kLargestScale;
 }
 
+// What the user gave, cut and escaped for a one-line message (EchoedText).
 std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  return "'" + EchoedText(text) + "'";
 }
 
 OptionFault NeedsArgument(std::string_view option) {
