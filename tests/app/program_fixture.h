@@ -9,18 +9,15 @@
 #include <sstream>
 #include <string>
 
+#include "scratch_path.h"
+
 namespace kelvanor::testing {
 
 // Runs the built program (bin/kelvanor of the build that ctest runs) with a
 // scratch directory of its own for each test.
 class ProgramFixture : public ::testing::Test {
  protected:
-  ProgramFixture()
-      : directory(
-            std::filesystem::path(::testing::TempDir()) /
-            ("kelvanor-cli-" + std::string(::testing::UnitTest::GetInstance()
-                                               ->current_test_info()
-                                               ->name()))) {
+  ProgramFixture() : directory(ScratchPath("kelvanor-cli-")) {
     const char* buildDirectory = std::getenv("KELVANOR_BUILD_DIR");
     EXPECT_NE(buildDirectory, nullptr) << "run the tests through ctest";
     program = std::filesystem::path(buildDirectory ? buildDirectory : "") /
