@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Prints the benchmark results of one run as a Markdown table, each
-benchmark with its limit, and the machine it ran on.
+benchmark with its limit, and the machine it ran on; with --page, also
+writes TEMPLATE to PAGE with the same text in place of its @RESULTS@ line.
 
-Usage: report.py RESULTS_JSON BUILD_TYPE COMPILER
+Usage: report.py RESULTS_JSON BUILD_TYPE COMPILER [--page TEMPLATE PAGE]
 Exit status 1 when a benchmark is over its limit or failed to run.
 """
 
 import json
+import os
 import sys
 
 SECONDS_PER_UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
@@ -111,43 +113,66 @@ def limit_row(name, times):
             "; ".join(ratio for _, ratio, _ in rows if ratio), verdict)
 
 
-def cpu_model():
+def first_field(path, key, separator):
+    """The value of the first line of `path` that starts with `key`."""
     try:
-        with open("/proc/cpuinfo", encoding="utf-8") as cpuinfo:
-            for line in cpuinfo:
-                if line.startswith("model name"):
-                    return line.split(":", 1)[1].strip()
+        with open(path, encoding="utf-8") as lines:
+            for line in lines:
+                if line.startswith(key):
+                    return line.split(separator, 1)[1].strip().strip('"')
     except OSError:
         pass
     return "unknown"
 
 
-def main():
-    results_path, build_type, compiler = sys.argv[1:4]
-    with open(results_path, encoding="utf-8") as results:
-        run = json.load(results)
-    times, labels = measured_times(run["benchmarks"])
+def machine_line(run, build_type, compiler):
+    """The machine as the run saw it, in one sentence."""
+    context = run["context"]
+    repetitions = run["benchmarks"][0].get("repetitions", 1)
+    load = os.getloadavg()[0]
+    return (f"Machine: {first_field('/proc/cpuinfo', 'model name', ':')} at "
+            f"{context['mhz_per_cpu']} MHz, {context['num_cpus']} cores, "
+            f"{first_field('/etc/os-release', 'PRETTY_NAME', '=')}, "
+            f"{compiler}, {build_type} build; load average {load:.2f} over "
+            "the last minute of the run (the run itself about 1); times are "
+            f"the median real time of {repetitions} repetitions.")
 
-    print("| Benchmark | Time | Limit | Ratio | Result |")
-    print("| --- | --- | --- | --- | --- |")
+
+def report(run, build_type, compiler):
+    """The table and the machine as lines, and whether any benchmark is over
+    its limit or failed."""
+    times, labels = measured_times(run["benchmarks"])
+    lines = ["| Benchmark | Time | Limit | Ratio | Result |",
+             "| --- | --- | --- | --- | --- |"]
     failed = False
     for name, seconds in times.items():
         limit, ratio, verdict = limit_row(name, times)
         failed |= verdict in ("OVER", "ERROR")
         shown = shown_time(seconds) if seconds is not None else "-"
         what = f"{name} ({labels[name]})" if labels[name] else name
-        print(f"| {what} | {shown} | {limit or '-'} | {ratio or '-'} "
-              f"| {verdict or '-'} |")
+        lines.append(f"| {what} | {shown} | {limit or '-'} | {ratio or '-'} "
+                     f"| {verdict or '-'} |")
 
-    context = run["context"]
-    print()
-    print(f"Machine: {cpu_model()} at {context['mhz_per_cpu']} MHz, "
-          f"{context['num_cpus']} cores, {compiler}, {build_type} build; "
-          "times are the median real time of the repetitions.")
-    if context.get("library_build_type") == "debug":
-        print("Debian's Google Benchmark library reports itself built as "
-              "debug; that concerns the measuring library, not the code "
-              "measured.")
+    lines += ["", machine_line(run, build_type, compiler)]
+    if run["context"].get("library_build_type") == "debug":
+        lines += ["", "Debian's Google Benchmark library reports itself built "
+                  "as debug; that concerns the measuring library, not the "
+                  "code measured."]
+    return lines, failed
+
+
+def main():
+    results_path, build_type, compiler = sys.argv[1:4]
+    with open(results_path, encoding="utf-8") as results:
+        run = json.load(results)
+    lines, failed = report(run, build_type, compiler)
+    print("\n".join(lines))
+    if sys.argv[4:5] == ["--page"]:
+        template_path, page_path = sys.argv[5:7]
+        with open(template_path, encoding="utf-8") as template:
+            page = template.read()
+        with open(page_path, "w", encoding="utf-8") as out:
+            out.write(page.replace("@RESULTS@", "\n".join(lines)))
     return 1 if failed else 0
 
 

@@ -1,19 +1,18 @@
 #!/usr/bin/env bash
 # Builds the benchmarks in Release into ${BENCH_BUILD_DIR:-build-bench}, runs
 # each five times and prints their median times against their limits as a
-# Markdown table. Extra arguments go to the benchmark program (for example
-# --benchmark_filter=Frame). Exit status 1 when a benchmark is over its
-# limit; no test run depends on it.
+# Markdown table. Without arguments it also writes docs/benchmarks.md whole
+# from bench/benchmarks.md.in and this run; extra arguments go to the
+# benchmark program (for example --benchmark_filter=Frame) and leave the page
+# alone. Exit status 1 when a benchmark is over its limit; no test run
+# depends on it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BENCH_BUILD_DIR:-build-bench}
 build_type=Release
 
-bash scripts/setup.sh
-# At -O3 GCC 12 reports false -Wrestrict overlaps inside std::string
-# concatenation, a known false positive the normal build never sees.
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=$build_type \
-  -DCMAKE_CXX_FLAGS=-Wno-restrict -DKELVANOR_WERROR=ON \
+bash scripts/setup.sh test
+cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=$build_type -DKELVANOR_WERROR=ON \
   -DBUILD_TESTING=OFF -DKELVANOR_WINDOW=OFF \
   -DKELVANOR_BENCHMARKS=ON >/dev/null
 cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target kelvanor_benchmarks \
@@ -29,5 +28,7 @@ if ! "$build_dir"/bench/kelvanor_benchmarks --benchmark_repetitions=5 \
 fi
 
 compiler=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build_dir"/CMakeCache.txt)
+page=()
+if (($# == 0)); then page=(--page bench/benchmarks.md.in docs/benchmarks.md); fi
 python3 bench/report.py "$results" "$build_type" \
-  "$("${compiler:-c++}" --version | head -1)"
+  "$("${compiler:-c++}" --version | head -1)" "${page[@]}"

@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Sets everything up, builds the program and starts it; arguments go to it.
+# Installs what building and running need, builds the program in Release and
+# starts it; arguments go to it (bash scripts/run.sh design --order 1 ...).
 # Only the program and what it needs to run (its data files, and the tools
-# that write them) are built: the test programs and the benchmarks are left
-# to scripts/test.sh.
+# that write them) are built, and only the program writes to standard
+# output. A build tree of its own is configured without the tests and the
+# benchmarks, whose packages scripts/test.sh installs; a tree that
+# scripts/test.sh made keeps them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-BUILD_TARGET=kelvanor bash scripts/build.sh
-exec build/bin/kelvanor "$@"
+build_dir=${BUILD_DIR:-build}
+bash scripts/setup.sh run
+options=()
+if [[ ! -f $build_dir/CMakeCache.txt ]]; then
+  options=(-DBUILD_TESTING=OFF -DKELVANOR_BENCHMARKS=OFF)
+fi
+BUILD_DIR=$build_dir BUILD_TARGET=kelvanor bash scripts/build.sh "${options[@]}"
+exec "$build_dir"/bin/kelvanor "$@"

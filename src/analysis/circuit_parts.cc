@@ -3,8 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "analysis/engineering_text.h"
-
 namespace kelvanor {
 
 int ResistorCount(int order) {
@@ -60,21 +58,8 @@ namespace {
 
 std::optional<AnalysisFault> CheckPart(std::string_view which, int index,
                                        double value) {
-  const std::string_view unit = index < kFirstCapacitorIndex ? "ohms" : "F";
-  std::string what;
-  if (std::isnan(value)) {
-    what = "is not a number";
-  } else if (std::isinf(value)) {
-    what = value > 0 ? "is infinite" : "is minus infinity";
-  } else if (value == 0) {
-    what = "is 0 " + std::string(unit);
-  } else if (value < 0) {
-    what =
-        "is negative (" + ShortestText(value) + " " + std::string(unit) + ")";
-  } else {
-    return std::nullopt;
-  }
-  return AnalysisFault{std::string(which) + " " + PartName(index) + " " + what};
+  return CheckPartValue(which, PartName(index), value,
+                        index < kFirstCapacitorIndex ? "ohms" : "F");
 }
 
 }  // namespace
@@ -95,6 +80,31 @@ std::optional<AnalysisFault> CheckParts(const CircuitParts& parts,
     }
   }
   return std::nullopt;
+}
+
+CascadeParts CascadeOf(const CircuitParts& parts) {
+  const auto& r = parts.resistorsOhms;
+  const auto& c = parts.capacitorsFarads;
+  const auto firstOrder = [](double rr, double cc, double feedback) {
+    return SectionParts{
+        SectionKind::kFirstOrderHighPass, {rr, 0}, {cc, 0}, feedback};
+  };
+  const auto sallenKey = [](double ca, double cb, double rf, double rg,
+                            double feedback) {
+    return SectionParts{
+        SectionKind::kSallenKeyHighPass, {rf, rg}, {ca, cb}, feedback};
+  };
+  switch (parts.order) {
+    case 1:
+      return {firstOrder(r[0], c[0], r[1])};
+    case 2:
+      return {sallenKey(c[0], c[1], r[0], r[1], r[2])};
+    case 3:
+      return {firstOrder(r[0], c[0], r[1]),
+              sallenKey(c[1], c[2], r[2], r[3], r[4])};
+    default:
+      return {};
+  }
 }
 
 }  // namespace kelvanor

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "analysis/analysis_fault.h"
+#include "analysis/section_parts.h"
 
 namespace kelvanor {
 
@@ -59,5 +60,11 @@ std::string PartName(int index);
 // "chosen").
 std::optional<AnalysisFault> CheckParts(const CircuitParts& parts,
                                         std::string_view which);
+
+// The circuit as the cascade it is: order 1 one first-order high-pass
+// section (R1, C1, feedback R2), order 2 one Sallen-Key high-pass section
+// (Rf R1, Rg R2, Ca C1, Cb C2, feedback R3), order 3 both (the second with
+// Rf R3, Rg R4, Ca C2, Cb C3, feedback R5). Empty for another order.
+CascadeParts CascadeOf(const CircuitParts& parts);
 
 }  // namespace kelvanor

@@ -29,8 +29,10 @@ std::optional<AnalysisFault> CheckOpAmp(const SinglePoleOpAmp& opAmp) {
 }  // namespace
 
 CircuitResponse::CircuitResponse(const TransferFunction& transfer)
-    : transfer_(transfer), edges_(MinusThreeDbEdges(transfer)) {
-  for (int i = 0; i < transfer.stageCount; ++i) {
+    : transfer_(transfer),
+      poles_(transfer.stages.size()),
+      edges_(MinusThreeDbEdges(transfer)) {
+  for (std::size_t i = 0; i < transfer.stages.size(); ++i) {
     poles_[i].count =
         ComplexRoots(transfer.stages[i].denominator, poles_[i].poles);
   }
@@ -44,7 +46,7 @@ std::optional<ResponsePoint> CircuitResponse::At(double frequencyHz) const {
   const double w = kTwoPi * frequencyHz / transfer_.referenceRadPerS;
   double decibels = 0;
   double radians = 0;
-  for (int i = 0; i < transfer_.stageCount; ++i) {
+  for (std::size_t i = 0; i < transfer_.stages.size(); ++i) {
     const Stage& stage = transfer_.stages[i];
     const Polynomial& d = stage.denominator;
     decibels += 20 * std::log10(stage.numeratorGain / d[d.degree]) +
@@ -62,15 +64,29 @@ std::optional<ResponsePoint> CircuitResponse::At(double frequencyHz) const {
   return ResponsePoint{decibels, radians * kDegreesPerRadian};
 }
 
-std::variant<CircuitResponse, AnalysisFault> AnalyseCircuit(
-    const CircuitParts& parts, const std::optional<SinglePoleOpAmp>& opAmp,
-    std::string_view which) {
-  if (auto fault = CheckParts(parts, which)) return *fault;
-  if (opAmp) {
-    if (auto fault = CheckOpAmp(*opAmp)) return *fault;
+std::optional<double> CircuitResponse::GroupDelaySeconds(
+    double frequencyHz) const {
+  if (!(frequencyHz > 0) || !std::isfinite(frequencyHz)) return std::nullopt;
+  // Each pole p adds -atan2(w - Im p, -Re p) to the phase; its slope in w
+  // is -Re p / ((Re p)^2 + (w - Im p)^2) with the sign turned. The zeros at
+  // the origin add a constant.
+  const double w = kTwoPi * frequencyHz / transfer_.referenceRadPerS;
+  double delay = 0;
+  for (const StagePoles& stage : poles_) {
+    for (int k = 0; k < stage.count; ++k) {
+      const double re = -stage.poles[k].real();
+      const double im = w - stage.poles[k].imag();
+      delay += re / (re * re + im * im);
+    }
   }
-  const std::optional<TransferFunction> transfer =
-      CircuitTransferFunction(parts, opAmp);
+  if (!std::isfinite(delay)) return std::nullopt;
+  return delay / transfer_.referenceRadPerS;
+}
+
+namespace {
+
+std::variant<CircuitResponse, AnalysisFault> ResponseOf(
+    const std::optional<TransferFunction>& transfer, std::string_view which) {
   if (!transfer) {
     return AnalysisFault{"the response of the " + std::string(which) +
                          " parts cannot be computed: their values lie too "
@@ -79,27 +95,34 @@ std::variant<CircuitResponse, AnalysisFault> AnalyseCircuit(
   return CircuitResponse(*transfer);
 }
 
-std::vector<Section> CircuitSections(const CircuitParts& parts) {
-  const auto& r = parts.resistorsOhms;
-  const auto& c = parts.capacitorsFarads;
-  const auto firstOrder = [](double rr, double cc) {
-    return Section{1 / (kTwoPi * rr * cc), std::nullopt};
-  };
-  // s^2 a + s Rf (Ca + Cb) + 1: w0 = 1 / sqrt(a), Q = sqrt(a) / (Rf (Ca + Cb)).
-  const auto sallenKey = [](double ca, double cb, double rf, double rg) {
-    const double rootA = std::sqrt(ca * cb * rf * rg);
-    return Section{1 / (kTwoPi * rootA), rootA / (rf * (ca + cb))};
-  };
-  switch (parts.order) {
-    case 1:
-      return {firstOrder(r[0], c[0])};
-    case 2:
-      return {sallenKey(c[0], c[1], r[0], r[1])};
-    case 3:
-      return {firstOrder(r[0], c[0]), sallenKey(c[1], c[2], r[2], r[3])};
-    default:
-      return {};
+}  // namespace
+
+std::variant<CircuitResponse, AnalysisFault> AnalyseCascade(
+    const CascadeParts& parts, const std::optional<SinglePoleOpAmp>& opAmp,
+    std::string_view which) {
+  if (auto fault = CheckCascade(parts, which)) return *fault;
+  if (opAmp) {
+    if (auto fault = CheckOpAmp(*opAmp)) return *fault;
   }
+  return ResponseOf(CascadeTransferFunction(parts, opAmp), which);
+}
+
+std::variant<CircuitResponse, AnalysisFault> AnalyseCircuit(
+    const CircuitParts& parts, const std::optional<SinglePoleOpAmp>& opAmp,
+    std::string_view which) {
+  if (auto fault = CheckParts(parts, which)) return *fault;
+  if (opAmp) {
+    if (auto fault = CheckOpAmp(*opAmp)) return *fault;
+  }
+  return ResponseOf(CircuitTransferFunction(parts, opAmp), which);
+}
+
+std::vector<Section> CircuitSections(const CircuitParts& parts) {
+  std::vector<Section> sections;
+  for (const SectionTarget& section : SectionsOf(CascadeOf(parts))) {
+    sections.push_back({section.f0Hz, section.q});
+  }
+  return sections;
 }
 
 }  // namespace kelvanor

@@ -21,7 +21,8 @@ struct ResponsePoint {
   double phaseDegrees = 0;
 };
 
-// The response of one circuit, computed once; the queries are cheap.
+// The response of one circuit or cascade, computed once; the queries are
+// cheap.
 class CircuitResponse {
  public:
   explicit CircuitResponse(const TransferFunction& transfer);
@@ -29,9 +30,13 @@ class CircuitResponse {
   // The magnitude (against the unity gain of the followers) and phase at a
   // positive finite frequency; nothing at any other.
   std::optional<ResponsePoint> At(double frequencyHz) const;
+  // The group delay -d(phase)/d(omega) in seconds at a positive finite
+  // frequency, from the poles in closed form; nothing at any other.
+  std::optional<double> GroupDelaySeconds(double frequencyHz) const;
   // The -3 dB points (see MinusThreeDbEdges), to better than 1e-12
   // relative.
   const PassbandEdges& Edges() const { return edges_; }
+  const TransferFunction& Transfer() const { return transfer_; }
 
  private:
   struct StagePoles {
@@ -39,7 +44,7 @@ class CircuitResponse {
     int count = 0;
   };
   TransferFunction transfer_;
-  std::array<StagePoles, 2> poles_{};
+  std::vector<StagePoles> poles_;
   PassbandEdges edges_;
 };
 
@@ -49,6 +54,11 @@ class CircuitResponse {
 // `which` names the parts in the reason ("ideal", "chosen").
 std::variant<CircuitResponse, AnalysisFault> AnalyseCircuit(
     const CircuitParts& parts, const std::optional<SinglePoleOpAmp>& opAmp,
+    std::string_view which);
+
+// The same for a cascade, its parts as CheckCascade passes them.
+std::variant<CircuitResponse, AnalysisFault> AnalyseCascade(
+    const CascadeParts& parts, const std::optional<SinglePoleOpAmp>& opAmp,
     std::string_view which);
 
 // One section of a circuit with ideal op-amps: the first-order section

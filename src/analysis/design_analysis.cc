@@ -43,7 +43,7 @@ std::optional<std::string> Warning(const OpAmpLimits& limits) {
   const auto add = [&warning](const std::string& text) {
     warning += (warning.empty() ? "" : "; ") + text;
   };
-  if (!limits.lowerF3dbHz) {
+  if (!limits.lowerF3dbHz && !limits.upperF3dbHz) {
     add("no passband: with a " +
         FrequencyText(limits.opAmp.gainBandwidthHz, 3) +
         " gain-bandwidth the gain never reaches -3 dB");
@@ -53,32 +53,15 @@ std::optional<std::string> Warning(const OpAmpLimits& limits) {
     add("passband under one decade (" + FixedText(*limits.passbandDecades, 2) +
         ", up to " + FrequencyText(*limits.upperF3dbHz, 3) + ")");
   }
-  if (limits.lowerShiftPercent &&
-      std::fabs(*limits.lowerShiftPercent) > kLowerEdgeShiftWarningPercent) {
+  const std::optional<double> shift = limits.lowerShiftPercent
+                                          ? limits.lowerShiftPercent
+                                          : limits.upperShiftPercent;
+  if (shift && std::fabs(*shift) > kLowerEdgeShiftWarningPercent) {
     add("the op-amp moves the -3 dB point by " +
-        std::string(*limits.lowerShiftPercent > 0 ? "+" : "") +
-        FixedText(*limits.lowerShiftPercent, 1) + " %");
+        std::string(*shift > 0 ? "+" : "") + FixedText(*shift, 1) + " %");
   }
   if (warning.empty()) return std::nullopt;
   return warning;
-}
-
-OpAmpLimits Limits(const SinglePoleOpAmp& opAmp,
-                   const CircuitResponse& withOpAmp, double idealOpAmpF3dbHz) {
-  OpAmpLimits limits;
-  limits.opAmp = opAmp;
-  limits.lowerF3dbHz = withOpAmp.Edges().lowerHz;
-  limits.upperF3dbHz = withOpAmp.Edges().upperHz;
-  if (limits.lowerF3dbHz && limits.upperF3dbHz) {
-    limits.passbandDecades =
-        std::log10(*limits.upperF3dbHz / *limits.lowerF3dbHz);
-  }
-  if (limits.lowerF3dbHz) {
-    limits.lowerShiftPercent =
-        100 * (*limits.lowerF3dbHz / idealOpAmpF3dbHz - 1);
-  }
-  limits.warning = Warning(limits);
-  return limits;
 }
 
 template <typename T>
@@ -87,6 +70,30 @@ const AnalysisFault* FaultOf(const std::variant<T, AnalysisFault>& result) {
 }
 
 }  // namespace
+
+OpAmpLimits OpAmpLimitsOf(const SinglePoleOpAmp& opAmp,
+                          const CircuitResponse& withOpAmp,
+                          double idealOpAmpF3dbHz, bool highPass) {
+  OpAmpLimits limits;
+  limits.opAmp = opAmp;
+  limits.upperF3dbHz = withOpAmp.Edges().upperHz;
+  if (highPass) {
+    limits.lowerF3dbHz = withOpAmp.Edges().lowerHz;
+    if (limits.lowerF3dbHz && limits.upperF3dbHz) {
+      limits.passbandDecades =
+          std::log10(*limits.upperF3dbHz / *limits.lowerF3dbHz);
+    }
+    if (limits.lowerF3dbHz) {
+      limits.lowerShiftPercent =
+          100 * (*limits.lowerF3dbHz / idealOpAmpF3dbHz - 1);
+    }
+  } else if (limits.upperF3dbHz) {
+    limits.upperShiftPercent =
+        100 * (*limits.upperF3dbHz / idealOpAmpF3dbHz - 1);
+  }
+  limits.warning = Warning(limits);
+  return limits;
+}
 
 std::variant<DesignAnalysis, AnalysisFault> AnalyseDesign(
     const DesignParts& design, const AnalysisSettings& settings) {
@@ -123,10 +130,11 @@ std::variant<DesignAnalysis, AnalysisFault> AnalyseDesign(
 
   const auto& chosenF3db = std::get<CircuitSummary>(chosenSummary).f3dbHz;
   return DesignAnalysis{
-      DesignSummary{std::get<CircuitSummary>(std::move(idealSummary)),
-                    std::get<CircuitSummary>(std::move(chosenSummary)),
-                    Limits(settings.opAmp, std::get<CircuitResponse>(withOpAmp),
-                           chosenF3db)},
+      DesignSummary{
+          std::get<CircuitSummary>(std::move(idealSummary)),
+          std::get<CircuitSummary>(std::move(chosenSummary)),
+          OpAmpLimitsOf(settings.opAmp, std::get<CircuitResponse>(withOpAmp),
+                        chosenF3db, true)},
       std::get<CircuitResponse>(std::move(ideal)),
       std::get<CircuitResponse>(std::move(chosen)),
       std::get<CircuitResponse>(std::move(withOpAmp)), std::move(spread)};

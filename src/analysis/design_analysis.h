@@ -54,11 +54,21 @@ struct OpAmpLimits {
   std::optional<double> passbandDecades;
   // The lower edge against the chosen parts' with ideal op-amps, in %.
   std::optional<double> lowerShiftPercent;
+  // For a low-pass, whose -3 dB point is its upper edge: that edge against
+  // the chosen parts' with ideal op-amps, in %.
+  std::optional<double> upperShiftPercent;
   // Set when there is no passband, when it is narrower than
   // kNarrowPassbandDecades, or when the lower edge moves by more than
   // kLowerEdgeShiftWarningPercent; one line, the cases joined by "; ".
   std::optional<std::string> warning;
 };
+
+// The limits of `withOpAmp`, the chosen parts' response with the op-amp,
+// against `idealOpAmpF3dbHz`, their -3 dB point with ideal op-amps: the
+// lower edge of a high-pass, the upper edge of a low-pass.
+OpAmpLimits OpAmpLimitsOf(const SinglePoleOpAmp& opAmp,
+                          const CircuitResponse& withOpAmp,
+                          double idealOpAmpF3dbHz, bool highPass);
 
 struct DesignSummary {
   CircuitSummary ideal;

@@ -9,10 +9,11 @@
 namespace kelvanor {
 
 // A real polynomial of small degree, coefficients from the constant term up.
-// The largest the analysis needs: the squared magnitude of a third-order
-// circuit with two op-amp poles, degree 5 in the square of the frequency.
+// The largest the analysis needs: the whole denominator of a cascade of
+// five Sallen-Key sections, each with its op-amp's pole, degree 15, and its
+// squared magnitude, degree 15 in the square of the frequency.
 struct Polynomial {
-  static constexpr int kMaxDegree = 10;
+  static constexpr int kMaxDegree = 16;
   std::array<double, kMaxDegree + 1> coefficients{};
   int degree = 0;
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "analysis/engineering_text.h"
+
 namespace kelvanor {
 
 namespace {
@@ -101,6 +103,80 @@ std::complex<double> TargetGain(const SectionTarget& target,
   }
   return SecondOrderGain(highPass, target.f0Hz, target.q.value_or(0.5),
                          frequencyHz);
+}
+
+std::vector<SectionPartNames> PartNames(const CascadeParts& parts) {
+  std::vector<SectionPartNames> names;
+  int resistor = 0;
+  int capacitor = 0;
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    SectionPartNames section;
+    const SectionKind kind = parts[i].kind;
+    for (int k = 0; k < ShapingResistorCount(kind); ++k) {
+      section.resistors[k] = "R" + std::to_string(++resistor);
+    }
+    section.feedback = "R" + std::to_string(++resistor);
+    for (int k = 0; k < ShapingCapacitorCount(kind); ++k) {
+      section.capacitors[k] = "C" + std::to_string(++capacitor);
+    }
+    section.opAmp = "IC" + std::to_string(i + 1);
+    names.push_back(std::move(section));
+  }
+  return names;
+}
+
+std::optional<AnalysisFault> CheckPartValue(std::string_view which,
+                                            const std::string& name,
+                                            double value,
+                                            std::string_view unit) {
+  std::string what;
+  if (std::isnan(value)) {
+    what = "is not a number";
+  } else if (std::isinf(value)) {
+    what = value > 0 ? "is infinite" : "is minus infinity";
+  } else if (value == 0) {
+    what = "is 0 " + std::string(unit);
+  } else if (value < 0) {
+    what =
+        "is negative (" + ShortestText(value) + " " + std::string(unit) + ")";
+  } else {
+    return std::nullopt;
+  }
+  return AnalysisFault{std::string(which) + " " + name + " " + what};
+}
+
+std::optional<AnalysisFault> CheckCascade(const CascadeParts& parts,
+                                          std::string_view which) {
+  if (parts.empty()) return AnalysisFault{"the cascade has no section"};
+  const std::vector<SectionPartNames> names = PartNames(parts);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const SectionParts& section = parts[i];
+    for (int k = 0; k < ShapingResistorCount(section.kind); ++k) {
+      if (auto fault = CheckPartValue(which, names[i].resistors[k],
+                                      section.resistorsOhms[k], "ohms")) {
+        return fault;
+      }
+    }
+    if (auto fault = CheckPartValue(which, names[i].feedback,
+                                    section.feedbackOhms, "ohms")) {
+      return fault;
+    }
+    for (int k = 0; k < ShapingCapacitorCount(section.kind); ++k) {
+      if (auto fault = CheckPartValue(which, names[i].capacitors[k],
+                                      section.capacitorsFarads[k], "F")) {
+        return fault;
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<SectionTarget> SectionsOf(const CascadeParts& parts) {
+  std::vector<SectionTarget> sections;
+  for (const SectionParts& section : parts) {
+    sections.push_back(SectionOf(section));
+  }
+  return sections;
 }
 
 }  // namespace kelvanor

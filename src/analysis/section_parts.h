@@ -3,7 +3,11 @@
 #include <array>
 #include <complex>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
+
+#include "analysis/analysis_fault.h"
 
 namespace kelvanor {
 
@@ -73,5 +77,35 @@ SectionTarget SectionOf(const SectionParts& parts);
 // exactly.
 std::complex<double> TargetGain(const SectionTarget& target,
                                 double frequencyHz);
+
+// The names of a cascade's parts as the schematics and the exports number
+// them, in the order the signal meets them: in each section its shaping
+// resistors (in the SectionParts order), then its follower's feedback
+// resistor; its capacitors; its op-amp IC1, IC2, ...
+struct SectionPartNames {
+  std::array<std::string, 2> resistors;  // empty where the kind has none
+  std::string feedback;
+  std::array<std::string, 2> capacitors;
+  std::string opAmp;
+};
+std::vector<SectionPartNames> PartNames(const CascadeParts& parts);
+
+// A fault when the cascade has no section, or a part of its sections (the
+// shaping ones and the feedback resistors) that is not a positive finite
+// number of ohms or farads, named as PartNames names it; nothing when it can
+// be analysed. `which` names the set in the reason ("ideal", "chosen").
+std::optional<AnalysisFault> CheckCascade(const CascadeParts& parts,
+                                          std::string_view which);
+
+// A fault "<which> <name> is 0 F" (or "is not a number", "is infinite",
+// "is minus infinity", "is negative (-3 ohms)") when `value` is not a
+// positive finite number; `unit` is "ohms" or "F".
+std::optional<AnalysisFault> CheckPartValue(std::string_view which,
+                                            const std::string& name,
+                                            double value,
+                                            std::string_view unit);
+
+// The f0 and Q of every section of `parts`, in order (SectionOf).
+std::vector<SectionTarget> SectionsOf(const CascadeParts& parts);
 
 }  // namespace kelvanor

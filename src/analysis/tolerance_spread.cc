@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,12 +14,6 @@
 namespace kelvanor {
 
 namespace {
-
-std::optional<double> LowerEdgeHz(const CircuitParts& parts) {
-  const auto transfer = CircuitTransferFunction(parts, std::nullopt);
-  if (!transfer) return std::nullopt;
-  return MinusThreeDbEdges(*transfer).lowerHz;
-}
 
 std::optional<AnalysisFault> CheckTolerance(double percent,
                                             std::string_view what) {
@@ -43,12 +38,259 @@ AnalysisFault NotComputable() {
       "computed"};
 }
 
+// One part that shapes the response: where it sits in the cascade and its
+// tolerance as a fraction.
+struct VariedPart {
+  std::size_t section = 0;
+  bool capacitor = false;
+  int slot = 0;
+  double tolerance = 0;
+};
+
+double& ValueOf(CascadeParts& parts, const VariedPart& part) {
+  auto& section = parts[part.section];
+  return part.capacitor ? section.capacitorsFarads[part.slot]
+                        : section.resistorsOhms[part.slot];
+}
+
+double ValueOf(const CascadeParts& parts, const VariedPart& part) {
+  const auto& section = parts[part.section];
+  return part.capacitor ? section.capacitorsFarads[part.slot]
+                        : section.resistorsOhms[part.slot];
+}
+
+std::vector<VariedPart> VariedParts(const CascadeParts& parts,
+                                    double resistorTolerance,
+                                    double capacitorTolerance) {
+  std::vector<VariedPart> varied;
+  for (bool capacitor : {false, true}) {
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      const SectionKind kind = parts[i].kind;
+      const int count =
+          capacitor ? ShapingCapacitorCount(kind) : ShapingResistorCount(kind);
+      for (int slot = 0; slot < count; ++slot) {
+        varied.push_back({i, capacitor, slot,
+                          capacitor ? capacitorTolerance : resistorTolerance});
+      }
+    }
+  }
+  return varied;
+}
+
+// The -3 dB point of a set of parts: the lower edge of a high-pass, the
+// upper edge of a low-pass.
+class EdgeOfParts {
+ public:
+  explicit EdgeOfParts(bool highPass) : highPass_(highPass) {}
+  std::optional<double> operator()(const CascadeParts& parts) const {
+    const auto transfer = CascadeTransferFunction(parts, std::nullopt);
+    if (!transfer) return std::nullopt;
+    const PassbandEdges edges = MinusThreeDbEdges(*transfer);
+    return highPass_ ? edges.lowerHz : edges.upperHz;
+  }
+
+ private:
+  bool highPass_;
+};
+
+// The box of the tolerances around the nominal parts, and the search for
+// the extreme of the -3 dB point in it.
+class WorstCaseSearch {
+ public:
+  WorstCaseSearch(const CascadeParts& nominal, std::vector<VariedPart> varied,
+                  EdgeOfParts edge)
+      : nominal_(nominal), varied_(std::move(varied)), edge_(edge) {}
+
+  // The extreme found (the lowest for `sign` -1, the highest for +1) from
+  // the corner `start` (+1 or -1 for each part); nothing when a point of the
+  // box cannot be computed.
+  std::optional<double> Extreme(std::vector<double> start, double sign) {
+    CascadeParts trial = nominal_;
+    SetAll(trial, start);
+    std::optional<double> best = edge_(trial);
+    if (!best) return std::nullopt;
+    constexpr int kMaxSweeps = 4;
+    for (int sweep = 0; sweep < kMaxSweeps; ++sweep) {
+      bool moved = false;
+      for (std::size_t i = 0; i < varied_.size(); ++i) {
+        const auto found = SearchPart(trial, start, i, sign, *best);
+        if (!found) return std::nullopt;
+        if (sign * (*found - *best) > 0) {
+          best = found;
+          moved = true;
+        }
+      }
+      if (!moved) break;
+    }
+    return best;
+  }
+
+  // For every corner, or for the sensitivities' corner: the lowest and the
+  // highest.
+  std::optional<std::pair<double, double>> Corners() {
+    CascadeParts trial = nominal_;
+    double low = HUGE_VAL;
+    double high = 0;
+    const std::size_t count = varied_.size();
+    for (unsigned corner = 0; corner < (1u << count); ++corner) {
+      for (std::size_t i = 0; i < count; ++i) {
+        const double sign = (corner >> i) & 1u ? 1.0 : -1.0;
+        ValueOf(trial, varied_[i]) =
+            ValueOf(nominal_, varied_[i]) * (1 + sign * varied_[i].tolerance);
+      }
+      const std::optional<double> hertz = edge_(trial);
+      if (!hertz) return std::nullopt;
+      if (*hertz < low) {
+        low = *hertz;
+        lowCorner_ = corner;
+      }
+      if (*hertz > high) {
+        high = *hertz;
+        highCorner_ = corner;
+      }
+    }
+    return std::pair{low, high};
+  }
+
+  std::vector<double> CornerOf(unsigned corner) const {
+    std::vector<double> signs(varied_.size());
+    for (std::size_t i = 0; i < signs.size(); ++i) {
+      signs[i] = (corner >> i) & 1u ? 1.0 : -1.0;
+    }
+    return signs;
+  }
+  unsigned LowCorner() const { return lowCorner_; }
+  unsigned HighCorner() const { return highCorner_; }
+
+  // The sign of each part's effect on the point at the nominal values:
+  // +1 where raising the part raises the point.
+  std::optional<std::vector<double>> Sensitivities() {
+    CascadeParts trial = nominal_;
+    const std::optional<double> centre = edge_(trial);
+    if (!centre) return std::nullopt;
+    std::vector<double> signs(varied_.size());
+    for (std::size_t i = 0; i < varied_.size(); ++i) {
+      double& value = ValueOf(trial, varied_[i]);
+      const double original = value;
+      value = original * (1 + 1e-6);
+      const std::optional<double> moved = edge_(trial);
+      value = original;
+      if (!moved) return std::nullopt;
+      signs[i] = *moved >= *centre ? 1.0 : -1.0;
+    }
+    return signs;
+  }
+
+ private:
+  void SetAll(CascadeParts& trial, const std::vector<double>& position) const {
+    for (std::size_t i = 0; i < varied_.size(); ++i) {
+      ValueOf(trial, varied_[i]) = ValueOf(nominal_, varied_[i]) *
+                                   (1 + position[i] * varied_[i].tolerance);
+    }
+  }
+
+  std::optional<double> At(CascadeParts& trial, std::size_t i,
+                           double position) const {
+    ValueOf(trial, varied_[i]) =
+        ValueOf(nominal_, varied_[i]) * (1 + position * varied_[i].tolerance);
+    return edge_(trial);
+  }
+
+  // Part i over [-1, 1] of its tolerance, the others held: the extreme of a
+  // golden-section search where a step in from the part's position moves
+  // the point the right way; the position is left at the extreme found.
+  std::optional<double> SearchPart(CascadeParts& trial,
+                                   std::vector<double>& position, std::size_t i,
+                                   double sign, double current) {
+    if (varied_[i].tolerance == 0) return current;
+    const double from = position[i];
+    const double inward = from > 0 ? -1.0 : 1.0;
+    const auto probe = At(trial, i, from + inward * 1e-3);
+    if (!probe) return std::nullopt;
+    if (!(sign * (*probe - current) > 0)) {
+      At(trial, i, from);
+      return current;
+    }
+    constexpr double kGolden = 0.6180339887498949;
+    double a = -1;
+    double b = 1;
+    double x1 = b - kGolden * (b - a);
+    double x2 = a + kGolden * (b - a);
+    auto f1 = At(trial, i, x1);
+    auto f2 = At(trial, i, x2);
+    for (int k = 0; k < 60 && f1 && f2; ++k) {
+      if (sign * (*f1 - *f2) > 0) {
+        b = x2;
+        x2 = x1;
+        f2 = f1;
+        x1 = b - kGolden * (b - a);
+        f1 = At(trial, i, x1);
+      } else {
+        a = x1;
+        x1 = x2;
+        f1 = f2;
+        x2 = a + kGolden * (b - a);
+        f2 = At(trial, i, x2);
+      }
+      if (b - a < 1e-9) break;
+    }
+    if (!f1 || !f2) return std::nullopt;
+    const bool firstBetter = sign * (*f1 - *f2) > 0;
+    const double x = firstBetter ? x1 : x2;
+    const double found = firstBetter ? *f1 : *f2;
+    if (sign * (found - current) > 0) {
+      position[i] = x;
+      At(trial, i, x);
+      return found;
+    }
+    At(trial, i, from);
+    return current;
+  }
+
+  const CascadeParts& nominal_;
+  std::vector<VariedPart> varied_;
+  EdgeOfParts edge_;
+  unsigned lowCorner_ = 0;
+  unsigned highCorner_ = 0;
+};
+
+bool AllHighPass(const CascadeParts& parts) {
+  return std::all_of(parts.begin(), parts.end(),
+                     [](const SectionParts& s) { return IsHighPass(s.kind); });
+}
+
+bool AllLowPass(const CascadeParts& parts) {
+  return std::none_of(parts.begin(), parts.end(),
+                      [](const SectionParts& s) { return IsHighPass(s.kind); });
+}
+
 }  // namespace
+
+std::string_view WorstCaseMethodName(WorstCaseMethod method) {
+  switch (method) {
+    case WorstCaseMethod::kCornersAndInteriorSearch:
+      return "corners and interior search";
+    case WorstCaseMethod::kSensitivityCornerAndInteriorSearch:
+      return "sensitivity corner and interior search";
+  }
+  return {};
+}
 
 std::variant<ToleranceSpread, AnalysisFault> SpreadOf(
     const CircuitParts& nominal, double resistorTolerancePercent,
     const SpreadSettings& settings) {
   if (auto fault = CheckParts(nominal, "chosen")) return *fault;
+  return CascadeSpreadOf(CascadeOf(nominal), resistorTolerancePercent,
+                         settings);
+}
+
+std::variant<ToleranceSpread, AnalysisFault> CascadeSpreadOf(
+    const CascadeParts& nominal, double resistorTolerancePercent,
+    const SpreadSettings& settings) {
+  if (auto fault = CheckCascade(nominal, "chosen")) return *fault;
+  if (!AllHighPass(nominal) && !AllLowPass(nominal)) {
+    return AnalysisFault{"the cascade mixes high-pass and low-pass sections"};
+  }
   if (auto fault = CheckTolerance(resistorTolerancePercent, "resistor")) {
     return *fault;
   }
@@ -61,14 +303,10 @@ std::variant<ToleranceSpread, AnalysisFault> SpreadOf(
         "the number of trials " + std::to_string(settings.trials) +
         " is not from 1 to " + std::to_string(kMaxSpreadTrials)};
   }
-  const ResponsePartList varied = ResponseParts(nominal.order);
-  std::array<double, 6> tolerances{};
-  for (int i = 0; i < varied.count; ++i) {
-    tolerances[i] = (varied.indexes[i] < kFirstCapacitorIndex
-                         ? resistorTolerancePercent
-                         : settings.capacitorTolerancePercent) /
-                    100;
-  }
+  const std::vector<VariedPart> varied =
+      VariedParts(nominal, resistorTolerancePercent / 100,
+                  settings.capacitorTolerancePercent / 100);
+  const EdgeOfParts edgeOf(AllHighPass(nominal));
 
   ToleranceSpread spread;
   spread.trials = settings.trials;
@@ -78,16 +316,14 @@ std::variant<ToleranceSpread, AnalysisFault> SpreadOf(
 
   Xoshiro256StarStar random(settings.seed);
   std::vector<double> edges(static_cast<std::size_t>(settings.trials));
-  CircuitParts trial = nominal;
+  CascadeParts trial = nominal;
   double sum = 0;
   for (double& edge : edges) {
-    for (int i = 0; i < varied.count; ++i) {
-      const int index = varied.indexes[i];
-      SetPartValue(trial, index,
-                   PartValue(nominal, index) *
-                       (1 + tolerances[i] * (2 * random.NextUnit() - 1)));
+    for (const VariedPart& part : varied) {
+      ValueOf(trial, part) = ValueOf(nominal, part) *
+                             (1 + part.tolerance * (2 * random.NextUnit() - 1));
     }
-    const std::optional<double> hertz = LowerEdgeHz(trial);
+    const std::optional<double> hertz = edgeOf(trial);
     if (!hertz) return NotComputable();
     edge = *hertz;
     sum += edge;
@@ -97,20 +333,28 @@ std::variant<ToleranceSpread, AnalysisFault> SpreadOf(
   spread.p2_5Hz = Percentile(edges, 0.025);
   spread.p97_5Hz = Percentile(edges, 0.975);
 
-  spread.worstLowHz = HUGE_VAL;
-  spread.worstHighHz = 0;
-  for (unsigned corner = 0; corner < (1u << varied.count); ++corner) {
-    for (int i = 0; i < varied.count; ++i) {
-      const int index = varied.indexes[i];
-      const double sign = (corner >> i) & 1u ? 1.0 : -1.0;
-      SetPartValue(trial, index,
-                   PartValue(nominal, index) * (1 + sign * tolerances[i]));
-    }
-    const std::optional<double> hertz = LowerEdgeHz(trial);
-    if (!hertz) return NotComputable();
-    spread.worstLowHz = std::min(spread.worstLowHz, *hertz);
-    spread.worstHighHz = std::max(spread.worstHighHz, *hertz);
+  WorstCaseSearch search(nominal, varied, edgeOf);
+  std::vector<double> lowStart;
+  std::vector<double> highStart;
+  if (static_cast<int>(varied.size()) <= kMaxCornerParts) {
+    if (!search.Corners()) return NotComputable();
+    lowStart = search.CornerOf(search.LowCorner());
+    highStart = search.CornerOf(search.HighCorner());
+    spread.worstCaseMethod = WorstCaseMethod::kCornersAndInteriorSearch;
+  } else {
+    const auto signs = search.Sensitivities();
+    if (!signs) return NotComputable();
+    highStart = *signs;
+    lowStart = *signs;
+    for (double& sign : lowStart) sign = -sign;
+    spread.worstCaseMethod =
+        WorstCaseMethod::kSensitivityCornerAndInteriorSearch;
   }
+  const auto low = search.Extreme(lowStart, -1);
+  const auto high = search.Extreme(highStart, +1);
+  if (!low || !high) return NotComputable();
+  spread.worstLowHz = *low;
+  spread.worstHighHz = *high;
   return spread;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <variant>
 
 #include "analysis/analysis_fault.h"
 #include "analysis/circuit_parts.h"
+#include "analysis/section_parts.h"
 
 namespace kelvanor {
 
@@ -22,6 +24,24 @@ struct SpreadSettings {
 
 inline constexpr int kMaxSpreadTrials = 10'000'000;
 
+// How the worst case was found. Both end with a search inside the box:
+// from the extreme corner, each part in turn over its whole tolerance
+// (golden sections where the point moves the wrong way off the corner),
+// sweep after sweep while the extreme grows, so that a point stationary in
+// a part inside its tolerance is found.
+enum class WorstCaseMethod {
+  // Every corner of the box: up to kMaxCornerParts parts.
+  kCornersAndInteriorSearch,
+  // More parts: the corner each part's sensitivity at the nominal values
+  // points to, for the low and for the high extreme.
+  kSensitivityCornerAndInteriorSearch,
+};
+inline constexpr int kMaxCornerParts = 10;
+
+// The method as the outputs name it: "corners and interior search",
+// "sensitivity corner and interior search".
+std::string_view WorstCaseMethodName(WorstCaseMethod method);
+
 // The -3 dB frequency of the parts as built, with ideal op-amps.
 struct ToleranceSpread {
   int trials = 0;
@@ -33,10 +53,11 @@ struct ToleranceSpread {
   double meanHz = 0;
   double p2_5Hz = 0;
   double p97_5Hz = 0;
-  // The lowest and highest over every corner: each part that shapes the
-  // response at the top or the bottom of its tolerance.
+  // The lowest and highest over the box in which each part that shapes the
+  // response lies within its tolerance.
   double worstLowHz = 0;
   double worstHighHz = 0;
+  WorstCaseMethod worstCaseMethod = WorstCaseMethod::kCornersAndInteriorSearch;
   bool operator==(const ToleranceSpread&) const = default;
 };
 
@@ -51,6 +72,15 @@ struct ToleranceSpread {
 // 1 to kMaxSpreadTrials, or parts whose response cannot be computed.
 std::variant<ToleranceSpread, AnalysisFault> SpreadOf(
     const CircuitParts& nominal, double resistorTolerancePercent,
+    const SpreadSettings& settings);
+
+// The same for a cascade (parts that CheckCascade passes, all of them
+// high-pass or all low-pass sections): the -3 dB point is the lower edge
+// of a high-pass, the upper edge of a low-pass; the parts are drawn in the
+// order of the cascade's shaping resistors, then of its shaping capacitors,
+// each in signal order (for the three circuits the same order as above).
+std::variant<ToleranceSpread, AnalysisFault> CascadeSpreadOf(
+    const CascadeParts& nominal, double resistorTolerancePercent,
     const SpreadSettings& settings);
 
 }  // namespace kelvanor

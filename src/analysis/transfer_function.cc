@@ -57,6 +57,54 @@ Stage SallenKeyStage(double ca, double cb, double rf, double rg, double wref,
   return stage;
 }
 
+// R in series, C to ground, then the follower:
+//   H = g0 / ((1 + pT)(1 + p/W)),  T = R C wref.
+Stage FirstOrderLowPassStage(double r, double c, double wref,
+                             const Follower& f) {
+  const double t = r * c * wref;
+  Stage stage{f.gain, 0,
+              MakePolynomial({1, t + f.inversePole, t * f.inversePole})};
+  stage.denominator.Trim();
+  return stage;
+}
+
+// Node equations of the unity-gain Sallen-Key low-pass, A between the
+// resistors, B at the non-inverting input, Vout = G VB:
+//   (VA - VB) / Rb = VB s Cg
+//   (Vin - VA) / Ra = (VA - VB) / Rb + (VA - Vout) s Cf
+// give VB / Vin = 1 / (s^2 a + s (Cg Ra + Cg Rb + Cf Ra - G Cf Ra) + 1),
+// a = Ra Rb Cf Cg; with G = g0 / (1 + s/wc) as for the high-pass.
+Stage SallenKeyLowPassStage(double ra, double rb, double cf, double cg,
+                            double wref, const Follower& f) {
+  const double a = ra * rb * cf * cg * wref * wref;
+  const double b = cg * (ra + rb) * wref;  // the ideal follower's term
+  const double loading = cf * ra * wref;   // what the shortfall of g0 adds
+  const double w = f.inversePole;
+  const double full = b + loading;
+  Stage stage{f.gain, 0,
+              MakePolynomial(
+                  {1, b + f.gainShortfall * loading + w, a + full * w, a * w})};
+  stage.denominator.Trim();
+  return stage;
+}
+
+Stage SectionStage(const SectionParts& section, double wref,
+                   const Follower& f) {
+  const auto& r = section.resistorsOhms;
+  const auto& c = section.capacitorsFarads;
+  switch (section.kind) {
+    case SectionKind::kFirstOrderHighPass:
+      return FirstOrderStage(r[0], c[0], wref, f);
+    case SectionKind::kSallenKeyHighPass:
+      return SallenKeyStage(c[0], c[1], r[0], r[1], wref, f);
+    case SectionKind::kFirstOrderLowPass:
+      return FirstOrderLowPassStage(r[0], c[0], wref, f);
+    case SectionKind::kSallenKeyLowPass:
+      return SallenKeyLowPassStage(r[0], r[1], c[0], c[1], wref, f);
+  }
+  return {};
+}
+
 bool Usable(const Stage& stage) {
   if (!(stage.numeratorGain > 0) || !std::isfinite(stage.numeratorGain)) {
     return false;
@@ -70,45 +118,32 @@ bool Usable(const Stage& stage) {
 
 }  // namespace
 
-std::optional<TransferFunction> CircuitTransferFunction(
-    const CircuitParts& parts, const std::optional<SinglePoleOpAmp>& opAmp) {
-  const auto& r = parts.resistorsOhms;
-  const auto& c = parts.capacitorsFarads;
+std::optional<TransferFunction> CascadeTransferFunction(
+    const CascadeParts& parts, const std::optional<SinglePoleOpAmp>& opAmp) {
+  if (parts.empty()) return std::nullopt;
   TransferFunction transfer;
-  transfer.referenceRadPerS = 1 / (r[0] * c[0]);
+  transfer.referenceRadPerS =
+      1 / (parts[0].resistorsOhms[0] * parts[0].capacitorsFarads[0]);
   const double wref = transfer.referenceRadPerS;
   if (!(wref > 0) || !std::isfinite(wref)) return std::nullopt;
-  Follower follower = NormalisedFollower(opAmp, wref);
-  switch (parts.order) {
-    case 1:
-      transfer.stages[0] = FirstOrderStage(r[0], c[0], wref, follower);
-      transfer.stageCount = 1;
-      break;
-    case 2:
-      transfer.stages[0] =
-          SallenKeyStage(c[0], c[1], r[0], r[1], wref, follower);
-      transfer.stageCount = 1;
-      break;
-    case 3:
-      transfer.stages[0] = FirstOrderStage(r[0], c[0], wref, follower);
-      transfer.stages[1] =
-          SallenKeyStage(c[1], c[2], r[2], r[3], wref, follower);
-      transfer.stageCount = 2;
-      break;
-    default:
-      return std::nullopt;
-  }
-  for (int i = 0; i < transfer.stageCount; ++i) {
-    if (!Usable(transfer.stages[i])) return std::nullopt;
+  const Follower follower = NormalisedFollower(opAmp, wref);
+  transfer.stages.reserve(parts.size());
+  for (const SectionParts& section : parts) {
+    transfer.stages.push_back(SectionStage(section, wref, follower));
+    if (!Usable(transfer.stages.back())) return std::nullopt;
   }
   return transfer;
+}
+
+std::optional<TransferFunction> CircuitTransferFunction(
+    const CircuitParts& parts, const std::optional<SinglePoleOpAmp>& opAmp) {
+  return CascadeTransferFunction(CascadeOf(parts), opAmp);
 }
 
 WholeFraction Whole(const TransferFunction& transfer) {
   WholeFraction whole;
   whole.denominator = MakePolynomial({1});
-  for (int i = 0; i < transfer.stageCount; ++i) {
-    const Stage& stage = transfer.stages[i];
+  for (const Stage& stage : transfer.stages) {
     whole.numeratorGain *= stage.numeratorGain;
     whole.numeratorPower += stage.numeratorPower;
     whole.denominator = whole.denominator * stage.denominator;
@@ -116,24 +151,41 @@ WholeFraction Whole(const TransferFunction& transfer) {
   return whole;
 }
 
-PassbandEdges MinusThreeDbEdges(const TransferFunction& transfer) {
-  // |H|^2 = 1/2 where P(x) = |D(jW)|^2 - 2 g^2 x^n = 0, x = W^2; P > 0
-  // below -3 dB. P(0) = 1, so the first root is a crossing upwards.
+PassbandEdges EdgesAtPowerRatio(const TransferFunction& transfer,
+                                double powerRatio) {
+  // |H|^2 = 1 / r where P(x) = |D(jW)|^2 - r g^2 x^n = 0, x = W^2; P > 0
+  // below the level. A P(0) of exactly 0 (a low-pass at the level of its
+  // own gain at DC) is a root at DC, no edge: the powers of x it holds are
+  // divided out, and the sign of what is left near 0 says where the gain
+  // starts.
   const WholeFraction whole = Whole(transfer);
   Polynomial p = SquaredMagnitudeOnImaginaryAxis(whole.denominator);
   p.coefficients[whole.numeratorPower] -=
-      2 * whole.numeratorGain * whole.numeratorGain;
+      powerRatio * whole.numeratorGain * whole.numeratorGain;
   p.Trim();
+  int zeros = 0;
+  while (zeros < p.degree && p[zeros] == 0) ++zeros;
+  if (zeros > 0) {
+    for (int i = zeros; i <= p.degree; ++i) {
+      p.coefficients[i - zeros] = p.coefficients[i];
+    }
+    p.degree -= zeros;
+  }
+  PassbandEdges edges;
+  if (p.degree == 0) return edges;
   std::array<double, Polynomial::kMaxDegree> roots{};
   const int count = PositiveRealRoots(p, roots);
-  PassbandEdges edges;
   if (count == 0) return edges;
   const double hertzPerUnit = transfer.referenceRadPerS / kTwoPi;
-  edges.lowerHz = std::sqrt(roots[0]) * hertzPerUnit;
+  if (p[0] > 0) edges.lowerHz = std::sqrt(roots[0]) * hertzPerUnit;
   if (p[p.degree] > 0) {
     edges.upperHz = std::sqrt(roots[count - 1]) * hertzPerUnit;
   }
   return edges;
+}
+
+PassbandEdges MinusThreeDbEdges(const TransferFunction& transfer) {
+  return EdgesAtPowerRatio(transfer, 2);
 }
 
 }  // namespace kelvanor

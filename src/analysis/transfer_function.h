@@ -1,11 +1,12 @@
 #pragma once
 
-#include <array>
 #include <optional>
+#include <vector>
 
 #include "analysis/circuit_parts.h"
 #include "analysis/op_amp_model.h"
 #include "analysis/polynomial.h"
+#include "analysis/section_parts.h"
 
 namespace kelvanor {
 
@@ -18,23 +19,25 @@ struct Stage {
   Polynomial denominator;
 };
 
-// The transfer function of one of the circuits from its own node equations:
-// the first-order section (C in series, R to ground, follower), the
-// unity-gain Sallen-Key section (Ca and Cb in series, Rf from the node
-// between them to the output, Rg to ground, follower), or both in cascade.
-// Each stage drives the next from an output without resistance, so the
-// whole is the product of the stages.
+// The transfer function of a cascade from its sections' own node equations
+// (the SectionKind comments draw them), one stage per section with its
+// follower. Each stage drives the next from an output without resistance,
+// so the whole is the product of the stages.
 struct TransferFunction {
-  // 1 / (R1 C1): the frequencies the stages work at lie near it, which keeps
-  // every normalised coefficient near 1 whatever the cutoff.
+  // 1 / (R C) of the first section's first resistor and capacitor: the
+  // frequencies the stages work at lie near it, which keeps every
+  // normalised coefficient near 1 whatever the cutoff.
   double referenceRadPerS = 1;
-  std::array<Stage, 2> stages{};
-  int stageCount = 0;
+  std::vector<Stage> stages;
 };
 
-// `parts` as CheckParts passes them; `opAmp` nothing for ideal op-amps.
+// `parts` as CheckCascade passes them; `opAmp` nothing for ideal op-amps.
 // Nothing when a coefficient does not come out a positive finite number
 // (parts too far apart for doubles).
+std::optional<TransferFunction> CascadeTransferFunction(
+    const CascadeParts& parts, const std::optional<SinglePoleOpAmp>& opAmp);
+
+// The same for one of the three circuits, as CheckParts passes them.
 std::optional<TransferFunction> CircuitTransferFunction(
     const CircuitParts& parts, const std::optional<SinglePoleOpAmp>& opAmp);
 
@@ -46,15 +49,22 @@ struct WholeFraction {
 };
 WholeFraction Whole(const TransferFunction& transfer);
 
-// The frequencies at which |H| crosses 1/sqrt(2) (-3 dB against the unity
-// gain of the followers), in hertz. The lower edge is the first crossing
-// upwards, the frequency ngspice's `.meas ... rise=1` finds; the upper edge
-// is the last crossing downwards and exists only where the gain falls again
-// (op-amp poles). Both missing: the gain never reaches -3 dB.
+// The frequencies at which |H| crosses a level against the unity gain of
+// the followers, in hertz. The lower edge is the first crossing, where the
+// gain starts below the level at low frequencies (a high-pass), the
+// frequency ngspice's `.meas ... rise=1` finds; the upper edge is the last
+// crossing, where the gain ends below the level (a low-pass, or a high-pass
+// with op-amp poles). Both missing: the gain never reaches the level.
+// Crossings in between (a ripple band's dips) are not edges.
 struct PassbandEdges {
   std::optional<double> lowerHz;
   std::optional<double> upperHz;
 };
+// The level as the power ratio 1 / |H|^2 it stands for: 2 for -3 dB, 1 for
+// the unity gain itself; a positive finite number.
+PassbandEdges EdgesAtPowerRatio(const TransferFunction& transfer,
+                                double powerRatio);
+// At 1/sqrt(2), -3 dB.
 PassbandEdges MinusThreeDbEdges(const TransferFunction& transfer);
 
 }  // namespace kelvanor

@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/front_end_plugins.h"
 #include "app/options.h"
 #include "cli/subcommands.h"
 #include "console/console_font.h"
@@ -18,14 +19,13 @@
 #include "frontends/headless/key_script_file.h"
 #include "frontends/headless/png_snapshot.h"
 #include "frontends/headless/transcript.h"
-#include "frontends/terminal/terminal_front_end.h"
 #include "platform/data_directory.h"
 #include "platform/stop_signal.h"
 #include "shell/main_loop.h"
 #include "values/value_files.h"
 
 #ifdef KELVANOR_HAVE_WINDOW
-#include "frontends/window/window_front_end.h"
+#include "frontends/window/display_named.h"
 #endif
 
 namespace kelvanor {
@@ -34,7 +34,7 @@ namespace {
 std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const Options& options,
                                                const Font8x16& font) {
   auto text = ReadKeyScriptFile(options.keyScriptPath);
-  if (auto* error = std::get_if<KeyScriptFileError>(&text)) {
+  if (auto* error = std::get_if<KeyScriptFileFault>(&text)) {
     EndProgram(error->exitStatus, error->message);
   }
   auto keys = KeyScript::Of(std::move(std::get<std::string>(text)));
@@ -68,15 +68,15 @@ std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const Options& options,
 }
 
 #ifdef KELVANOR_HAVE_WINDOW
-std::variant<std::unique_ptr<FrontEnd>, WindowError> OpenWindow(
+std::variant<std::unique_ptr<FrontEnd>, WindowFault> OpenWindow(
     const Options& options, const Font8x16& font) {
-  return OpenWindowFrontEnd({options.scale, options.fullscreen}, font);
+  return OpenWindowPlugin({options.scale, options.fullscreen}, font);
 }
 
 std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Options& options,
                                              const Font8x16& font) {
   auto opened = OpenWindow(options, font);
-  if (auto* error = std::get_if<WindowError>(&opened)) {
+  if (auto* error = std::get_if<WindowFault>(&opened)) {
     EndProgram(kExitFatalError,
                "kelvanor: cannot open a window: " + error->message);
   }
@@ -98,7 +98,7 @@ std::unique_ptr<FrontEnd> MakeAutomaticFrontEnd(const Options& options,
       return std::move(*window);
     }
   }
-  return MakeTerminalFrontEnd(options.terminalGraphics);
+  return OpenTerminalPlugin(options.terminalGraphics);
 }
 #else
 std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Options&, const Font8x16&) {
@@ -107,7 +107,7 @@ std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Options&, const Font8x16&) {
 
 std::unique_ptr<FrontEnd> MakeAutomaticFrontEnd(const Options& options,
                                                 const Font8x16&) {
-  return MakeTerminalFrontEnd(options.terminalGraphics);
+  return OpenTerminalPlugin(options.terminalGraphics);
 }
 #endif
 
@@ -119,7 +119,7 @@ std::unique_ptr<FrontEnd> MakeFrontEnd(const Options& options,
     case FrontEndChoice::kWindow:
       return MakeWindowFrontEnd(options, font);
     case FrontEndChoice::kTerminal:
-      return MakeTerminalFrontEnd(options.terminalGraphics);
+      return OpenTerminalPlugin(options.terminalGraphics);
     case FrontEndChoice::kAutomatic:
       break;
   }
@@ -163,8 +163,8 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const auto parsed = ParseOptions(arguments);
-  if (const auto* error = std::get_if<OptionError>(&parsed)) {
-    std::cerr << OptionErrorText(*error);
+  if (const auto* fault = std::get_if<OptionFault>(&parsed)) {
+    std::cerr << OptionFaultText(*fault);
     return kExitUsage;
   }
   const Options& options = std::get<Options>(parsed);

@@ -1,13 +1,26 @@
 #include "app/options.h"
 
+#include <CLI/CLI.hpp>
 #include <charconv>
 #include <string>
 #include <utility>
 
+#include "cli/option_parser.h"
+#include "graphics/picture.h"
+
 namespace kelvanor {
 namespace {
 
-constexpr std::string_view kTerminalGraphicsOption = "--terminal-graphics";
+// The options that take a value, each read as typed and refused in the
+// words of GNU getopt, which users of command-line programs know.
+struct ValueOptions {
+  std::string scale;
+  std::string keys;
+  std::string font;
+  std::string terminalGraphics;
+  std::string snapshots;
+  std::string transcript;
+};
 
 bool ParseTerminalGraphics(std::string_view text, TerminalGraphics& graphics) {
   constexpr std::pair<std::string_view, TerminalGraphics> kNames[] = {
@@ -28,19 +41,18 @@ bool ParseScale(std::string_view text, int& scale) {
   const auto [ptr, error] =
       std::from_chars(text.data(), text.data() + text.size(), scale);
   return error == std::errc() && ptr == text.data() + text.size() &&
-         scale >= 1 && scale <= 16;
+         scale >= 1 && scale <= kLargestScale;
 }
 
 std::string Quoted(std::string_view text) {
   return "'" + std::string(text) + "'";
 }
 
-// The wording of GNU getopt, which users of command-line programs know.
-OptionError NeedsArgument(std::string_view option) {
+OptionFault NeedsArgument(std::string_view option) {
   return {"option " + Quoted(option) + " requires an argument"};
 }
 
-OptionError NotAnOption(std::string_view argument) {
+OptionFault NotAnOption(std::string_view argument) {
   if (argument.starts_with("--")) {
     return {"unrecognized option " + Quoted(argument)};
   }
@@ -50,76 +62,100 @@ OptionError NotAnOption(std::string_view argument) {
   return {"extra operand " + Quoted(argument)};
 }
 
+// The front end the options choose: the last of --window, --terminal and
+// --keys given.
+FrontEndChoice FrontEndOf(const CLI::App& app) {
+  FrontEndChoice choice = FrontEndChoice::kAutomatic;
+  for (const CLI::Option* option : app.parse_order()) {
+    const std::string name = option->get_name();
+    if (name == "--window") choice = FrontEndChoice::kWindow;
+    if (name == "--terminal") choice = FrontEndChoice::kTerminal;
+    if (name == "--keys") choice = FrontEndChoice::kHeadless;
+  }
+  return choice;
+}
+
+std::optional<OptionFault> ReadValues(const ValueOptions& values,
+                                      Options& options) {
+  if (!values.scale.empty() && !ParseScale(values.scale, options.scale)) {
+    return OptionFault{"invalid argument " + Quoted(values.scale) +
+                       " for '--scale': a whole number from 1 to " +
+                       std::to_string(kLargestScale)};
+  }
+  if (!values.terminalGraphics.empty() &&
+      !ParseTerminalGraphics(values.terminalGraphics,
+                             options.terminalGraphics)) {
+    return OptionFault{"invalid argument " + Quoted(values.terminalGraphics) +
+                       " for '--terminal-graphics': auto, pixels or symbols"};
+  }
+  options.keyScriptPath = values.keys;
+  options.fontPath = values.font;
+  options.snapshotDirectory = values.snapshots;
+  options.transcriptPath = values.transcript;
+  const bool headless = options.frontEnd == FrontEndChoice::kHeadless;
+  if (!values.snapshots.empty() && !headless) {
+    return OptionFault{"--snapshots needs --keys"};
+  }
+  if (!values.transcript.empty() && !headless) {
+    return OptionFault{"--transcript needs --keys"};
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
-std::variant<Options, OptionError> ParseOptions(
+std::variant<Options, OptionFault> ParseOptions(
     const std::vector<std::string_view>& arguments) {
   Options options;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string_view argument = arguments[i];
-    auto value = [&]() -> std::string_view {
-      return i + 1 < arguments.size() ? arguments[++i] : std::string_view();
-    };
-    if (argument == "--help" || argument == "-h") {
-      options.showHelp = true;
-    } else if (argument == "--version") {
-      options.showVersion = true;
-    } else if (argument == "--window") {
-      options.frontEnd = FrontEndChoice::kWindow;
-    } else if (argument == "--terminal") {
-      options.frontEnd = FrontEndChoice::kTerminal;
-    } else if (argument == "--fullscreen") {
-      options.fullscreen = true;
-    } else if (argument == "--scale") {
-      const std::string_view scale = value();
-      if (scale.empty()) return NeedsArgument(argument);
-      if (!ParseScale(scale, options.scale)) {
-        return OptionError{"invalid argument " + Quoted(scale) +
-                           " for '--scale': a whole number from 1 to 16"};
+  ValueOptions values;
+  CLI::App app;
+  // Unknown arguments are left for us to name, and so is the help.
+  app.allow_extras();
+  app.set_help_flag();
+  app.add_flag("-h,--help", options.showHelp);
+  app.add_flag("--version", options.showVersion);
+  app.add_flag("--window");
+  app.add_flag("--terminal");
+  app.add_flag("--fullscreen", options.fullscreen);
+  const std::pair<const char*, std::string*> kValued[] = {
+      {"--scale", &values.scale},
+      {"--keys", &values.keys},
+      {"--font", &values.font},
+      {"--terminal-graphics", &values.terminalGraphics},
+      {"--snapshots", &values.snapshots},
+      {"--transcript", &values.transcript},
+  };
+  std::vector<std::string> valued;
+  for (const auto& [name, text] : kValued) {
+    // A value is optional to CLI11, so that a missing one is ours to word.
+    app.add_option(name, *text)
+        ->expected(0, 1)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+    valued.emplace_back(name);
+  }
+  std::vector<std::string> reversed =
+      ForCli11({arguments.begin(), arguments.end()}, valued);
+  try {
+    app.parse(reversed);
+  } catch (const CLI::ParseError& error) {
+    return OptionFault{error.what()};
+  }
+  for (const std::string& extra : app.remaining()) return NotAnOption(extra);
+  // A value option given without its value, the first in the line.
+  for (const CLI::Option* option : app.parse_order()) {
+    for (const auto& [name, text] : kValued) {
+      if (option->get_name() == name && text->empty()) {
+        return NeedsArgument(name);
       }
-    } else if (argument == "--keys") {
-      options.frontEnd = FrontEndChoice::kHeadless;
-      options.keyScriptPath = value();
-      if (options.keyScriptPath.empty()) return NeedsArgument(argument);
-    } else if (argument == "--font") {
-      options.fontPath = value();
-      if (options.fontPath.empty()) return NeedsArgument(argument);
-    } else if (argument == kTerminalGraphicsOption ||
-               argument.starts_with(std::string(kTerminalGraphicsOption) +
-                                    "=")) {
-      const std::string_view mode =
-          argument == kTerminalGraphicsOption
-              ? value()
-              : argument.substr(kTerminalGraphicsOption.size() + 1);
-      if (mode.empty()) return NeedsArgument(kTerminalGraphicsOption);
-      if (!ParseTerminalGraphics(mode, options.terminalGraphics)) {
-        return OptionError{"invalid argument " + Quoted(mode) +
-                           " for '--terminal-graphics': auto, pixels or "
-                           "symbols"};
-      }
-    } else if (argument == "--snapshots") {
-      options.snapshotDirectory = value();
-      if (options.snapshotDirectory.empty()) return NeedsArgument(argument);
-    } else if (argument == "--transcript") {
-      options.transcriptPath = value();
-      if (options.transcriptPath.empty()) return NeedsArgument(argument);
-    } else {
-      return NotAnOption(argument);
     }
   }
-  if (!options.snapshotDirectory.empty() &&
-      options.frontEnd != FrontEndChoice::kHeadless) {
-    return OptionError{"--snapshots needs --keys"};
-  }
-  if (!options.transcriptPath.empty() &&
-      options.frontEnd != FrontEndChoice::kHeadless) {
-    return OptionError{"--transcript needs --keys"};
-  }
+  options.frontEnd = FrontEndOf(app);
+  if (auto fault = ReadValues(values, options)) return *fault;
   return options;
 }
 
-std::string OptionErrorText(const OptionError& error) {
-  return "kelvanor: " + error.message +
+std::string OptionFaultText(const OptionFault& fault) {
+  return "kelvanor: " + fault.message +
          "\nTry 'kelvanor --help' for more information.\n";
 }
 
@@ -138,8 +174,9 @@ std::string UsageText() {
          "  --terminal       show the program in this terminal: at least "
          "80 x 25, and\n"
          "                   80 x 30 while a schematic is shown\n"
-         "  --scale N        window size: N times 640 x 480, N from 1 to 16 "
-         "(default:\n"
+         "  --scale N        window size: N times 640 x 480, N from 1 to " +
+         std::to_string(kLargestScale) +
+         " (default:\n"
          "                   the largest that fits the desktop)\n"
          "  --terminal-graphics=auto|pixels|symbols\n"
          "                   the schematic in the terminal as pixels (sixel, "

@@ -26,19 +26,20 @@ struct Options {
   bool showVersion = false;
 };
 
-struct OptionError {
+struct OptionFault {
   std::string message;  // one line, without the program's name
 };
 
-// Reads the program's arguments (without the program's name). Fails on an
-// unknown option or operand, an option without its value, a bad value, or
-// --snapshots without --keys.
-std::variant<Options, OptionError> ParseOptions(
+// Reads the program's arguments (without the program's name): an option's
+// value follows it as the next argument or after "=" ("--scale 2",
+// "--scale=2"). Fails on an unknown option or operand, an option without
+// its value, a bad value, or --snapshots or --transcript without --keys.
+std::variant<Options, OptionFault> ParseOptions(
     const std::vector<std::string_view>& arguments);
 
 // What the program prints to stderr on an option error, as GNU programs do:
 // the fault in one line, then where to read more.
-std::string OptionErrorText(const OptionError& error);
+std::string OptionFaultText(const OptionFault& fault);
 
 // The text of --help: every option, the keys of each screen and every exit
 // status, in lines of at most 80 characters.

@@ -7,13 +7,12 @@
 
 #include "analysis/engineering_text.h"
 #include "cli/option_parser.h"
+#include "graphics/picture.h"
 #include "notation/engineering_number.h"
 #include "notation/request_fields.h"
 
 namespace kelvanor {
 namespace {
-
-constexpr std::uint64_t kLargestScale = 16;
 
 // A format among fixed words ("text", "json", "csv").
 template <typename Format>
@@ -30,7 +29,7 @@ auto FormatReader(std::vector<std::pair<std::string_view, Format>> formats,
 }
 
 std::variant<std::uint64_t, FieldFault> ReadScale(std::string_view text) {
-  auto scale = ReadCount(text, kLargestScale);
+  auto scale = ReadCount(text, std::uint64_t{kLargestScale});
   if (std::holds_alternative<FieldFault>(scale) ||
       std::get<std::uint64_t>(scale) == 0) {
     return FieldFault{
@@ -265,8 +264,10 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
                   "write a SPICE netlist of the chosen circuit");
   const OptionSlot& bom = command.Add("--bom", "FILE", "bom.csv",
                                       "write a bill of materials as CSV");
-  const OptionSlot& scale = command.Add(
-      "--scale", "N", "2", "zoom of the PNG pictures, 1 to 16 (default 1)");
+  const OptionSlot& scale =
+      command.Add("--scale", "N", "2",
+                  "zoom of the PNG pictures, 1 to " +
+                      std::to_string(kLargestScale) + " (default 1)");
   const OptionSlot& plot =
       command.Add("--plot", "FILE", "response.svg",
                   "write the response, .png as the screen or .svg");
@@ -278,7 +279,7 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
                   "write the schematic screen with its parts list as PNG");
 
   if (auto end = command.Parse(arguments)) {
-    return EarlyEnd<DesignArguments>(*end);
+    return AsParseResult<DesignArguments>(*end);
   }
   if (!order.Given()) return command.Missing(order);
   if (!cutoff.Given()) return command.Missing(cutoff);
@@ -347,7 +348,7 @@ std::variant<BatchArguments, HelpRequested, UsageFault> ParseBatchArguments(
   const FitSlots fit = AddFitOptions(command);
   const AnalysisSlots analysis = AddAnalysisOptions(command);
   if (auto end = command.Parse(arguments))
-    return EarlyEnd<BatchArguments>(*end);
+    return AsParseResult<BatchArguments>(*end);
   if (auto fault = ReadGiven(
           command, format, parsed.format,
           FormatReader<BatchFormat>(

@@ -9,6 +9,7 @@
 
 #include "analysis/design_analysis.h"
 #include "cli/design_report.h"
+#include "console/program_end.h"
 #include "design/filter_design.h"
 
 namespace kelvanor {
@@ -73,11 +74,11 @@ std::optional<int> EndEarly(
     std::ostream& out, std::ostream& err) {
   if (const auto* help = std::get_if<HelpRequested>(&parsed)) {
     out << help->text;
-    return 0;
+    return kExitSuccess;
   }
   if (const auto* fault = std::get_if<UsageFault>(&parsed)) {
     err << fault->message << '\n';
-    return 2;
+    return kExitUsage;
   }
   return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include "cli/design_output.h"
 #include "cli/json_output.h"
 #include "cli/progress_bar.h"
+#include "console/program_end.h"
 #include "notation/batch_line.h"
 
 namespace kelvanor {
@@ -122,13 +123,14 @@ int RunBatchCommand(const std::vector<std::string>& arguments,
   if (const auto status = EndEarly(parsed, out, err)) return *status;
   const BatchArguments& batch = std::get<BatchArguments>(parsed);
   if (batch.inputPath.empty() || batch.inputPath == "-") {
-    return RunLines(in, batch, files, std::nullopt, out, err) ? 0 : 1;
+    return RunLines(in, batch, files, std::nullopt, out, err) ? kExitSuccess
+                                                              : kExitFatalError;
   }
   std::ifstream file(batch.inputPath, std::ios::binary);
   if (!file) {
     err << "kelvanor batch: cannot read " << batch.inputPath << ": "
         << std::generic_category().message(errno) << '\n';
-    return 2;
+    return kExitUsage;
   }
   return RunLines(file, batch, files, InputBytes(batch.inputPath), out, err)
              ? 0

@@ -5,6 +5,7 @@
 #include "cli/arguments.h"
 #include "cli/design_output.h"
 #include "cli/output_files.h"
+#include "console/program_end.h"
 #include "design/filter_design.h"
 
 namespace kelvanor {
@@ -18,7 +19,7 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
   const auto designed = DesignFilter(design.request, files);
   if (const auto* fault = std::get_if<DesignFault>(&designed)) {
     err << FatalReportLine(*fault) << '\n';
-    return 1;
+    return kExitFatalError;
   }
   const auto reported = ReportOf(std::get<FilterDesign>(designed), design.fit,
                                  files, design.analysis);
@@ -32,27 +33,27 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
   const auto exports = ExportFiles(report, design.exports);
   if (const auto* fault = std::get_if<ExportFault>(&exports)) {
     err << fault->message << '\n';
-    return 1;
+    return kExitFatalError;
   }
   OutputFiles outputs;
   for (const ExportFile& file : std::get<std::vector<ExportFile>>(exports)) {
     if (auto error = outputs.Stage(file.path, file.contents)) {
       err << "kelvanor design: " << *error << '\n';
-      return 1;
+      return kExitFatalError;
     }
   }
   if (auto error = outputs.Commit()) {
     err << "kelvanor design: " << *error << '\n';
-    return 1;
+    return kExitFatalError;
   }
   out << DesignOutput(report, design.format);
   // A design whose response cannot be computed came from a damaged file.
   if (const auto* fault = std::get_if<AnalysisFault>(&report.analysis)) {
     err << "kelvanor design: the response cannot be computed: " << fault->reason
         << '\n';
-    return 1;
+    return kExitFatalError;
   }
-  return 0;
+  return kExitSuccess;
 }
 
 }  // namespace kelvanor

@@ -49,13 +49,12 @@ void OptionParser::AddOperand(std::string name, std::string& text,
       ->type_name("");
 }
 
-std::vector<std::string> OptionParser::WithValuesJoined(
-    const std::vector<std::string>& arguments) const {
+std::vector<std::string> ForCli11(const std::vector<std::string>& arguments,
+                                  const std::vector<std::string>& valued) {
   std::vector<std::string> joined;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const bool takesValue = std::any_of(
-        slots_.begin(), slots_.end(),
-        [&](const OptionSlot& slot) { return slot.name == arguments[i]; });
+    const bool takesValue =
+        std::find(valued.begin(), valued.end(), arguments[i]) != valued.end();
     const bool valueFollows =
         i + 1 < arguments.size() && !arguments[i + 1].starts_with("--");
     if (takesValue && valueFollows) {
@@ -65,14 +64,14 @@ std::vector<std::string> OptionParser::WithValuesJoined(
       joined.push_back(arguments[i]);
     }
   }
-  return joined;
+  return {joined.rbegin(), joined.rend()};
 }
 
 std::optional<std::variant<HelpRequested, UsageFault>> OptionParser::Parse(
     const std::vector<std::string>& arguments) {
-  // CLI11 takes the arguments last first.
-  const std::vector<std::string> joined = WithValuesJoined(arguments);
-  std::vector<std::string> reversed(joined.rbegin(), joined.rend());
+  std::vector<std::string> valued;
+  for (const OptionSlot& slot : slots_) valued.push_back(slot.name);
+  std::vector<std::string> reversed = ForCli11(arguments, valued);
   try {
     app_->parse(reversed);
   } catch (const CLI::CallForHelp&) {

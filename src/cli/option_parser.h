@@ -57,18 +57,19 @@ class OptionParser {
   UsageFault Refused(const OptionSlot& slot, const FieldFault& fault) const;
 
  private:
-  // Each option followed by a value that starts with one dash or none given
-  // as one "--cutoff=-inf", so that CLI11 takes "-inf" or "-1k" as the
-  // value and not as short options; an option followed by "--..." keeps
-  // its value missing.
-  std::vector<std::string> WithValuesJoined(
-      const std::vector<std::string>& arguments) const;
-
   std::string prefix_;
   std::string helpHint_;
   std::unique_ptr<CLI::App> app_;
   std::list<OptionSlot> slots_;  // stable addresses for CLI11
 };
+
+// The arguments with each of the options `valued` (those that take a value)
+// that is followed by a value starting with one dash or none given as one
+// "--cutoff=-inf", so that CLI11 takes "-inf" or "-1k" as the value and not
+// as short options; an option followed by "--..." keeps its value missing.
+// Returned last first, as CLI11 takes them.
+std::vector<std::string> ForCli11(const std::vector<std::string>& arguments,
+                                  const std::vector<std::string>& valued);
 
 // Reads a given option's text into `value` with `reader`, which returns the
 // value or a FieldFault; the usage fault when it is refused.
@@ -86,9 +87,9 @@ std::optional<UsageFault> ReadGiven(const OptionParser& parser,
 }
 
 // The help or the fault that Parse gave, as the result of a subcommand's
-// parse.
+// parse (which EndEarly then ends the command with).
 template <typename Parsed>
-std::variant<Parsed, HelpRequested, UsageFault> EarlyEnd(
+std::variant<Parsed, HelpRequested, UsageFault> AsParseResult(
     const std::variant<HelpRequested, UsageFault>& end) {
   if (const auto* help = std::get_if<HelpRequested>(&end)) return *help;
   return std::get<UsageFault>(end);

@@ -4,6 +4,7 @@
 
 #include "cli/batch_command.h"
 #include "cli/design_command.h"
+#include "console/program_end.h"
 
 namespace kelvanor {
 
@@ -25,7 +26,7 @@ int RunSubcommand(const std::vector<std::string>& arguments,
   // result.
   if (!std::cout.flush()) {
     std::cerr << "kelvanor " << name << ": cannot write standard output\n";
-    return 1;
+    return kExitFatalError;
   }
   return status;
 }

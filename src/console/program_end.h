@@ -4,8 +4,10 @@
 
 namespace kelvanor {
 
-// Exit statuses of the program.
-inline constexpr int kExitQuit = 0;
+// Exit statuses of the program: the screens' and the subcommands' alike.
+inline constexpr int kExitQuit = 0;     // the screens: the user quit
+inline constexpr int kExitSuccess = 0;  // a subcommand did its work
+// The screens' fatal error report, a subcommand that failed at run time.
 inline constexpr int kExitFatalError = 1;
 inline constexpr int kExitUsage = 2;
 inline constexpr int kExitEndOfInput = 3;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <initializer_list>
 #include <numbers>
 #include <span>
 #include <string_view>
 
 #include "analysis/circuit_response.h"
 #include "analysis/engineering_text.h"
+#include "analysis/step_response.h"
 
 namespace kelvanor {
 
@@ -109,12 +112,80 @@ std::string OpAmpSubcircuit(const std::optional<SinglePoleOpAmp>& opAmp) {
 }
 
 // Two lines, one per simulator: ngspice knows vdb(), LTspice mag().
-std::string MinusThreeDbMeasure(std::string_view name, std::string_view node,
-                                std::string_view crossing) {
+std::string LevelMeasure(std::string_view name, std::string_view node,
+                         std::string_view crossing, std::string_view decibels,
+                         std::string_view magnitude) {
   const std::string tail = " " + std::string(crossing) + "\n";
   return ".meas ac " + std::string(name) + " when vdb(" + std::string(node) +
-         ")=-3.01029996" + tail + ".meas ac " + std::string(name) +
-         "_lt when mag(V(" + std::string(node) + "))=0.707106781" + tail;
+         ")=" + std::string(decibels) + tail + ".meas ac " + std::string(name) +
+         "_lt when mag(V(" + std::string(node) +
+         "))=" + std::string(magnitude) + tail;
+}
+
+std::string MinusThreeDbMeasure(std::string_view name, std::string_view node,
+                                std::string_view crossing) {
+  return LevelMeasure(name, node, crossing, "-3.01029996", "0.707106781");
+}
+
+std::string SupplyAndSource(std::string_view input, std::string_view source) {
+  return "VSIG " + std::string(input) + " 0 " + std::string(source) +
+         "\nVPOS Vcc 0 15\nVNEG Vee 0 -15\n";
+}
+
+std::string AcSweep(double f3dbHz, const std::optional<SinglePoleOpAmp>& opAmp,
+                    std::string_view output) {
+  const double topHz =
+      opAmp ? std::max(f3dbHz, opAmp->gainBandwidthHz) : f3dbHz;
+  // ngspice keeps no vector for a .meas on vdb() alone.
+  return ".save V(" + std::string(output) + ")\n.ac dec 1000 " +
+         SpiceNumber(f3dbHz / 100, 3) + " " + SpiceNumber(topHz * 100, 3) +
+         "\n";
+}
+
+std::string Line(std::initializer_list<std::string_view> fields) {
+  std::string line;
+  for (std::string_view field : fields) {
+    line += (line.empty() ? "" : " ") + std::string(field);
+  }
+  return line + "\n";
+}
+
+// One section's parts and op-amp between `in` and `out`, its own nodes
+// numbered `n`.
+std::string SectionLines(const SectionParts& section,
+                         const SectionPartNames& names, std::string_view in,
+                         std::string_view out, const std::string& n) {
+  const std::string plus = "plus" + n;
+  const std::string minus = "minus" + n;
+  const std::string mid = "mid" + n;
+  const auto& r = section.resistorsOhms;
+  const auto& c = section.capacitorsFarads;
+  std::string text;
+  switch (section.kind) {
+    case SectionKind::kFirstOrderHighPass:
+      text += Line({names.capacitors[0], in, plus, SpiceNumber(c[0])});
+      text += Line({names.resistors[0], plus, "0", SpiceNumber(r[0])});
+      break;
+    case SectionKind::kFirstOrderLowPass:
+      text += Line({names.resistors[0], in, plus, SpiceNumber(r[0])});
+      text += Line({names.capacitors[0], plus, "0", SpiceNumber(c[0])});
+      break;
+    case SectionKind::kSallenKeyHighPass:
+      text += Line({names.capacitors[0], in, mid, SpiceNumber(c[0])});
+      text += Line({names.capacitors[1], mid, plus, SpiceNumber(c[1])});
+      text += Line({names.resistors[0], mid, out, SpiceNumber(r[0])});
+      text += Line({names.resistors[1], plus, "0", SpiceNumber(r[1])});
+      break;
+    case SectionKind::kSallenKeyLowPass:
+      text += Line({names.resistors[0], in, mid, SpiceNumber(r[0])});
+      text += Line({names.resistors[1], mid, plus, SpiceNumber(r[1])});
+      text += Line({names.capacitors[0], mid, out, SpiceNumber(c[0])});
+      text += Line({names.capacitors[1], plus, "0", SpiceNumber(c[1])});
+      break;
+  }
+  text += Line({names.feedback, out, minus, SpiceNumber(section.feedbackOhms)});
+  text += Line({"X" + names.opAmp, plus, minus, "Vcc", "Vee", out, "OPAMP"});
+  return text;
 }
 
 }  // namespace
@@ -137,14 +208,11 @@ std::variant<std::string, AnalysisFault> SpiceNetlist(
     if (const auto* fault = std::get_if<AnalysisFault>(&limited)) return *fault;
   }
   const double f3dbHz = *std::get<CircuitResponse>(ideal).Edges().lowerHz;
-  const double topHz =
-      opAmp ? std::max(f3dbHz, opAmp->gainBandwidthHz) : f3dbHz;
 
   const Netlist netlist = NetlistOf(parts.order);
   std::string text = std::string(netlist.title) + "\n";
   text += "* Parts and terminals as the schematic draws them.\n";
-  text += "VSIG " + std::string(netlist.input) + " 0 AC 1\n";
-  text += "VPOS Vcc 0 15\nVNEG Vee 0 -15\n";
+  text += SupplyAndSource(netlist.input, "AC 1");
   for (const TwoTerminalPart& part : netlist.parts) {
     text += PartName(part.index) + " " + std::string(part.from) + " " +
             std::string(part.to) + " " +
@@ -156,16 +224,79 @@ std::variant<std::string, AnalysisFault> SpiceNetlist(
             " OPAMP\n";
   }
   text += OpAmpSubcircuit(opAmp);
-  // ngspice keeps no vector for a .meas on vdb() alone.
-  text += ".save V(" + std::string(netlist.output) + ")\n";
-  text += ".ac dec 1000 " + SpiceNumber(f3dbHz / 100, 3) + " " +
-          SpiceNumber(topHz * 100, 3) + "\n";
+  text += AcSweep(f3dbHz, opAmp, netlist.output);
   text +=
       "* -3 dB against the followers' unity gain: ngspice's form, then "
       "LTspice's.\n";
   text += MinusThreeDbMeasure("f3db", netlist.output, "rise=1");
   if (opAmp)
     text += MinusThreeDbMeasure("upper_f3db", netlist.output, "fall=last");
+  return text + ".end\n";
+}
+
+std::variant<std::string, AnalysisFault> CascadeSpiceNetlist(
+    const CascadeNetlistRequest& request) {
+  const CascadeParts& parts = request.parts;
+  const auto ideal = AnalyseCascade(parts, std::nullopt, "chosen");
+  if (const auto* fault = std::get_if<AnalysisFault>(&ideal)) return *fault;
+  if (request.opAmp) {
+    const auto limited = AnalyseCascade(parts, request.opAmp, "chosen");
+    if (const auto* fault = std::get_if<AnalysisFault>(&limited)) return *fault;
+  }
+  const double ratio = request.cutoffPowerRatio;
+  if (!(ratio > 0) || !std::isfinite(ratio)) {
+    return AnalysisFault{
+        "the gain that defines the cutoff is not a positive finite number"};
+  }
+  const auto& response = std::get<CircuitResponse>(ideal);
+  const bool highPass = IsHighPass(parts.front().kind);
+  const auto f3db =
+      highPass ? response.Edges().lowerHz : response.Edges().upperHz;
+  const auto step = StepResponseOf(response.Transfer());
+  if (!f3db || !step) {
+    return AnalysisFault{"the response of the chosen parts cannot be computed"};
+  }
+
+  std::string text = request.title + "\n";
+  text += "* Parts and terminals as the schematic draws them.\n";
+  const double riseS = 1e-4 / *f3db;
+  text += SupplyAndSource("in", request.step
+                                    ? "PWL(0 0 " + SpiceNumber(riseS, 3) + " 1)"
+                                    : std::string("AC 1"));
+  const std::vector<SectionPartNames> names = PartNames(parts);
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const std::string n = std::to_string(i + 1);
+    const std::string in = i == 0 ? "in" : "out" + std::to_string(i);
+    const std::string out = i + 1 == parts.size() ? "out" : "out" + n;
+    text += SectionLines(parts[i], names[i], in, out, n);
+  }
+  text += OpAmpSubcircuit(request.opAmp);
+  if (request.step) {
+    const double durationS = step->timesS.back();
+    text +=
+        "* The step: its " + std::string(highPass ? "trough" : "peak") + ".\n";
+    text += ".tran " + SpiceNumber(durationS / 20000, 3) + " " +
+            SpiceNumber(durationS, 3) + " 0 " +
+            SpiceNumber(durationS / 20000, 3) + "\n";
+    text += highPass ? ".meas tran trough min V(out)\n"
+                     : ".meas tran peak max V(out)\n";
+    return text + ".end\n";
+  }
+  text += AcSweep(*f3db, request.opAmp, "out");
+  const std::string_view crossing = highPass ? "rise=1" : "fall=last";
+  text +=
+      "* -3 dB against the followers' unity gain: ngspice's form, then "
+      "LTspice's.\n";
+  text += MinusThreeDbMeasure("f3db", "out", crossing);
+  if (request.opAmp && highPass) {
+    text += MinusThreeDbMeasure("upper_f3db", "out", "fall=last");
+  }
+  if (ratio != 2) {
+    text += "* The cutoff's own level.\n";
+    text += LevelMeasure("cutoff", "out", crossing,
+                         SpiceNumber(-10 * std::log10(ratio), 9),
+                         SpiceNumber(1 / std::sqrt(ratio), 9));
+  }
   return text + ".end\n";
 }
 

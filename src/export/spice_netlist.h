@@ -7,6 +7,7 @@
 #include "analysis/analysis_fault.h"
 #include "analysis/circuit_parts.h"
 #include "analysis/op_amp_model.h"
+#include "analysis/section_parts.h"
 
 namespace kelvanor {
 
@@ -33,6 +34,39 @@ namespace kelvanor {
 // A fault when the parts, or the op-amp's figures, cannot be analysed.
 std::variant<std::string, AnalysisFault> SpiceNetlist(
     const CircuitParts& parts, const std::optional<SinglePoleOpAmp>& opAmp);
+
+// A cascade's netlist as its schematic names it: R1.., C1.., XIC1.. in
+// signal order (PartNames); the terminals in and out; each section's nodes
+// plus<n> and minus<n> (its op-amp's inputs), mid<n> (between its two
+// series parts) and out<n> (its output; the last one is out). The supply
+// and the OPAMP subcircuit are those of SpiceNetlist.
+//
+// The response (`step` false): a 1 V AC source and an `.ac` sweep from a
+// hundredth of the -3 dB point to a hundred times it (and the op-amp's
+// gain-bandwidth), 1000 points a decade, with the `.meas` lines f3db (the
+// first crossing upwards of a high-pass, the last downwards of a low-pass)
+// and, with an op-amp and a high-pass, upper_f3db; for a cutoff defined at
+// another level than -3 dB, `cutoff` at that level the same way. Each comes
+// in ngspice's form and in LTspice's (suffix _lt) as for SpiceNetlist.
+//
+// The step (`step` true; ngspice runs one kind of analysis per netlist
+// whose measurements it all reports): a 1 V step rising in a ten-thousandth
+// of the -3 dB point's period, a `.tran` run for the time the analysis's
+// step response takes, and `peak` (a low-pass) or `trough` (a high-pass),
+// the output's largest or smallest value.
+//
+// A fault when the parts, or the op-amp's figures, cannot be analysed, or
+// the cutoff's power ratio (1 / |H|^2, 2 for -3 dB) is not a positive
+// finite number.
+struct CascadeNetlistRequest {
+  std::string title;  // the first line, for example "kelvanor 6th-order ..."
+  CascadeParts parts;
+  std::optional<SinglePoleOpAmp> opAmp;
+  double cutoffPowerRatio = 2;
+  bool step = false;
+};
+std::variant<std::string, AnalysisFault> CascadeSpiceNetlist(
+    const CascadeNetlistRequest& request);
 
 // A value in SPICE's form: "1.8k", "82n", "2.2Meg", "500m", with every
 // digit of its shortest text (significantDigits 0, see ToEngineering) or

@@ -5,6 +5,10 @@
 
 namespace kelvanor {
 
+// The largest whole-number zoom of the screen's pictures, in the window and
+// in the files the command line writes.
+inline constexpr int kLargestScale = 16;
+
 // A picture of PC palette indices (see graphics/palette.h), row major: the
 // screens' framebuffer, the text screen as a monitor shows it, an exported
 // picture.

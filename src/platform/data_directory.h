@@ -9,4 +9,9 @@ namespace kelvanor {
 // installation alike.
 std::filesystem::path ProgramDataDirectory();
 
+// The directory of the program's front-end plugins, beside the same bin
+// directory: lib/kelvanor/frontends, or lib/<architecture>/kelvanor/frontends
+// as it is built.
+std::filesystem::path ProgramPluginDirectory();
+
 }  // namespace kelvanor

@@ -236,16 +236,16 @@ std::variant<std::vector<SectionTarget>, SynthesisFault> SectionTargets(
   return targets;
 }
 
-double CutoffGain(const FilterShape& shape) {
+double CutoffPowerRatio(const FilterShape& shape) {
   switch (shape.family) {
     case FilterFamily::kButterworth:
     case FilterFamily::kBessel:
-      return std::numbers::sqrt2 / 2;
+      return 2;
     case FilterFamily::kLinkwitzRiley:
-      return 0.5;
+      return 4;
     case FilterFamily::kChebyshev:
       if (shape.order % 2 == 0) return 1;
-      return 1 / std::sqrt(1 + RippleFactorSquared(shape.rippleDb.value_or(0)));
+      return 1 + RippleFactorSquared(shape.rippleDb.value_or(0));
   }
   return 0;
 }

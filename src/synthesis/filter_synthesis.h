@@ -73,11 +73,12 @@ std::variant<std::vector<SectionTarget>, SynthesisFault> SectionTargets(
     const FilterShape& shape, FilterKind kind, double cutoffHz);
 
 // The gain of the family's ideal response at its cutoff, against the unity
-// gain of the sections: 1/sqrt(2) for Butterworth and Bessel, 1/2 for
-// Linkwitz-Riley; for Chebyshev 1/sqrt(1 + e^2), e^2 = 10^(ripple/10) - 1,
-// at an odd order and 1 at an even one, whose sections raise the ripple
-// band above the unity gain. For a shape that CheckShape passes.
-double CutoffGain(const FilterShape& shape);
+// gain of the sections, as the power ratio 1 / |H|^2 it stands for: 2
+// (-3 dB) for Butterworth and Bessel, 4 (-6 dB) for Linkwitz-Riley; for
+// Chebyshev 1 + e^2, e^2 = 10^(ripple/10) - 1, at an odd order and 1 at an
+// even one, whose sections raise the ripple band above the unity gain. For
+// a shape that CheckShape passes.
+double CutoffPowerRatio(const FilterShape& shape);
 
 // The names the command line and the exports use: "butterworth", "bessel",
 // "chebyshev", "linkwitz-riley"; "highpass", "lowpass".

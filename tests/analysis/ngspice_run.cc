@@ -23,6 +23,9 @@ SimulatorRun ReadLog(const std::filesystem::path& log) {
     if (name.empty() || (fields >> more)) continue;
     std::string value = line.substr(equals + 1);
     value.erase(0, value.find_first_not_of(' '));
+    // A max, min or .tran measurement goes on with where it was found:
+    // "peak = 1.04e+00 at= 2.3e-03".
+    value = value.substr(0, value.find_first_of(" \t"));
     double number = 0;
     const auto [end, error] =
         std::from_chars(value.data(), value.data() + value.size(), number);

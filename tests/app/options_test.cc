@@ -29,6 +29,11 @@ TEST(OptionsTest, ChooseTheFrontEnd) {
             "t.txt");
   const Options window = Parsed({"--window", "--scale", "2", "--fullscreen"});
   EXPECT_EQ(window.scale, 2);
+  EXPECT_EQ(Parsed({"--scale=16"}).scale, 16);
+  EXPECT_EQ(Parsed({"--scale=2", "--scale", "3"}).scale, 3);
+  EXPECT_EQ(Parsed({"--keys", "-", "--window"}).frontEnd,
+            FrontEndChoice::kWindow);
+  EXPECT_EQ(Parsed({"--keys", "-"}).keyScriptPath, "-");
   EXPECT_TRUE(window.fullscreen);
   EXPECT_EQ(Parsed({"--font", "f.psf"}).fontPath, "f.psf");
   EXPECT_EQ(Parsed({}).terminalGraphics, TerminalGraphics::kAuto);
@@ -60,6 +65,12 @@ TEST(OptionsTest, RefusesUnknownOptionsAndBadValues) {
        "invalid argument '2x' for '--scale': a whole number from 1 to 16"},
       {{"--scale", "17"},
        "invalid argument '17' for '--scale': a whole number from 1 to 16"},
+      {{"--scale=17"},
+       "invalid argument '17' for '--scale': a whole number from 1 to 16"},
+      {{"--scale="}, "option '--scale' requires an argument"},
+      {{"--keys", "k", "--transcript"},
+       "option '--transcript' requires an argument"},
+      {{"--terminal", "--transcript", "t"}, "--transcript needs --keys"},
       {{"--keys"}, "option '--keys' requires an argument"},
       {{"--font"}, "option '--font' requires an argument"},
       {{"--keys", "k", "--snapshots"},
@@ -76,14 +87,14 @@ TEST(OptionsTest, RefusesUnknownOptionsAndBadValues) {
   };
   for (const auto& testCase : kCases) {
     const auto result = ParseOptions(testCase.arguments);
-    ASSERT_TRUE(std::holds_alternative<OptionError>(result))
+    ASSERT_TRUE(std::holds_alternative<OptionFault>(result))
         << testCase.message;
-    EXPECT_EQ(std::get<OptionError>(result).message, testCase.message);
+    EXPECT_EQ(std::get<OptionFault>(result).message, testCase.message);
   }
 }
 
-TEST(OptionsTest, AnOptionErrorIsOneLineAndWhereToReadMore) {
-  EXPECT_EQ(OptionErrorText({"unrecognized option '--foo'"}),
+TEST(OptionsTest, AnOptionFaultIsOneLineAndWhereToReadMore) {
+  EXPECT_EQ(OptionFaultText({"unrecognized option '--foo'"}),
             "kelvanor: unrecognized option '--foo'\n"
             "Try 'kelvanor --help' for more information.\n");
 }

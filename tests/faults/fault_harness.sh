@@ -9,10 +9,12 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../tmux_harness.sh"
 
 shipped_data="$(dirname "$binary")/../share/kelvanor"
-readonly shipped_data
+shipped_plugins="$(dirname "$binary")/../lib"
+readonly shipped_data shipped_plugins
 
-# An installation of its own: the program in bin/, a copy of the shipped
-# data in share/kelvanor/, which the case may then break.
+# An installation of its own: the program in bin/, its front-end plugins in
+# lib/, a copy of the shipped data in share/kelvanor/, which the case may
+# then break.
 make_tree() {
   local tree="$work/tree-$1"
   mkdir -p "$tree/bin" "$tree/share"
@@ -21,6 +23,8 @@ make_tree() {
   ln "$binary" "$tree/bin/kelvanor" 2>/dev/null ||
     cp "$binary" "$tree/bin/kelvanor"
   cp -r "$shipped_data" "$tree/share/kelvanor"
+  cp -rl "$shipped_plugins" "$tree/lib" 2>/dev/null ||
+    cp -r "$shipped_plugins" "$tree/lib"
   echo "$tree"
 }
 

@@ -45,6 +45,44 @@ status=$?
   fail "--version prints '$(cat "$work/version")'"
 grep -q "^License MIT" "$work/version" || fail "--version names no licence"
 
+echo "== a command line loads no front end's libraries"
+# The shared objects the dynamic loader maps for one run (LD_DEBUG=files).
+loaded_objects() {
+  LD_DEBUG=files "$prefix/bin/kelvanor" "$@" 2>&1 >/dev/null </dev/null |
+    sed -nE 's/.*file=([^ ]+) +\[0\].*/\1/p' | sort -u
+}
+readonly front_end_libraries='SDL|asound|pulse|X11|wayland|chafa|glib|ncurses|tinfo'
+for command in "--version" "--help" "design --order 3 --cutoff 1k --trials 0"; do
+  # shellcheck disable=SC2086 # the command's words
+  objects=$(loaded_objects $command)
+  [ -n "$objects" ] || fail "$command: LD_DEBUG showed no object loaded"
+  grep -E "$front_end_libraries|/kelvanor/" <<<"$objects" &&
+    fail "$command loads a front end's library"
+done
+# lib/kelvanor/frontends, or lib/<architecture>/kelvanor/frontends.
+plugins=$(dirname "$(find "$prefix/lib" -path '*/kelvanor/frontends/terminal.so' | head -n 1)")
+for plugin in terminal.so $([ "$window_built" = OFF ] || echo window.so); do
+  [ -s "$plugins/$plugin" ] || fail "not installed: the plugin $plugin"
+done
+
+echo "== a front end whose plugin is missing"
+mv "$plugins" "$work/plugins-away"
+"$prefix/bin/kelvanor" --terminal </dev/null >/dev/null 2>"$work/terminal.err"
+status=$?
+[ "$status" = 1 ] || fail "--terminal without its plugin: status $status"
+grep -qx "kelvanor: cannot open the terminal: $plugins/terminal.so: cannot open shared object file: No such file or directory" \
+  "$work/terminal.err" || fail "--terminal without its plugin: $(cat "$work/terminal.err")"
+if [ "$window_built" = ON ]; then
+  DISPLAY=:0 "$prefix/bin/kelvanor" --window </dev/null >/dev/null 2>"$work/window.err"
+  status=$?
+  [ "$status" = 1 ] || fail "--window without its plugin: status $status"
+  grep -qx "kelvanor: cannot open a window: $plugins/window.so: cannot open shared object file: No such file or directory" \
+    "$work/window.err" || fail "--window without its plugin: $(cat "$work/window.err")"
+fi
+"$prefix/bin/kelvanor" design --order 1 --cutoff 1k --trials 0 >/dev/null ||
+  fail "a design without the plugins failed"
+mv "$work/plugins-away" "$plugins"
+
 echo "== the manual page"
 if command -v man >/dev/null; then
   warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l \
@@ -91,7 +129,8 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
     >"$work/cpack.log" 2>&1; then
     deb=$(find "$work/package" -maxdepth 1 -name 'kelvanor_*.deb' | head -n 1)
     depends=$(dpkg-deb -f "$deb" Depends)
-    expected=(libncursesw6 libc6 console-setup-linux)
+    # The plugins' libraries too: dpkg-shlibdeps reads them as well.
+    expected=(libncursesw6 libchafa0 libc6 console-setup-linux)
     [ "$window_built" = OFF ] || expected+=(libsdl2-2.0-0 libasound2)
     for package in "${expected[@]}"; do
       [[ "$depends" == *"$package"* ]] || fail "package does not depend on $package: $depends"
@@ -100,8 +139,8 @@ if command -v dpkg-deb >/dev/null && command -v dpkg-shlibdeps >/dev/null; then
     [[ "$maintainer" =~ ^[^\<]+\ \<[^@\>]+@[^@\>]+\>$ ]] ||
       fail "package maintainer is no name and address: $maintainer"
     dpkg-deb -c "$deb" >"$work/contents"
-    for file in bin/kelvanor share/kelvanor/CAPTRARY.DAT \
-      share/man/man1/kelvanor.1.gz share/applications/kelvanor.desktop \
+    for file in bin/kelvanor "lib/.*kelvanor/frontends/terminal.so" \
+      share/kelvanor/CAPTRARY.DAT share/man/man1/kelvanor.1.gz share/applications/kelvanor.desktop \
       share/doc/kelvanor/copyright share/doc/kelvanor/changelog.gz; do
       grep -q "\./usr/$file\$" "$work/contents" || fail "package lacks /usr/$file"
     done

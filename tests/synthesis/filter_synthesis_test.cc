@@ -130,7 +130,7 @@ TEST(FilterSynthesis, TheCascadeHasTheFamilysGainAtTheCutoff) {
           SectionTargets(shape, kind, 50e3));
       std::complex<double> gain = 1;
       for (const auto& target : targets) gain *= TargetGain(target, 50e3);
-      EXPECT_NEAR(std::abs(gain), CutoffGain(shape), 1e-12)
+      EXPECT_NEAR(std::abs(gain), 1 / std::sqrt(CutoffPowerRatio(shape)), 1e-12)
           << FamilyName(shape.family) << " " << shape.order << " "
           << KindName(kind);
     }

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
 
-KeyScriptFileError CannotRead(const std::string& path, int error) {
+KeyScriptFileFault CannotRead(const std::string& path, int error) {
   return {
       "kelvanor: cannot read key script " + path + ": " + std::strerror(error),
       kExitUsage};
@@ -39,14 +39,14 @@ class OpenFile {
 
 }  // namespace
 
-std::variant<std::string, KeyScriptFileError> ReadKeyScriptFile(
+std::variant<std::string, KeyScriptFileFault> ReadKeyScriptFile(
     const std::string& path, std::size_t capBytes) {
   const OpenFile file(path);
   if (file.fd() < 0) return CannotRead(path, errno);
   struct stat status {};
   if (fstat(file.fd(), &status) != 0) return CannotRead(path, errno);
   if (S_ISDIR(status.st_mode)) return CannotRead(path, EISDIR);
-  const auto tooLarge = KeyScriptFileError{
+  const auto tooLarge = KeyScriptFileFault{
       "kelvanor: the key script " + path + " is larger than " +
           std::to_string(capBytes / (1024 * 1024)) + " MiB",
       kExitUsage};
@@ -62,7 +62,7 @@ std::variant<std::string, KeyScriptFileError> ReadKeyScriptFile(
     const ssize_t count = read(file.fd(), chunk, sizeof chunk);
     if (count < 0 && errno == EINTR) {
       const int signal = PendingStopSignal();
-      if (signal != 0) return KeyScriptFileError{{}, kExitSignalBase + signal};
+      if (signal != 0) return KeyScriptFileFault{{}, kExitSignalBase + signal};
       continue;
     }
     if (count < 0) return CannotRead(path, errno);

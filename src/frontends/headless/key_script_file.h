@@ -10,7 +10,7 @@ namespace kelvanor {
 // script of endless bytes (/dev/zero) is refused at once.
 inline constexpr std::size_t kKeyScriptCapBytes = 4 * 1024 * 1024;
 
-struct KeyScriptFileError {
+struct KeyScriptFileFault {
   std::string message;  // one line for standard error, or none
   int exitStatus = 0;   // how the program ends for it
 };
@@ -19,7 +19,7 @@ struct KeyScriptFileError {
 // Fails with the reason and the usage status when the file cannot be opened
 // or read (a directory, say) or holds more than `capBytes` bytes, and with
 // 128 + n when stop signal n came while a pipe was read.
-std::variant<std::string, KeyScriptFileError> ReadKeyScriptFile(
+std::variant<std::string, KeyScriptFileFault> ReadKeyScriptFile(
     const std::string& path, std::size_t capBytes = kKeyScriptCapBytes);
 
 }  // namespace kelvanor

@@ -15,3 +15,9 @@ std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(
     TerminalGraphics graphics = TerminalGraphics::kAuto);
 
 }  // namespace kelvanor
+
+// The terminal plugin's entry (terminal.so): MakeTerminalFrontEnd's front
+// end, owned by the caller. It fails as MakeTerminalFrontEnd does, by
+// throwing ProgramEnd.
+extern "C" kelvanor::FrontEnd* KelvanorOpenTerminal(
+    kelvanor::TerminalGraphics graphics);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "frontends/window/cursor_blink.h"
+#include "frontends/window/display_named.h"
 #include "frontends/window/frame_layout.h"
 #include "frontends/window/frame_pixels.h"
 #include "frontends/window/key_decoding.h"
@@ -35,21 +36,6 @@ struct SdlDeleter {
 };
 using WindowPointer = std::unique_ptr<SDL_Window, SdlDeleter>;
 using SurfacePointer = std::unique_ptr<SDL_Surface, SdlDeleter>;
-
-bool Named(const char* variable) {
-  const char* value = std::getenv(variable);
-  return value != nullptr && *value != '\0';
-}
-
-// SDL's drivers for the displays that the environment names: a window on a
-// desktop, never the whole console through KMS/DRM.
-std::string DesktopVideoDrivers() {
-  std::string drivers = Named("DISPLAY") ? "x11" : "";
-  if (Named("WAYLAND_DISPLAY")) {
-    drivers += drivers.empty() ? "wayland" : ",wayland";
-  }
-  return drivers;
-}
 
 // Keeps SDL's video subsystem up for as long as the window lives.
 class SdlVideo {
@@ -354,22 +340,20 @@ void WindowFrontEnd::DrawCursorCell(const ScreenModel& screen,
 
 }  // namespace
 
-bool DisplayNamed() { return !DesktopVideoDrivers().empty(); }
-
-std::variant<std::unique_ptr<FrontEnd>, WindowError> OpenWindowFrontEnd(
+std::variant<std::unique_ptr<FrontEnd>, WindowFault> OpenWindowFrontEnd(
     const WindowOptions& options, const Font8x16& font) {
-  if (!DisplayNamed() && !Named("SDL_VIDEODRIVER")) {
-    return WindowError{"neither DISPLAY nor WAYLAND_DISPLAY names a display"};
+  if (!DisplayNamed() && !VariableSet("SDL_VIDEODRIVER")) {
+    return WindowFault{"neither DISPLAY nor WAYLAND_DISPLAY names a display"};
   }
   auto video = std::make_unique<SdlVideo>();
-  if (!video->started()) return WindowError{SDL_GetError()};
+  if (!video->started()) return WindowFault{SDL_GetError()};
   const WindowSize size = FirstWindowSize(options);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   WindowPointer window(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, size.width,
                                         size.height, flags));
-  if (!window) return WindowError{SDL_GetError()};
+  if (!window) return WindowFault{SDL_GetError()};
   SetIcon(window.get());
   // SDL draws on displays of 15 bits and more; it has no surface for an
   // 8-bit one, where the window would stay one flat colour, so Xlib draws
@@ -378,7 +362,7 @@ std::variant<std::unique_ptr<FrontEnd>, WindowError> OpenWindowFrontEnd(
   if (SDL_GetWindowSurface(window.get()) == nullptr) {
     x11Picture = MakeX11Picture(window.get());
     if (!x11Picture) {
-      return WindowError{
+      return WindowFault{
           std::string("this display's colours cannot be drawn (") +
           SDL_GetError() + "); a display of 16 or 24 bits is needed"};
     }

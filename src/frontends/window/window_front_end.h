@@ -14,16 +14,19 @@ struct WindowOptions {
   bool fullscreen = false;
 };
 
-struct WindowError {
+struct WindowFault {
   std::string message;
 };
 
-// True when the environment names an X11 or a Wayland display.
-bool DisplayNamed();
-
 // The SDL2 window front end. `font` draws the text screen and must outlive
 // the front end; the window closes when the front end is destroyed.
-std::variant<std::unique_ptr<FrontEnd>, WindowError> OpenWindowFrontEnd(
+std::variant<std::unique_ptr<FrontEnd>, WindowFault> OpenWindowFrontEnd(
     const WindowOptions& options, const Font8x16& font);
 
 }  // namespace kelvanor
+
+// The window plugin's entry (window.so): OpenWindowFrontEnd's front end,
+// owned by the caller, or null with the reason in `error`.
+extern "C" kelvanor::FrontEnd* KelvanorOpenWindow(
+    const kelvanor::WindowOptions& options, const kelvanor::Font8x16& font,
+    std::string& error);

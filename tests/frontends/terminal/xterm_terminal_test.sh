@@ -8,6 +8,10 @@
 # terminal and open no window.
 # Usage: xterm_terminal_test.sh KELVANOR PICTURE_CHECK
 set -u
+# xterm writes its screen out, and grep reads it, in UTF-8 whatever locale
+# the suite runs in (none at all on a fresh machine); each case sets the
+# program's own.
+export LC_ALL=C.UTF-8
 
 readonly binary=$1 check=$2
 for tool in Xvfb xterm xdotool xwd; do

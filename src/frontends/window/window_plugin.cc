@@ -1,0 +1,14 @@
+#include <utility>
+
+#include "frontends/window/window_front_end.h"
+
+extern "C" kelvanor::FrontEnd* KelvanorOpenWindow(
+    const kelvanor::WindowOptions& options, const kelvanor::Font8x16& font,
+    std::string& error) {
+  auto opened = kelvanor::OpenWindowFrontEnd(options, font);
+  if (auto* failure = std::get_if<kelvanor::WindowFault>(&opened)) {
+    error = std::move(failure->message);
+    return nullptr;
+  }
+  return std::get<std::unique_ptr<kelvanor::FrontEnd>>(opened).release();
+}
