@@ -34,6 +34,10 @@ ABSOLUTE_LIMITS_SECONDS = {
     "BM_FitClassicCircuit/2": 50e-6,
     "BM_FitClassicCircuit/3": 50e-6,
     "BM_ToleranceSpread": 20e-3,
+    # A 10th-order design: its noise at 200 frequencies, every part's
+    # sensitivities.
+    "BM_NoiseDensities": 1e-3,
+    "BM_PartSensitivities": 1e-3,
     # A quarter of the 2 s in which a terminal or a window takes the paste.
     "BM_PasteOneMiB/0": 0.5,
     "BM_PasteOneMiB/1": 0.5,

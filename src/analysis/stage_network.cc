@@ -73,8 +73,13 @@ ResistorNodes ShapingResistorNodes(SectionKind kind, int index) {
 }
 
 StageNetwork::StageNetwork(const SectionParts& parts,
-                           double inputCapacitanceFarads, double frequencyHz) {
-  const std::complex<double> s(0, kTwoPi * frequencyHz);
+                           double inputCapacitanceFarads, double frequencyHz)
+    : StageNetwork(parts, inputCapacitanceFarads,
+                   std::complex<double>(0, kTwoPi * frequencyHz)) {}
+
+StageNetwork::StageNetwork(const SectionParts& parts,
+                           double inputCapacitanceFarads,
+                           std::complex<double> s) {
   // Nodal admittances over the unknowns, and what the input and the output
   // drive into each unknown per volt.
   std::array<std::array<std::complex<double>, 2>, 2> y{};
@@ -115,10 +120,15 @@ std::complex<double> StageNetwork::PerAmpereInto(StageNode node) const {
 
 std::complex<double> FollowerGain(const std::optional<SinglePoleOpAmp>& gain,
                                   double frequencyHz) {
+  return FollowerGainAt(gain, std::complex<double>(0, kTwoPi * frequencyHz));
+}
+
+std::complex<double> FollowerGainAt(const std::optional<SinglePoleOpAmp>& gain,
+                                    std::complex<double> s) {
   if (!gain) return 1;
-  const double poleHz = gain->gainBandwidthHz / gain->openLoopGain;
-  const std::complex<double> a =
-      gain->openLoopGain / std::complex<double>(1, frequencyHz / poleHz);
+  const double poleRadPerS =
+      kTwoPi * gain->gainBandwidthHz / gain->openLoopGain;
+  const std::complex<double> a = gain->openLoopGain / (1.0 + s / poleRadPerS);
   return a / (1.0 + a);
 }
 
@@ -131,8 +141,15 @@ StageTransfer StageTransferOf(const StageNetwork& network,
 
 std::complex<double> StageGain(const SectionParts& parts,
                                const StageOpAmp& opAmp, double frequencyHz) {
-  const StageNetwork network(parts, opAmp.inputCapacitanceFarads, frequencyHz);
-  return StageTransferOf(network, FollowerGain(opAmp.gain, frequencyHz)).stage;
+  return StageGainAt(parts, opAmp,
+                     std::complex<double>(0, kTwoPi * frequencyHz));
+}
+
+std::complex<double> StageGainAt(const SectionParts& parts,
+                                 const StageOpAmp& opAmp,
+                                 std::complex<double> s) {
+  const StageNetwork network(parts, opAmp.inputCapacitanceFarads, s);
+  return StageTransferOf(network, FollowerGainAt(opAmp.gain, s)).stage;
 }
 
 }  // namespace kelvanor

@@ -1,5 +1,7 @@
 #include "cli/design_command.h"
 
+#include <cerrno>
+#include <system_error>
 #include <variant>
 
 #include "cli/arguments.h"
@@ -7,8 +9,55 @@
 #include "cli/output_files.h"
 #include "console/program_end.h"
 #include "design/filter_design.h"
+#include "platform/stop_signal.h"
 
 namespace kelvanor {
+namespace {
+
+constexpr const char* kPrefix = "kelvanor design: ";
+
+// Two outputs named alike would leave one of them lost.
+std::optional<std::string> SameFileTwice(const DesignExports& exports) {
+  const std::pair<const char*, const std::string*> kOutputs[] = {
+      {"--spice", &exports.spicePath},
+      {"--bom", &exports.bomPath},
+      {"--plot", &exports.plotPath},
+      {"--schematic", &exports.schematicPath},
+      {"--response", &exports.responsePath}};
+  std::vector<const char*> options;
+  std::vector<std::filesystem::path> paths;
+  for (const auto& [option, path] : kOutputs) {
+    if (path->empty()) continue;
+    options.push_back(option);
+    paths.emplace_back(*path);
+  }
+  const auto repeated = RepeatedOutputFile(paths);
+  if (!repeated) return std::nullopt;
+  return kPrefix + std::string(options[repeated->later]) +
+         " names the same file as " + options[repeated->earlier] + ", " +
+         paths[repeated->later].string() +
+         "; give each output a file of its own";
+}
+
+// Writes every export whole, or none; returns the exit status.
+int WriteExports(const std::vector<ExportFile>& exports, std::ostream& err) {
+  OutputFiles outputs;
+  for (const ExportFile& file : exports) {
+    if (auto error = outputs.Stage(file.path, file.contents)) {
+      err << kPrefix << *error << '\n';
+      return kExitFatalError;
+    }
+  }
+  // A stop signal before the commit leaves every old file as it was.
+  if (const int signal = PendingStopSignal()) return kExitSignalBase + signal;
+  if (auto error = outputs.Commit()) {
+    err << kPrefix << *error << '\n';
+    return kExitFatalError;
+  }
+  return 0;
+}
+
+}  // namespace
 
 int RunDesignCommand(const std::vector<std::string>& arguments,
                      const ValueFiles& files, std::ostream& out,
@@ -16,6 +65,10 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
   const auto parsed = ParseDesignArguments(arguments, files);
   if (const auto status = EndEarly(parsed, out, err)) return *status;
   const DesignArguments& design = std::get<DesignArguments>(parsed);
+  if (auto repeated = SameFileTwice(design.exports)) {
+    err << *repeated << '\n';
+    return kExitUsage;
+  }
   const auto designed = DesignFilter(design.request, files);
   if (const auto* fault = std::get_if<DesignFault>(&designed)) {
     err << FatalReportLine(*fault) << '\n';
@@ -35,21 +88,19 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
     err << fault->message << '\n';
     return kExitFatalError;
   }
-  OutputFiles outputs;
-  for (const ExportFile& file : std::get<std::vector<ExportFile>>(exports)) {
-    if (auto error = outputs.Stage(file.path, file.contents)) {
-      err << "kelvanor design: " << *error << '\n';
-      return kExitFatalError;
-    }
+  if (const int status =
+          WriteExports(std::get<std::vector<ExportFile>>(exports), err)) {
+    return status;
   }
-  if (auto error = outputs.Commit()) {
-    err << "kelvanor design: " << *error << '\n';
+  errno = 0;
+  if (!(out << DesignOutput(report, design.format)).flush()) {
+    err << kPrefix << "cannot write standard output: "
+        << std::generic_category().message(errno != 0 ? errno : EIO) << '\n';
     return kExitFatalError;
   }
-  out << DesignOutput(report, design.format);
   // A design whose response cannot be computed came from a damaged file.
   if (const auto* fault = std::get_if<AnalysisFault>(&report.analysis)) {
-    err << "kelvanor design: the response cannot be computed: " << fault->reason
+    err << kPrefix << "the response cannot be computed: " << fault->reason
         << '\n';
     return kExitFatalError;
   }

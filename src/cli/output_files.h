@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -8,12 +10,24 @@
 
 namespace kelvanor {
 
-// Output files that are written completely or not at all: each is first
-// written to a temporary file beside it, and all of them are renamed into
-// place only when every one was written. Anything not committed is removed
-// when the object goes. A path that names something other than a regular
-// file (/dev/null, /dev/stdout, a pipe) cannot be replaced by a rename and is
-// written directly at commit.
+// The output files of one run, put in place so that either every new file
+// is there or every old one still is.
+//
+// A regular file (new, or one to replace) is first written in full to a
+// temporary file beside it and flushed to the disk; its mode is kept. Only
+// when every output of the run has been written are the temporary files
+// renamed over their targets, all in one step with every signal held back.
+// The temporary files are kept for removal by the signal handlers
+// (platform/temporary_files.h) and are removed when the object goes
+// uncommitted, so no way out leaves one behind.
+//
+// What a rename cannot replace is written directly at the commit, before
+// any rename: a name of one of the program's open file descriptors
+// (/dev/stdout, /dev/stderr, /dev/fd/N, /proc/self/fd/N) is written to that
+// descriptor as it is (appending where it appends), and a character or
+// block device, a FIFO or a socket is opened and written. A symbolic link
+// is followed, also when it dangles, so that the file it names is written
+// and the link stays.
 class OutputFiles {
  public:
   OutputFiles() = default;
@@ -21,23 +35,45 @@ class OutputFiles {
   OutputFiles& operator=(const OutputFiles&) = delete;
   ~OutputFiles();
 
-  // Writes `contents` for `path`. Returns an error that names the file, such
-  // as "cannot write out/a.cir: No such file or directory", and then stages
-  // nothing more.
+  // Writes `contents` for `path`, or keeps them for a direct write. Returns
+  // an error that names the file, such as "cannot write out/a.cir: No such
+  // file or directory"; a directory, and a file that exists but may not be
+  // written (read-only), are refused with "Is a directory" and "Permission
+  // denied". After an error nothing more should be staged.
   std::optional<std::string> Stage(const std::filesystem::path& path,
                                    std::string_view contents);
 
-  // Puts every staged file in place. Returns an error that names the first
-  // file that could not be put in place; the ones before it stay.
+  // Writes the direct outputs, then renames every temporary file into
+  // place. Returns an error that names the first file that failed: when a
+  // direct write failed, no file has been replaced. Either way, no
+  // temporary file is left.
   std::optional<std::string> Commit();
 
  private:
   struct StagedFile {
-    std::filesystem::path path;
-    std::filesystem::path temporaryPath;  // empty: written at commit
+    std::filesystem::path path;           // as the user named it
+    std::filesystem::path target;         // the file a rename replaces
+    std::filesystem::path temporaryPath;  // empty: written directly
+    int temporarySlot = -1;               // its slot for the signal handlers
+    std::optional<int> descriptor;        // a descriptor named by the path
     std::string directContents;
   };
+  void Discard(StagedFile& file);
+  std::optional<std::string> WriteDirectOutputs();
+  std::optional<std::string> RenameAll();
+
   std::vector<StagedFile> staged_;
 };
+
+// Two paths of `paths` that name the same output, by their indexes (the
+// earlier first, the later as early as can be): the same text once
+// normalized ("a//b.csv", "./a/b.csv"), one file through links or other
+// spellings, or one file descriptor; nothing when all differ.
+struct RepeatedOutput {
+  std::size_t earlier;
+  std::size_t later;
+};
+std::optional<RepeatedOutput> RepeatedOutputFile(
+    const std::vector<std::filesystem::path>& paths);
 
 }  // namespace kelvanor

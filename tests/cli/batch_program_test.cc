@@ -67,8 +67,9 @@ TEST_F(BatchProgramTest, AByteOrderMarkIsSkipped) {
 
 // A field of a megabyte is named by its first characters, on one line.
 TEST_F(BatchProgramTest, AnErrorRecordEchoesAFieldCut) {
+  // Just below the longest line a batch reads.
   WriteText(directory / "designs.csv",
-            "1,1\x01" + std::string(1 << 20, 'k') + "\n");
+            "1,1\x01" + std::string(65000, 'k') + "\n");
   EXPECT_EQ(Run("batch --trials 0 " + (directory / "designs.csv").string()), 1);
   const std::vector<std::string> records = Lines(Stdout());
   ASSERT_EQ(records.size(), 1u);

@@ -160,7 +160,7 @@ TEST_F(SubcommandFaultTest, OutputThatCannotBeWrittenIsAFailure) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << subcommand;
     EXPECT_EQ(FileText(directory / "full"),
               "kelvanor " + subcommand.substr(0, subcommand.find(' ')) +
-                  ": cannot write standard output\n");
+                  ": cannot write standard output: No space left on device\n");
   }
 }
 

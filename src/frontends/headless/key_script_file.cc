@@ -21,11 +21,18 @@ KeyScriptFileFault CannotRead(const std::string& path, int error) {
       kExitUsage};
 }
 
+// Opening a FIFO waits for its writer; only a stop signal ends the wait.
+int OpenForReading(const std::string& path) {
+  for (;;) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 || errno != EINTR || PendingStopSignal() != 0) return fd;
+  }
+}
+
 // Closes the file on every way out.
 class OpenFile {
  public:
-  explicit OpenFile(const std::string& path)
-      : fd_(open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  explicit OpenFile(const std::string& path) : fd_(OpenForReading(path)) {}
   ~OpenFile() {
     if (fd_ >= 0) close(fd_);
   }
@@ -42,7 +49,11 @@ class OpenFile {
 std::variant<std::string, KeyScriptFileFault> ReadKeyScriptFile(
     const std::string& path, std::size_t capBytes) {
   const OpenFile file(path);
-  if (file.fd() < 0) return CannotRead(path, errno);
+  if (file.fd() < 0) {
+    const int signal = PendingStopSignal();
+    if (signal != 0) return KeyScriptFileFault{{}, kExitSignalBase + signal};
+    return CannotRead(path, errno);
+  }
   struct stat status {};
   if (fstat(file.fd(), &status) != 0) return CannotRead(path, errno);
   if (S_ISDIR(status.st_mode)) return CannotRead(path, EISDIR);

@@ -18,7 +18,7 @@ struct KeyScriptFileFault {
 // The bytes of the key script file at `path`, at most `capBytes` of them.
 // Fails with the reason and the usage status when the file cannot be opened
 // or read (a directory, say) or holds more than `capBytes` bytes, and with
-// 128 + n when stop signal n came while a pipe was read.
+// 128 + n when stop signal n came while a FIFO was opened or a pipe read.
 std::variant<std::string, KeyScriptFileFault> ReadKeyScriptFile(
     const std::string& path, std::size_t capBytes = kKeyScriptCapBytes);
 
