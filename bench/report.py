@@ -22,6 +22,9 @@ RELATIVE_LIMITS = {
     "BM_DesignAnalysis": ("BM_NgspiceRun/real_time", 1 / 250),
     # Writing JSON costs at most half again what writing CSV does.
     "BM_BatchJsonLines": ("BM_BatchCsv", 1.5),
+    # A design as a whole process starts like a small tool: at most half
+    # again the smallest program that links what it links.
+    "BM_DesignProcess/real_time": ("BM_BaselineProcess/real_time", 1.5),
 }
 ABSOLUTE_LIMITS_SECONDS = {
     "BM_ThirdOrderPass": 1e-3,
