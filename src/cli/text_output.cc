@@ -343,8 +343,7 @@ std::string SensitivityText(const std::vector<PartSensitivity>& parts) {
     if (part.q) cells += ", " + Signed(*part.q, 3);
     text += Row(part.part, {cells});
   }
-}
-return text;
+  return text;
 }
 
 std::string CascadeResponse(const CascadeReport& report,
