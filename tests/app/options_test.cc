@@ -45,6 +45,9 @@ TEST(OptionsTest, ChooseTheFrontEnd) {
             TerminalGraphics::kAuto);
   EXPECT_TRUE(Parsed({"--help"}).showHelp);
   EXPECT_TRUE(Parsed({"--version"}).showVersion);
+  // "--" ends the options.
+  EXPECT_EQ(Parsed({"--"}).frontEnd, FrontEndChoice::kAutomatic);
+  EXPECT_EQ(Parsed({"--keys", "k.txt", "--"}).keyScriptPath, "k.txt");
 }
 
 // Each fault is named in GNU getopt's words.
@@ -58,6 +61,7 @@ TEST(OptionsTest, RefusesUnknownOptionsAndBadValues) {
        "unrecognized option '--bogus'"},
       {{"-x"}, "invalid option -- 'x'"},
       {{"file"}, "extra operand 'file'"},
+      {{"--", "--help"}, "extra operand '--help'"},
       {{"--scale"}, "option '--scale' requires an argument"},
       {{"--scale", "0"},
        "invalid argument '0' for '--scale': a whole number from 1 to 16"},
