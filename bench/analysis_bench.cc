@@ -1,7 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,8 +8,7 @@
 
 #include "analysis/design_analysis.h"
 #include "export/spice_netlist.h"
-
-extern char** environ;
+#include "quiet_process.h"
 
 namespace kelvanor::bench {
 namespace {
@@ -51,25 +47,12 @@ void BM_NgspiceRun(benchmark::State& state) {
       std::filesystem::temp_directory_path() /
       ("kelvanor-bench-" + std::to_string(getpid()) + ".cir");
   std::ofstream(path) << std::get<std::string>(netlist);
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-  std::string program = "ngspice", batch = "-b", noInit = "-n",
-              file = path.string();
-  char* argv[] = {program.data(), batch.data(), noInit.data(), file.data(),
-                  nullptr};
   for (auto _ : state) {
-    pid_t child = 0;
-    int status = 0;
-    if (posix_spawnp(&child, "ngspice", &quiet, nullptr, argv, environ) != 0 ||
-        waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
-        WEXITSTATUS(status) != 0) {
+    if (!RunQuietly({"ngspice", "-b", "-n", path.string()})) {
       state.SkipWithError("ngspice did not run (scripts/setup.sh installs it)");
       break;
     }
   }
-  posix_spawn_file_actions_destroy(&quiet);
   std::filesystem::remove(path);
   state.SetLabel(kLabel);
 }

@@ -22,6 +22,9 @@ RELATIVE_LIMITS = {
     "BM_DesignAnalysis": ("BM_NgspiceRun/real_time", 1 / 250),
     # Writing JSON costs at most half again what writing CSV does.
     "BM_BatchJsonLines": ("BM_BatchCsv", 1.5),
+    # A design as a whole process starts like a small tool: at most half
+    # again the smallest program that links what it links.
+    "BM_DesignProcess/real_time": ("BM_BaselineProcess/real_time", 1.5),
 }
 ABSOLUTE_LIMITS_SECONDS = {
     "BM_ThirdOrderPass": 1e-3,
@@ -34,6 +37,10 @@ ABSOLUTE_LIMITS_SECONDS = {
     "BM_FitClassicCircuit/2": 50e-6,
     "BM_FitClassicCircuit/3": 50e-6,
     "BM_ToleranceSpread": 20e-3,
+    # A tenth-order cascade: best fit and analysis without the Monte-Carlo,
+    # and 2000 Monte-Carlo trials with the worst case.
+    "BM_TenthOrderCascadeDesign": 200e-6,
+    "BM_TenthOrderCascadeSpread": 50e-3,
     # A 10th-order design: its noise at 200 frequencies, every part's
     # sensitivities.
     "BM_NoiseDensities": 1e-3,

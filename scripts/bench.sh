@@ -13,7 +13,7 @@ build_type=Release
 
 bash scripts/setup.sh test
 cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=$build_type -DKELVANOR_WERROR=ON \
-  -DBUILD_TESTING=OFF -DKELVANOR_WINDOW=OFF \
+  -DBUILD_TESTING=OFF -DKELVANOR_WINDOW=ON \
   -DKELVANOR_BENCHMARKS=ON >/dev/null
 cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target kelvanor_benchmarks \
   >/dev/null

@@ -50,4 +50,20 @@ for layer in "${!allowed[@]}"; do
     fi
   done < <(grep -rHE '^#include "[a-z_]+/' "$src/$layer" || true)
 done
+# The front ends' libraries, by the folder whose plugin links them: a file
+# elsewhere that included their headers would make the program itself need
+# them, loaded for every command line.
+declare -A library_headers=(
+  [frontends/terminal]='curses\.h|term\.h|chafa\.h|glib\.h'
+  [frontends/window]='SDL2/|X11/|alsa/'
+)
+for owner in "${!library_headers[@]}"; do
+  while IFS= read -r line; do
+    file=${line%%:*}
+    if [[ ${file#"$src"/} != "$owner"/* ]]; then
+      echo "layers: ${file#"$src"/} includes a header of $owner's libraries"
+      status=1
+    fi
+  done < <(grep -rE "^#include <(${library_headers[$owner]})" "$src" || true)
+done
 exit $status

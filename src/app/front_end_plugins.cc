@@ -3,10 +3,8 @@
 #include <dlfcn.h>
 
 #include <string>
-#include <utility>
+#include <string_view>
 
-#include "console/program_end.h"
-#include "frontends/terminal/terminal_front_end.h"
 #include "platform/data_directory.h"
 
 namespace kelvanor {
@@ -26,29 +24,36 @@ std::variant<Function*, std::string> PluginFunction(const char* file,
   return reinterpret_cast<Function*>(function);
 }
 
-}  // namespace
-
-std::unique_ptr<FrontEnd> OpenTerminalPlugin(TerminalGraphics graphics) {
-  auto open = PluginFunction<decltype(KelvanorOpenTerminal)>(
-      "terminal.so", "KelvanorOpenTerminal");
+// The front end that the plugin `file`'s entry `name` opens, of the shape
+// every front end's factory has.
+template <typename Options>
+OpenedFrontEnd OpenFromPlugin(const char* file, const char* name,
+                              std::string_view what, const Options& options,
+                              const Font8x16& font) {
+  using Entry = FrontEnd*(const Options&, const Font8x16&, FrontEndFault&);
+  auto open = PluginFunction<Entry>(file, name);
   if (const auto* error = std::get_if<std::string>(&open)) {
-    EndProgram(kExitFatalError,
-               "kelvanor: cannot open the terminal: " + *error);
+    return FrontEndFault{"kelvanor: cannot open " + std::string(what) + ": " +
+                         *error};
   }
-  return std::unique_ptr<FrontEnd>(std::get<0>(open)(graphics));
+  FrontEndFault fault;
+  std::unique_ptr<FrontEnd> frontEnd(std::get<0>(open)(options, font, fault));
+  if (!frontEnd) return fault;
+  return frontEnd;
 }
 
-std::variant<std::unique_ptr<FrontEnd>, WindowFault> OpenWindowPlugin(
-    const WindowOptions& options, const Font8x16& font) {
-  auto open = PluginFunction<decltype(KelvanorOpenWindow)>(
-      "window.so", "KelvanorOpenWindow");
-  if (auto* error = std::get_if<std::string>(&open)) {
-    return WindowFault{std::move(*error)};
-  }
-  std::string error;
-  std::unique_ptr<FrontEnd> window(std::get<0>(open)(options, font, error));
-  if (!window) return WindowFault{std::move(error)};
-  return window;
+}  // namespace
+
+OpenedFrontEnd OpenTerminalPlugin(const TerminalOptions& options,
+                                  const Font8x16& font) {
+  return OpenFromPlugin("terminal.so", "KelvanorOpenTerminal", "the terminal",
+                        options, font);
+}
+
+OpenedFrontEnd OpenWindowPlugin(const WindowOptions& options,
+                                const Font8x16& font) {
+  return OpenFromPlugin("window.so", "KelvanorOpenWindow", "a window", options,
+                        font);
 }
 
 }  // namespace kelvanor

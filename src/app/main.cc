@@ -17,10 +17,6 @@
 #include "console/program_end.h"
 #include "console/text_console.h"
 #include "frontends/headless/headless_front_end.h"
-#include "frontends/headless/key_script.h"
-#include "frontends/headless/key_script_file.h"
-#include "frontends/headless/png_snapshot.h"
-#include "frontends/headless/transcript.h"
 #include "platform/data_directory.h"
 #include "platform/stop_signal.h"
 #include "shell/main_loop.h"
@@ -33,56 +29,27 @@
 namespace kelvanor {
 namespace {
 
-std::unique_ptr<FrontEnd> MakeHeadlessFrontEnd(const Options& options,
-                                               const Font8x16& font) {
-  auto text = ReadKeyScriptFile(options.keyScriptPath);
-  if (auto* error = std::get_if<KeyScriptFileFault>(&text)) {
-    EndProgram(error->exitStatus, error->message);
+// The front end opened, or the program ended with its fault.
+std::unique_ptr<FrontEnd> OpenedOrEnd(OpenedFrontEnd opened) {
+  if (auto* fault = std::get_if<FrontEndFault>(&opened)) {
+    EndProgram(fault->exitStatus, fault->message);
   }
-  auto keys = KeyScript::Of(std::move(std::get<std::string>(text)));
-  if (!keys) {
-    EndProgram(kExitUsage,
-               "kelvanor: unknown key name in " + options.keyScriptPath);
-  }
-  auto frontEnd = std::make_unique<HeadlessFrontEnd>();
-  frontEnd->Press(std::move(*keys));
-  std::shared_ptr<SnapshotRecorder> pictures;
-  if (!options.snapshotDirectory.empty()) {
-    pictures =
-        std::make_shared<SnapshotRecorder>(options.snapshotDirectory, font);
-  }
-  std::shared_ptr<TranscriptRecorder> transcript;
-  if (!options.transcriptPath.empty()) {
-    transcript = std::make_shared<TranscriptRecorder>(options.transcriptPath);
-  }
-  if (pictures || transcript) {
-    // The observer belongs to the front end, so the pointer outlives it.
-    const HeadlessFrontEnd* typist = frontEnd.get();
-    frontEnd->ObserveWaits([=](const ScreenModel& screen) {
-      if (pictures) pictures->Record(screen);
-      if (transcript) {
-        transcript->Record(screen, typist->keysSinceLastWait(),
-                           typist->beeps());
-      }
-    });
-  }
-  return frontEnd;
+  return std::move(std::get<std::unique_ptr<FrontEnd>>(opened));
+}
+
+OpenedFrontEnd OpenTerminal(const Options& options, const Font8x16& font) {
+  return OpenTerminalPlugin({options.terminalGraphics}, font);
+}
+
+OpenedFrontEnd OpenHeadless(const Options& options, const Font8x16& font) {
+  return OpenHeadlessFrontEnd({options.keyScriptPath, options.snapshotDirectory,
+                               options.transcriptPath},
+                              font);
 }
 
 #ifdef KELVANOR_HAVE_WINDOW
-std::variant<std::unique_ptr<FrontEnd>, WindowFault> OpenWindow(
-    const Options& options, const Font8x16& font) {
+OpenedFrontEnd OpenWindow(const Options& options, const Font8x16& font) {
   return OpenWindowPlugin({options.scale, options.fullscreen}, font);
-}
-
-std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Options& options,
-                                             const Font8x16& font) {
-  auto opened = OpenWindow(options, font);
-  if (auto* error = std::get_if<WindowFault>(&opened)) {
-    EndProgram(kExitFatalError,
-               "kelvanor: cannot open a window: " + error->message);
-  }
-  return std::move(std::get<std::unique_ptr<FrontEnd>>(opened));
 }
 
 bool StartedFromTerminal() {
@@ -92,40 +59,38 @@ bool StartedFromTerminal() {
 // The terminal when the program was started from one, as every terminal
 // program does; a window otherwise (from a desktop menu), when a display can
 // be reached.
-std::unique_ptr<FrontEnd> MakeAutomaticFrontEnd(const Options& options,
-                                                const Font8x16& font) {
+OpenedFrontEnd OpenAutomatic(const Options& options, const Font8x16& font) {
   if (!StartedFromTerminal() && DisplayNamed()) {
-    auto opened = OpenWindow(options, font);
-    if (auto* window = std::get_if<std::unique_ptr<FrontEnd>>(&opened)) {
-      return std::move(*window);
+    OpenedFrontEnd window = OpenWindow(options, font);
+    if (std::holds_alternative<std::unique_ptr<FrontEnd>>(window)) {
+      return window;
     }
   }
-  return OpenTerminalPlugin(options.terminalGraphics);
+  return OpenTerminal(options, font);
 }
 #else
-std::unique_ptr<FrontEnd> MakeWindowFrontEnd(const Options&, const Font8x16&) {
-  EndProgram(kExitUsage, "kelvanor: this build has no window front end");
+OpenedFrontEnd OpenWindow(const Options&, const Font8x16&) {
+  return FrontEndFault{"kelvanor: this build has no window front end",
+                       kExitUsage};
 }
 
-std::unique_ptr<FrontEnd> MakeAutomaticFrontEnd(const Options& options,
-                                                const Font8x16&) {
-  return OpenTerminalPlugin(options.terminalGraphics);
+OpenedFrontEnd OpenAutomatic(const Options& options, const Font8x16& font) {
+  return OpenTerminal(options, font);
 }
 #endif
 
-std::unique_ptr<FrontEnd> MakeFrontEnd(const Options& options,
-                                       const Font8x16& font) {
+OpenedFrontEnd OpenFrontEnd(const Options& options, const Font8x16& font) {
   switch (options.frontEnd) {
     case FrontEndChoice::kHeadless:
-      return MakeHeadlessFrontEnd(options, font);
+      return OpenHeadless(options, font);
     case FrontEndChoice::kWindow:
-      return MakeWindowFrontEnd(options, font);
+      return OpenWindow(options, font);
     case FrontEndChoice::kTerminal:
-      return OpenTerminalPlugin(options.terminalGraphics);
+      return OpenTerminal(options, font);
     case FrontEndChoice::kAutomatic:
       break;
   }
-  return MakeAutomaticFrontEnd(options, font);
+  return OpenAutomatic(options, font);
 }
 
 int Run(const Options& options) {
@@ -138,7 +103,7 @@ int Run(const Options& options) {
     // is reported on a plain screen.
     font = LoadConsoleFontOrEnd(options.fontPath.empty() ? kConsoleFontPath
                                                          : options.fontPath);
-    frontEnd = MakeFrontEnd(options, font);
+    frontEnd = OpenedOrEnd(OpenFrontEnd(options, font));
     TextConsole console;
     console.Reset(frontEnd.get());
     console.SetFont(&font);

@@ -1,6 +1,11 @@
 #pragma once
 
+#include <memory>
+#include <string>
+#include <variant>
+
 #include "console/key.h"
+#include "console/program_end.h"
 #include "console/screen_model.h"
 
 namespace kelvanor {
@@ -17,5 +22,16 @@ class FrontEnd {
   virtual Key NextKey(const ScreenModel& screen) = 0;
   virtual void Beep() = 0;
 };
+
+// Why a front end cannot be opened: one line for standard error and the
+// status the program ends with for it.
+struct FrontEndFault {
+  std::string message;
+  int exitStatus = kExitFatalError;
+};
+
+// What each front end's factory returns. The three share one shape:
+// Open<Name>FrontEnd(const <Name>Options&, const Font8x16&).
+using OpenedFrontEnd = std::variant<std::unique_ptr<FrontEnd>, FrontEndFault>;
 
 }  // namespace kelvanor

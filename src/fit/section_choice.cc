@@ -54,15 +54,6 @@ Neighbours NeighboursOf(const std::vector<double>& series, double ideal,
   return found;
 }
 
-// The value of the series nearest to `ideal`, the lower on a tie.
-double NearestValue(const std::vector<double>& series, double ideal) {
-  const auto upper = std::lower_bound(series.begin(), series.end(), ideal);
-  if (upper == series.begin()) return *upper;
-  if (upper == series.end()) return series.back();
-  const double lower = *(upper - 1);
-  return *upper - ideal < ideal - lower ? *upper : lower;
-}
-
 // Every candidate of one set of windows, keeping the best.
 class Search {
  public:
@@ -220,6 +211,14 @@ PartWindows WholeSeries(const PartWindows& windows,
 }
 
 }  // namespace
+
+double NearestValue(const std::vector<double>& series, double ideal) {
+  const auto upper = std::lower_bound(series.begin(), series.end(), ideal);
+  if (upper == series.begin()) return *upper;
+  if (upper == series.end()) return series.back();
+  const double lower = *(upper - 1);
+  return *upper - ideal < ideal - lower ? *upper : lower;
+}
 
 std::variant<SectionChoice, DesignFault> ChooseSectionParts(
     const SectionTarget& target, const StandardValueFile& resistorSeries,

@@ -55,6 +55,10 @@ struct SectionChoice {
   std::vector<std::string> widenings;
 };
 
+// The value of a sorted, nonempty series nearest to `ideal`, the lower on a
+// tie.
+double NearestValue(const std::vector<double>& series, double ideal);
+
 // The best standard parts for `target`, found by trying every candidate:
 // - first-order sections: each capacitor of `capacitorSeries` in the window,
 //   the resistor one of the two values of `resistorSeries` next to its

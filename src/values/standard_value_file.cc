@@ -1,5 +1,6 @@
 #include "values/standard_value_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -34,16 +35,26 @@ const char* OpenRefusal(const std::filesystem::path& path) {
 }
 
 // At most one byte past the cap is read, so a file that grew after its size
-// was taken is still refused without reading it whole.
+// was taken is still refused without reading it whole. It is read in pieces:
+// a buffer of the cap, filled with zeros first, would cost a small file's
+// read (a few kilobytes) a millisecond.
 std::variant<std::vector<unsigned char>, const char*> ReadBytes(
     const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return "Permission denied";
-  std::vector<unsigned char> bytes(kLargestValueFileBytes + 1);
-  file.read(reinterpret_cast<char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
+  constexpr std::size_t kPieceBytes = 16 * 1024;
+  std::vector<unsigned char> bytes;
+  while (bytes.size() <= kLargestValueFileBytes) {
+    const std::size_t wanted =
+        std::min(kPieceBytes, kLargestValueFileBytes + 1 - bytes.size());
+    const std::size_t before = bytes.size();
+    bytes.resize(before + wanted);
+    file.read(reinterpret_cast<char*>(bytes.data() + before),
+              static_cast<std::streamsize>(wanted));
+    bytes.resize(before + static_cast<std::size_t>(file.gcount()));
+    if (!file) break;
+  }
   if (file.bad()) return "Device I/O error";
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
   if (bytes.size() > kLargestValueFileBytes) return "Out of memory";
   return bytes;
 }

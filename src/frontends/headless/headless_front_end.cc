@@ -1,5 +1,11 @@
 #include "frontends/headless/headless_front_end.h"
 
+#include <memory>
+#include <utility>
+
+#include "frontends/headless/key_script_file.h"
+#include "frontends/headless/png_snapshot.h"
+#include "frontends/headless/transcript.h"
 #include "platform/stop_signal.h"
 
 namespace kelvanor {
@@ -50,6 +56,42 @@ Key HeadlessFrontEnd::NextKey(const ScreenModel& screen) {
     return Counted(std::get<Key>(step));
   }
   return Key::Of(KeyKind::kEndOfInput);
+}
+
+OpenedFrontEnd OpenHeadlessFrontEnd(const HeadlessOptions& options,
+                                    const Font8x16& font) {
+  auto text = ReadKeyScriptFile(options.keyScriptPath);
+  if (auto* fault = std::get_if<KeyScriptFileFault>(&text)) {
+    return FrontEndFault{fault->message, fault->exitStatus};
+  }
+  auto keys = KeyScript::Of(std::move(std::get<std::string>(text)));
+  if (!keys) {
+    return FrontEndFault{
+        "kelvanor: unknown key name in " + options.keyScriptPath, kExitUsage};
+  }
+  auto frontEnd = std::make_unique<HeadlessFrontEnd>();
+  frontEnd->Press(std::move(*keys));
+  std::shared_ptr<SnapshotRecorder> pictures;
+  if (!options.snapshotDirectory.empty()) {
+    pictures =
+        std::make_shared<SnapshotRecorder>(options.snapshotDirectory, font);
+  }
+  std::shared_ptr<TranscriptRecorder> transcript;
+  if (!options.transcriptPath.empty()) {
+    transcript = std::make_shared<TranscriptRecorder>(options.transcriptPath);
+  }
+  if (pictures || transcript) {
+    // The observer belongs to the front end, so the pointer outlives it.
+    const HeadlessFrontEnd* typist = frontEnd.get();
+    frontEnd->ObserveWaits([=](const ScreenModel& screen) {
+      if (pictures) pictures->Record(screen);
+      if (transcript) {
+        transcript->Record(screen, typist->keysSinceLastWait(),
+                           typist->beeps());
+      }
+    });
+  }
+  return frontEnd;
 }
 
 }  // namespace kelvanor

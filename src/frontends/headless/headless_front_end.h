@@ -3,12 +3,14 @@
 #include <deque>
 #include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "console/front_end.h"
 #include "frontends/headless/key_script.h"
+#include "graphics/font.h"
 
 namespace kelvanor {
 
@@ -54,5 +56,18 @@ class HeadlessFrontEnd : public FrontEnd {
   int keysRead_ = 0;
   std::vector<Key> keysSinceWait_;
 };
+
+struct HeadlessOptions {
+  std::string keyScriptPath;      // the keys to type
+  std::string snapshotDirectory;  // empty, or where to write PNG pictures
+  std::string transcriptPath;     // empty, or where to write the screens' text
+};
+
+// The headless front end that types the key script at
+// `options.keyScriptPath` and, at each wait, writes a picture of the screen
+// drawn with `font` and its transcript where the options ask. Fails with the
+// usage status when the script cannot be read or names an unknown key.
+OpenedFrontEnd OpenHeadlessFrontEnd(const HeadlessOptions& options,
+                                    const Font8x16& font);
 
 }  // namespace kelvanor

@@ -165,14 +165,10 @@ class TerminalFrontEnd final : public FrontEnd {
   std::optional<std::chrono::steady_clock::time_point> sequenceBegan_;
 };
 
-// A terminal that cannot show the program is refused before it is
-// touched. Without a terminal for the keyboard there is nothing to read keys
-// from, so the front end stays idle and reports the end of input.
+// Without a terminal for the keyboard there is nothing to read keys from,
+// so the front end stays idle and reports the end of input.
 TerminalFrontEnd::TerminalFrontEnd(TerminalGraphics graphics)
     : pixels_(graphics, environ, ColoursWanted(std::getenv("NO_COLOR"))) {
-  if (auto refusal = TerminalRefusal(FactsOfThisTerminal())) {
-    EndProgram(kExitFatalError, std::move(*refusal));
-  }
   if (isatty(STDIN_FILENO) == 1) StartCurses();
 }
 
@@ -483,8 +479,13 @@ short TerminalFrontEnd::PairOf(short foreground, short background) {
 
 }  // namespace
 
-std::unique_ptr<FrontEnd> MakeTerminalFrontEnd(TerminalGraphics graphics) {
-  return std::make_unique<TerminalFrontEnd>(graphics);
+// A terminal that cannot show the program is refused before it is touched.
+OpenedFrontEnd OpenTerminalFrontEnd(const TerminalOptions& options,
+                                    const Font8x16&) {
+  if (auto refusal = TerminalRefusal(FactsOfThisTerminal())) {
+    return FrontEndFault{std::move(*refusal)};
+  }
+  return std::make_unique<TerminalFrontEnd>(options.graphics);
 }
 
 }  // namespace kelvanor

@@ -338,22 +338,26 @@ void WindowFrontEnd::DrawCursorCell(const ScreenModel& screen,
   ShowOutput(region);
 }
 
+FrontEndFault CannotOpen(const std::string& reason) {
+  return {"kelvanor: cannot open a window: " + reason};
+}
+
 }  // namespace
 
-std::variant<std::unique_ptr<FrontEnd>, WindowFault> OpenWindowFrontEnd(
-    const WindowOptions& options, const Font8x16& font) {
+OpenedFrontEnd OpenWindowFrontEnd(const WindowOptions& options,
+                                  const Font8x16& font) {
   if (!DisplayNamed() && !VariableSet("SDL_VIDEODRIVER")) {
-    return WindowFault{"neither DISPLAY nor WAYLAND_DISPLAY names a display"};
+    return CannotOpen("neither DISPLAY nor WAYLAND_DISPLAY names a display");
   }
   auto video = std::make_unique<SdlVideo>();
-  if (!video->started()) return WindowFault{SDL_GetError()};
+  if (!video->started()) return CannotOpen(SDL_GetError());
   const WindowSize size = FirstWindowSize(options);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   WindowPointer window(SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED,
                                         SDL_WINDOWPOS_CENTERED, size.width,
                                         size.height, flags));
-  if (!window) return WindowFault{SDL_GetError()};
+  if (!window) return CannotOpen(SDL_GetError());
   SetIcon(window.get());
   // SDL draws on displays of 15 bits and more; it has no surface for an
   // 8-bit one, where the window would stay one flat colour, so Xlib draws
@@ -362,9 +366,9 @@ std::variant<std::unique_ptr<FrontEnd>, WindowFault> OpenWindowFrontEnd(
   if (SDL_GetWindowSurface(window.get()) == nullptr) {
     x11Picture = MakeX11Picture(window.get());
     if (!x11Picture) {
-      return WindowFault{
+      return CannotOpen(
           std::string("this display's colours cannot be drawn (") +
-          SDL_GetError() + "); a display of 16 or 24 bits is needed"};
+          SDL_GetError() + "); a display of 16 or 24 bits is needed");
     }
   }
   SDL_SetWindowMinimumSize(window.get(),

@@ -14,19 +14,16 @@ struct WindowOptions {
   bool fullscreen = false;
 };
 
-struct WindowFault {
-  std::string message;
-};
-
 // The SDL2 window front end. `font` draws the text screen and must outlive
 // the front end; the window closes when the front end is destroyed.
-std::variant<std::unique_ptr<FrontEnd>, WindowFault> OpenWindowFrontEnd(
-    const WindowOptions& options, const Font8x16& font);
+// Fails when no display is named or SDL cannot open a window on it.
+OpenedFrontEnd OpenWindowFrontEnd(const WindowOptions& options,
+                                  const Font8x16& font);
 
 }  // namespace kelvanor
 
 // The window plugin's entry (window.so): OpenWindowFrontEnd's front end,
-// owned by the caller, or null with the reason in `error`.
+// owned by the caller, or null with the fault in `fault`.
 extern "C" kelvanor::FrontEnd* KelvanorOpenWindow(
     const kelvanor::WindowOptions& options, const kelvanor::Font8x16& font,
-    std::string& error);
+    kelvanor::FrontEndFault& fault);

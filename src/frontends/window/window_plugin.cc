@@ -4,10 +4,10 @@
 
 extern "C" kelvanor::FrontEnd* KelvanorOpenWindow(
     const kelvanor::WindowOptions& options, const kelvanor::Font8x16& font,
-    std::string& error) {
+    kelvanor::FrontEndFault& fault) {
   auto opened = kelvanor::OpenWindowFrontEnd(options, font);
-  if (auto* failure = std::get_if<kelvanor::WindowFault>(&opened)) {
-    error = std::move(failure->message);
+  if (auto* failure = std::get_if<kelvanor::FrontEndFault>(&opened)) {
+    fault = std::move(*failure);
     return nullptr;
   }
   return std::get<std::unique_ptr<kelvanor::FrontEnd>>(opened).release();

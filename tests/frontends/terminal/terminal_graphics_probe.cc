@@ -1,6 +1,8 @@
 // Shows one graphics screen through the terminal front end and waits for a
 // key: a white line across the blue field and a label, as a schematic has
 // them. Ends with status 0 when the key was Enter.
+#include <iostream>
+
 #include "console/screen_model.h"
 #include "frontends/terminal/terminal_front_end.h"
 #include "platform/stop_signal.h"
@@ -20,6 +22,11 @@ int main() {
   screen.SetGraphicsText(5, 4, {true, '1', kWhite});
 
   InstallStopSignalHandlers();
-  const auto frontEnd = MakeTerminalFrontEnd();
+  auto opened = OpenTerminalFrontEnd({}, Font8x16{});
+  if (const auto* fault = std::get_if<FrontEndFault>(&opened)) {
+    std::cerr << fault->message << '\n';
+    return fault->exitStatus;
+  }
+  const auto& frontEnd = std::get<std::unique_ptr<FrontEnd>>(opened);
   return frontEnd->NextKey(screen).kind == KeyKind::kEnter ? 0 : 1;
 }

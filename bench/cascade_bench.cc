@@ -1,0 +1,87 @@
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <variant>
+
+#include "analysis/cascade_analysis.h"
+#include "fit/cascade_fit.h"
+#include "synthesis/filter_synthesis.h"
+#include "values/value_files.h"
+
+namespace kelvanor::bench {
+namespace {
+
+constexpr double kCutoffHz = 1000;
+
+const ValueFiles& CascadeValueFiles() {
+  static const ValueFiles files = ValueFiles::Load(KELVANOR_DATA_BUILD_DIR);
+  return files;
+}
+
+struct Series {
+  const StandardValueFile* resistors = nullptr;
+  const StandardValueFile* capacitors = nullptr;
+};
+
+Series OnePercentSeries() {
+  const ValueFiles& files = CascadeValueFiles();
+  return {std::get_if<StandardValueFile>(&files.Resistors(1)),
+          std::get_if<StandardValueFile>(&files.Capacitors())};
+}
+
+// From the family's formulas to the analysed parts: the sections, the best
+// fit of each with the cascade's last pass, and the analysis.
+std::variant<CascadeAnalysis, AnalysisFault> DesignAndAnalyse(
+    const FilterShape& shape, FilterKind kind, const Series& series,
+    const AnalysisSettings& settings) {
+  const auto targets = std::get<std::vector<SectionTarget>>(
+      SectionTargets(shape, kind, kCutoffHz));
+  auto fitted = FitCascade(targets, {kCutoffHz, CutoffPowerRatio(shape)},
+                           *series.resistors, *series.capacitors, {});
+  auto& cascade = std::get<FittedCascade>(fitted);
+  return AnalyseCascadeDesign(
+      {kCutoffHz, CutoffPowerRatio(shape), shape.rippleDb.has_value(), 1,
+       targets, std::move(cascade.ideal), std::move(cascade.chosen)},
+      settings);
+}
+
+// A tenth-order Butterworth low-pass, designed and analysed without the
+// Monte-Carlo.
+void BM_TenthOrderCascadeDesign(benchmark::State& state) {
+  const Series series = OnePercentSeries();
+  if (series.resistors == nullptr || series.capacitors == nullptr) {
+    state.SkipWithError("the value files of the build tree did not load");
+    return;
+  }
+  const FilterShape shape{FilterFamily::kButterworth, 10, std::nullopt};
+  for (auto _ : state) {
+    auto analysis =
+        DesignAndAnalyse(shape, FilterKind::kLowPass, series, {{}, {0}});
+    benchmark::DoNotOptimize(analysis);
+  }
+  state.SetLabel("Butterworth low-pass, order 10, 1000 Hz, E96 + E12");
+}
+BENCHMARK(BM_TenthOrderCascadeDesign);
+
+// The spread of the same design's parts: 2000 trials and the worst case.
+void BM_TenthOrderCascadeSpread(benchmark::State& state) {
+  const Series series = OnePercentSeries();
+  if (series.resistors == nullptr || series.capacitors == nullptr) {
+    state.SkipWithError("the value files of the build tree did not load");
+    return;
+  }
+  const FilterShape shape{FilterFamily::kButterworth, 10, std::nullopt};
+  const auto targets = std::get<std::vector<SectionTarget>>(
+      SectionTargets(shape, FilterKind::kLowPass, kCutoffHz));
+  const auto fitted = std::get<FittedCascade>(FitCascade(
+      targets, {kCutoffHz, 2}, *series.resistors, *series.capacitors, {}));
+  for (auto _ : state) {
+    auto spread = CascadeSpreadOf(fitted.chosen, 1, {2000, 1, 5});
+    benchmark::DoNotOptimize(spread);
+  }
+  state.SetLabel("order 10, 2000 trials, 1 % R, 5 % C");
+}
+BENCHMARK(BM_TenthOrderCascadeSpread)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kelvanor::bench
