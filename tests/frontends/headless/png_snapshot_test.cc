@@ -130,7 +130,7 @@ TEST_F(PngTest, RecorderEndsTheRunAtItsBound) {
   recorder.Record(screen);
   screen.SetText(1, 1, {'A', 7, 1});
   recorder.Record(screen);
-  recorder.Record(screen);  // the same picture: not one more
+  recorder.Record(screen);            // the same picture: not one more
   screen.SetText(1, 1, {'A', 7, 2});  // a blank font: the colour shows
   try {
     recorder.Record(screen);
