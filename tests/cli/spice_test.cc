@@ -2,11 +2,13 @@
 // with the JSON of the same design within 0.1 %.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/program_fixture.h"
 #include "cli/cli_helpers.h"
@@ -62,6 +64,10 @@ TEST_F(SpiceTest, NgspiceMeasuresTheEdgesTheJsonGives) {
                                 (directory / "ngspice.out").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << design;
     const std::string output = FileText(directory / "ngspice.out");
+    for (const std::string& line : Lines(output)) {
+      EXPECT_FALSE(line.starts_with("Error") || line.starts_with("Warning"))
+          << design << ": " << line;
+    }
     const auto lower = Measured(output, "f3db");
     const auto upper = Measured(output, "upper_f3db");
     const auto& opAmp = json.at("opamp");
@@ -72,6 +78,26 @@ TEST_F(SpiceTest, NgspiceMeasuresTheEdgesTheJsonGives) {
     EXPECT_NEAR(*upper / opAmp.at("upper_f3db_hz").get<double>(), 1, kAgreement)
         << design;
   }
+}
+
+// LTspice is not installed here: its netlist is checked for LTspice's
+// forms and for nothing of ngspice's control language.
+TEST_F(SpiceTest, TheLtspiceDialectWritesLtspicesForms) {
+  const std::string netlist = (directory / "hpf.cir").string();
+  ASSERT_EQ(Run("design --trials 0 --order 2 --cutoff 1k --spice " + netlist +
+                " --spice-dialect ltspice"),
+            0)
+      << Stderr();
+  const std::vector<std::string> lines = Lines(FileText(netlist));
+  const auto has = [&](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(has(".meas ac f3db when mag(V(Vout))=0.707106781 rise=1"));
+  EXPECT_TRUE(
+      has(".meas ac upper_f3db when mag(V(Vout))=0.707106781 fall=last"));
+  EXPECT_FALSE(has(".control"));
+  EXPECT_EQ(Run("design --order 2 --cutoff 1k --spice-dialect ltspice"), 2);
+  EXPECT_EQ(Stderr(), "kelvanor design: --spice-dialect needs --spice FILE\n");
 }
 
 }  // namespace
