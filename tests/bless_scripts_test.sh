@@ -21,7 +21,7 @@ git -C "$scratch" -c user.name=test -c user.email=test@localhost \
 status=0
 declare -A golden=(
   [bless-golden-images.sh]=tests/schematic/golden
-  [bless-golden-session.sh]=tests/sessions/golden
+  [bless-golden-session.sh]="tests/sessions/golden tests/sessions/notation"
 )
 for script in "$scratch"/tools/bless-*.sh; do
   name=$(basename "$script")

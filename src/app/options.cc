@@ -7,6 +7,7 @@
 
 #include "cli/option_parser.h"
 #include "graphics/picture.h"
+#include "notation/request_fields.h"
 
 namespace kelvanor {
 namespace {
@@ -44,8 +45,9 @@ bool ParseScale(std::string_view text, int& scale) {
          scale >= 1 && scale <= kLargestScale;
 }
 
+// What the user gave, cut and escaped for a one-line message (EchoedText).
 std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  return "'" + EchoedText(text) + "'";
 }
 
 OptionFault NeedsArgument(std::string_view option) {
@@ -214,9 +216,13 @@ std::string UsageText() {
          "  main menu        1, 2 or 3 designs a filter of that order; 4 "
          "quits\n"
          "  selection error  Enter returns to the main menu\n"
-         "  cutoff           the frequency in hertz; M returns to the main "
-         "menu; after\n"
-         "                   a refused value Enter asks again\n"
+         "  cutoff           the frequency in hertz, as FREQ of kelvanor "
+         "design "
+         "(1k,\n"
+         "                   4.7 kHz, 2.2M, 500m) or a plain number; M returns "
+         "to the\n"
+         "                   main menu; after a refused value Enter asks "
+         "again\n"
          "  tolerance        1, 5 or 10 (%); empty or anything else: 1; M "
          "returns to the\n"
          "                   main menu\n"

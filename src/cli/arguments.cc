@@ -262,6 +262,9 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
   const OptionSlot& spice =
       command.Add("--spice", "FILE", "hpf.cir",
                   "write a SPICE netlist of the chosen circuit");
+  const OptionSlot& spiceDialect =
+      command.Add("--spice-dialect", "NAME", "ltspice",
+                  "the netlist's simulator: ngspice (default) or ltspice");
   const OptionSlot& bom = command.Add("--bom", "FILE", "bom.csv",
                                       "write a bill of materials as CSV");
   const OptionSlot& scale =
@@ -325,6 +328,17 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
   if (auto fault = ReadGiven(command, schematic, parsed.exports.schematicPath,
                              &ReadPngPath)) {
     return *fault;
+  }
+  if (auto fault =
+          ReadGiven(command, spiceDialect, parsed.exports.spiceDialect,
+                    FormatReader<SpiceDialect>(
+                        {{"ngspice", SpiceDialect::kNgspice},
+                         {"ltspice", SpiceDialect::kLtspice}},
+                        "give ngspice or ltspice", "is not a simulator"))) {
+    return *fault;
+  }
+  if (spiceDialect.Given() && !spice.Given()) {
+    return command.Fault("--spice-dialect needs --spice FILE");
   }
   parsed.exports.spicePath = spice.text;
   parsed.exports.bomPath = bom.text;

@@ -11,6 +11,7 @@
 #include "cli/design_report.h"
 #include "console/program_end.h"
 #include "design/filter_design.h"
+#include "export/spice_netlist.h"
 
 namespace kelvanor {
 
@@ -22,6 +23,7 @@ enum class PlotFormat { kPng, kSvg };
 // The files `kelvanor design` writes besides its output; empty: not asked.
 struct DesignExports {
   std::string spicePath;
+  SpiceDialect spiceDialect = SpiceDialect::kNgspice;
   std::string bomPath;
   std::string plotPath;
   PlotFormat plotFormat = PlotFormat::kPng;

@@ -80,7 +80,8 @@ std::variant<std::vector<ExportFile>, ExportFault> ExportFiles(
   std::optional<ExportFault> fault;
   FontForPictures font;
   if (!exports.spicePath.empty()) {
-    auto netlist = SpiceNetlist(report.parts.chosen, report.settings.opAmp);
+    auto netlist = SpiceNetlist(report.parts.chosen, report.settings.opAmp,
+                                exports.spiceDialect);
     if (auto* error = std::get_if<AnalysisFault>(&netlist)) {
       return ExportFault{kPrefix + std::string("cannot make the netlist: ") +
                          error->reason};

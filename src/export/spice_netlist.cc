@@ -7,6 +7,7 @@
 #include <numbers>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "analysis/circuit_response.h"
 #include "analysis/engineering_text.h"
@@ -111,35 +112,62 @@ std::string OpAmpSubcircuit(const std::optional<SinglePoleOpAmp>& opAmp) {
   return text + ".ends OPAMP\n";
 }
 
-// Two lines, one per simulator: ngspice knows vdb(), LTspice mag().
-std::string LevelMeasure(std::string_view name, std::string_view node,
-                         std::string_view crossing, std::string_view decibels,
-                         std::string_view magnitude) {
-  const std::string tail = " " + std::string(crossing) + "\n";
-  return ".meas ac " + std::string(name) + " when vdb(" + std::string(node) +
-         ")=" + std::string(decibels) + tail + ".meas ac " + std::string(name) +
-         "_lt when mag(V(" + std::string(node) +
-         "))=" + std::string(magnitude) + tail;
+// One AC measurement: where the output crosses a level, given in decibels
+// for ngspice's vdb() and as a ratio for LTspice's mag().
+struct LevelCrossing {
+  std::string name;      // "f3db"
+  std::string crossing;  // "rise=1", "fall=last"
+  std::string decibels;
+  std::string magnitude;
+};
+
+LevelCrossing MinusThreeDb(std::string name, std::string crossing) {
+  return {std::move(name), std::move(crossing), "-3.01029996", "0.707106781"};
 }
 
-std::string MinusThreeDbMeasure(std::string_view name, std::string_view node,
-                                std::string_view crossing) {
-  return LevelMeasure(name, node, crossing, "-3.01029996", "0.707106781");
+std::string LevelMeasure(const LevelCrossing& level, std::string_view node,
+                         SpiceDialect dialect) {
+  const std::string at = dialect == SpiceDialect::kNgspice
+                             ? "meas ac " + level.name + " when vdb(" +
+                                   std::string(node) + ")=" + level.decibels
+                             : ".meas ac " + level.name + " when mag(V(" +
+                                   std::string(node) + "))=" + level.magnitude;
+  return at + " " + level.crossing + "\n";
+}
+
+// The AC sweep from a hundredth of `f3dbHz` to a hundred times it (and the
+// op-amp's gain-bandwidth), 1000 points a decade, and the measurements of
+// the output `node`, in the dialect's forms: for ngspice a control block
+// (its .meas lines on vdb() warn "can't parse 'vd'" for the vector they
+// save) that quits, since in batch mode ngspice would go on to the
+// netlist's own analyses, find none and end with status 1.
+std::string AcAnalysis(double f3dbHz,
+                       const std::optional<SinglePoleOpAmp>& opAmp,
+                       std::string_view node,
+                       const std::vector<LevelCrossing>& levels,
+                       SpiceDialect dialect) {
+  const double topHz =
+      opAmp ? std::max(f3dbHz, opAmp->gainBandwidthHz) : f3dbHz;
+  const std::string sweep = "ac dec 1000 " + SpiceNumber(f3dbHz / 100, 3) +
+                            " " + SpiceNumber(topHz * 100, 3) + "\n";
+  const std::string save = "save V(" + std::string(node) + ")\n";
+  const bool ngspice = dialect == SpiceDialect::kNgspice;
+  std::string text =
+      ngspice ? "* The sweep and the measurements, in ngspice's control "
+                "language.\n.control\n" +
+                    save + sweep
+              : "* The sweep and the measurements, in LTspice's forms.\n." +
+                    save + "." + sweep;
+  for (const LevelCrossing& level : levels) {
+    text += LevelMeasure(level, node, dialect);
+  }
+  if (ngspice) text += "quit\n.endc\n";
+  return text;
 }
 
 std::string SupplyAndSource(std::string_view input, std::string_view source) {
   return "VSIG " + std::string(input) + " 0 " + std::string(source) +
          "\nVPOS Vcc 0 15\nVNEG Vee 0 -15\n";
-}
-
-std::string AcSweep(double f3dbHz, const std::optional<SinglePoleOpAmp>& opAmp,
-                    std::string_view output) {
-  const double topHz =
-      opAmp ? std::max(f3dbHz, opAmp->gainBandwidthHz) : f3dbHz;
-  // ngspice keeps no vector for a .meas on vdb() alone.
-  return ".save V(" + std::string(output) + ")\n.ac dec 1000 " +
-         SpiceNumber(f3dbHz / 100, 3) + " " + SpiceNumber(topHz * 100, 3) +
-         "\n";
 }
 
 std::string Line(std::initializer_list<std::string_view> fields) {
@@ -199,20 +227,21 @@ std::string SpiceNumber(double value, int significantDigits) {
 }
 
 std::variant<std::string, AnalysisFault> SpiceNetlist(
-    const CircuitParts& parts, const std::optional<SinglePoleOpAmp>& opAmp) {
+    const CircuitParts& parts, const std::optional<SinglePoleOpAmp>& opAmp,
+    SpiceDialect dialect) {
   // The sweep reaches two decades either side of what it measures.
   const auto ideal = AnalyseCircuit(parts, std::nullopt, "chosen");
   if (const auto* fault = std::get_if<AnalysisFault>(&ideal)) return *fault;
-  if (opAmp) {
-    const auto limited = AnalyseCircuit(parts, opAmp, "chosen");
-    if (const auto* fault = std::get_if<AnalysisFault>(&limited)) return *fault;
+  const auto simulated = AnalyseCircuit(parts, opAmp, "chosen");
+  if (const auto* fault = std::get_if<AnalysisFault>(&simulated)) {
+    return *fault;
   }
   const double f3dbHz = *std::get<CircuitResponse>(ideal).Edges().lowerHz;
 
   const Netlist netlist = NetlistOf(parts.order);
   std::string text = std::string(netlist.title) + "\n";
   text += "* Parts and terminals as the schematic draws them.\n";
-  text += SupplyAndSource(netlist.input, "AC 1");
+  text += SupplyAndSource(netlist.input, "DC 0 AC 1");
   for (const TwoTerminalPart& part : netlist.parts) {
     text += PartName(part.index) + " " + std::string(part.from) + " " +
             std::string(part.to) + " " +
@@ -224,13 +253,18 @@ std::variant<std::string, AnalysisFault> SpiceNetlist(
             " OPAMP\n";
   }
   text += OpAmpSubcircuit(opAmp);
-  text += AcSweep(f3dbHz, opAmp, netlist.output);
-  text +=
-      "* -3 dB against the followers' unity gain: ngspice's form, then "
-      "LTspice's.\n";
-  text += MinusThreeDbMeasure("f3db", netlist.output, "rise=1");
-  if (opAmp)
-    text += MinusThreeDbMeasure("upper_f3db", netlist.output, "fall=last");
+  // An edge the analysis does not find is not measured, so that the
+  // simulator is never asked for a crossing that is not there.
+  const PassbandEdges edges = std::get<CircuitResponse>(simulated).Edges();
+  std::vector<LevelCrossing> levels;
+  if (edges.lowerHz) {
+    levels.push_back(MinusThreeDb("f3db", "rise=1"));
+    if (edges.upperHz)
+      levels.push_back(MinusThreeDb("upper_f3db", "fall=last"));
+  } else {
+    text += "* No f3db: the gain never reaches -3 dB.\n";
+  }
+  text += AcAnalysis(f3dbHz, opAmp, netlist.output, levels, dialect);
   return text + ".end\n";
 }
 
@@ -282,21 +316,18 @@ std::variant<std::string, AnalysisFault> CascadeSpiceNetlist(
                      : ".meas tran peak max V(out)\n";
     return text + ".end\n";
   }
-  text += AcSweep(*f3db, request.opAmp, "out");
-  const std::string_view crossing = highPass ? "rise=1" : "fall=last";
-  text +=
-      "* -3 dB against the followers' unity gain: ngspice's form, then "
-      "LTspice's.\n";
-  text += MinusThreeDbMeasure("f3db", "out", crossing);
+  const std::string crossing = highPass ? "rise=1" : "fall=last";
+  std::vector<LevelCrossing> levels = {MinusThreeDb("f3db", crossing)};
   if (request.opAmp && highPass) {
-    text += MinusThreeDbMeasure("upper_f3db", "out", "fall=last");
+    levels.push_back(MinusThreeDb("upper_f3db", "fall=last"));
   }
+  // A cutoff defined at its own level is measured there too.
   if (ratio != 2) {
-    text += "* The cutoff's own level.\n";
-    text += LevelMeasure("cutoff", "out", crossing,
-                         SpiceNumber(-10 * std::log10(ratio), 9),
-                         SpiceNumber(1 / std::sqrt(ratio), 9));
+    levels.push_back({"cutoff", crossing,
+                      SpiceNumber(-10 * std::log10(ratio), 9),
+                      SpiceNumber(1 / std::sqrt(ratio), 9)});
   }
+  text += AcAnalysis(*f3db, request.opAmp, "out", levels, request.dialect);
   return text + ".end\n";
 }
 

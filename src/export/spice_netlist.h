@@ -21,19 +21,21 @@ namespace kelvanor {
 //
 // The op-amps are the subcircuit OPAMP: with `opAmp` the single-pole model
 // of SinglePoleOpAmp (a transconductance into R || C, then a buffer),
-// without it an ideal one (a gain of 1e9). An `.ac` sweep from a hundredth
-// of the -3 dB point to a hundred times it (and the op-amp's
-// gain-bandwidth), 1000 points a decade, and `.meas` lines: f3db, the -3 dB
-// point, and with an op-amp upper_f3db, the upper edge. The two simulators
-// share no form of an AC magnitude in `.meas`, so each line comes twice:
-// as `vdb(node)` for ngspice and as `mag(V(node))` for LTspice (named
-// f3db_lt, upper_f3db_lt); each reports the other's as a failed
-// measurement. Values use SPICE's suffixes (k, Meg, u, n, p; never M) and
-// nothing else of one dialect.
+// without it an ideal one (a gain of 1e9). An AC sweep from a hundredth of
+// the -3 dB point to a hundred times it (and the op-amp's gain-bandwidth),
+// 1000 points a decade, and the measurements f3db, the -3 dB point, and
+// with an op-amp upper_f3db, the upper edge, in the forms of one simulator:
+// for ngspice a control block (its .meas lines would warn of the vdb()
+// vector they save), which prints "f3db = 5.082037e+03" and quits; for
+// LTspice the .ac line and .meas lines on mag(V(node)). An edge that the
+// analysis does not find is not measured (a comment says so). Values use
+// SPICE's suffixes (k, Meg, u, n, p; never M), which both read alike.
 //
 // A fault when the parts, or the op-amp's figures, cannot be analysed.
+enum class SpiceDialect { kNgspice, kLtspice };
 std::variant<std::string, AnalysisFault> SpiceNetlist(
-    const CircuitParts& parts, const std::optional<SinglePoleOpAmp>& opAmp);
+    const CircuitParts& parts, const std::optional<SinglePoleOpAmp>& opAmp,
+    SpiceDialect dialect = SpiceDialect::kNgspice);
 
 // A cascade's netlist as its schematic names it: R1.., C1.., XIC1.. in
 // signal order (PartNames); the terminals in and out; each section's nodes
@@ -41,13 +43,11 @@ std::variant<std::string, AnalysisFault> SpiceNetlist(
 // series parts) and out<n> (its output; the last one is out). The supply
 // and the OPAMP subcircuit are those of SpiceNetlist.
 //
-// The response (`step` false): a 1 V AC source and an `.ac` sweep from a
-// hundredth of the -3 dB point to a hundred times it (and the op-amp's
-// gain-bandwidth), 1000 points a decade, with the `.meas` lines f3db (the
+// The response (`step` false): a 1 V AC source and the sweep of
+// SpiceNetlist in the forms of `dialect`, with the measurements f3db (the
 // first crossing upwards of a high-pass, the last downwards of a low-pass)
 // and, with an op-amp and a high-pass, upper_f3db; for a cutoff defined at
-// another level than -3 dB, `cutoff` at that level the same way. Each comes
-// in ngspice's form and in LTspice's (suffix _lt) as for SpiceNetlist.
+// another level than -3 dB, `cutoff` at that level the same way.
 //
 // The step (`step` true; ngspice runs one kind of analysis per netlist
 // whose measurements it all reports): a 1 V step rising in a ten-thousandth
@@ -64,6 +64,7 @@ struct CascadeNetlistRequest {
   std::optional<SinglePoleOpAmp> opAmp;
   double cutoffPowerRatio = 2;
   bool step = false;
+  SpiceDialect dialect = SpiceDialect::kNgspice;
 };
 std::variant<std::string, AnalysisFault> CascadeSpiceNetlist(
     const CascadeNetlistRequest& request);

@@ -1,9 +1,11 @@
 #include "shell/parameter_entry.h"
 
 #include <string>
+#include <variant>
 
 #include "console/text_console.h"
 #include "console/value_of_text.h"
+#include "notation/engineering_number.h"
 #include "notation/single_precision.h"
 #include "shell/screen_text.h"
 
@@ -73,6 +75,16 @@ const std::string* CutoffRefusal(CutoffCheck check) {
   return nullptr;
 }
 
+// A cutoff in engineering notation ("1k", "4.7 kHz", "2.2M", "500m") reads
+// as the command line reads it, so that the program never reads one text
+// two ways; any other reply, a plain number among them, by the console's
+// number rule as it always has.
+double CutoffHzOfReply(const std::string& reply) {
+  const auto hertz = ParseEngineeringNumber(reply, "Hz");
+  if (const double* value = std::get_if<double>(&hertz)) return *value;
+  return ValueOfText(reply);
+}
+
 // Returns false when the user abandoned the pass.
 bool EnterCutoff(TextConsole& console, DesignPass& pass,
                  const ValueFiles& files) {
@@ -91,7 +103,7 @@ bool EnterCutoff(TextConsole& console, DesignPass& pass,
       pass.abandoned = true;
       return false;
     }
-    pass.request.cutoffHz = NarrowToSingle(ValueOfText(reply));
+    pass.request.cutoffHz = NarrowToSingle(CutoffHzOfReply(reply));
     const std::string* refusal = CutoffRefusal(
         CheckCutoff(pass.request.order, pass.request.cutoffHz, files));
     if (refusal == nullptr) return true;

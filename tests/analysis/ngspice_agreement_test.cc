@@ -110,14 +110,12 @@ TEST_F(NgspiceAgreementTest, MinusThreeDbPointsOfEveryOrderToleranceAndDecade) {
     if (c.opAmp)
       ExpectAgreement(c.name, c.analysed.upperHz, runs[i], "upper_f3db");
     compared += c.analysed.lowerHz.has_value();
-    // The netlist runs unedited: ngspice refuses only LTspice's lines and,
-    // without a passband, finds no crossing.
+    // The netlist runs unedited, without an error or a warning.
     for (const std::string& error : runs[i].errors) {
-      const bool ltspiceLine = error.find("_lt") != std::string::npos;
-      const bool noCrossing =
-          !c.analysed.lowerHz &&
-          error.find("out of interval") != std::string::npos;
-      EXPECT_TRUE(ltspiceLine || noCrossing) << c.name << ": " << error;
+      ADD_FAILURE() << c.name << ": " << error;
+    }
+    for (const std::string& warning : runs[i].warnings) {
+      ADD_FAILURE() << c.name << ": " << warning;
     }
   }
   // Most designs have a passband to compare; only the highest cutoffs with

@@ -14,7 +14,8 @@ SimulatorRun ReadLog(const std::filesystem::path& log) {
   SimulatorRun run;
   std::ifstream in(log);
   for (std::string line; std::getline(in, line);) {
-    if (line.rfind("Error", 0) == 0) run.errors.push_back(line);
+    if (line.starts_with("Error")) run.errors.push_back(line);
+    if (line.starts_with("Warning")) run.warnings.push_back(line);
     const auto equals = line.find('=');
     if (equals == std::string::npos) continue;
     std::istringstream fields(line.substr(0, equals));

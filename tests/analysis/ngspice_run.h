@@ -11,10 +11,11 @@
 namespace kelvanor::testing {
 
 // What ngspice printed: each "name = value" line's value, and the lines of
-// its errors.
+// its errors and warnings.
 struct SimulatorRun {
   std::map<std::string, double> measured;
   std::vector<std::string> errors;
+  std::vector<std::string> warnings;
 };
 
 SimulatorRun ReadLog(const std::filesystem::path& log);

@@ -65,20 +65,20 @@ TEST(SpiceNetlistTest, EveryPartBetweenTheNodesTheDrawingShows) {
   };
   const Case cases[] = {
       {{1, {1800, 1800}, {8.2e-8f}},
-       {"kelvanor first-order high-pass filter", "VSIG Vin 0 AC 1",
+       {"kelvanor first-order high-pass filter", "VSIG Vin 0 DC 0 AC 1",
         "C1 Vin plus 82n", "R1 plus 0 1.8k", "R2 Vout minus 1.8k",
-        "XIC1 plus minus Vcc Vee Vout OPAMP", ".save V(Vout)"}},
+        "XIC1 plus minus Vcc Vee Vout OPAMP", "save V(Vout)"}},
       {{2, {820, 1800, 1800}, {1.2e-7f, 1.2e-7f}},
        {"kelvanor second-order high-pass filter", "C1 Vin mid 120n",
         "C2 mid plus 120n", "R1 mid Vout 820", "R2 plus 0 1.8k",
         "R3 Vout minus 1.8k", "XIC1 plus minus Vcc Vee Vout OPAMP"}},
       {{3, {1800, 1800, 820, 3300, 3300}, {8.2e-8f, 8.2e-8f, 8.2e-8f}},
-       {"kelvanor third-order high-pass filter", "VSIG in 0 AC 1",
+       {"kelvanor third-order high-pass filter", "VSIG in 0 DC 0 AC 1",
         "C1 in plus1 82n", "R1 plus1 0 1.8k", "R2 out1 minus1 1.8k",
         "XIC1 plus1 minus1 Vcc Vee out1 OPAMP", "C2 out1 mid 82n",
         "C3 mid plus2 82n", "R3 mid out 820", "R4 plus2 0 3.3k",
         "R5 out minus2 3.3k", "XIC2 plus2 minus2 Vcc Vee out OPAMP",
-        ".save V(out)"}},
+        "save V(out)"}},
   };
   for (const Case& c : cases) {
     const std::vector<std::string> lines =
@@ -93,18 +93,34 @@ TEST(SpiceNetlistTest, EveryPartBetweenTheNodesTheDrawingShows) {
   }
 }
 
+std::string Netlist(const CircuitParts& parts,
+                    std::optional<SinglePoleOpAmp> opAmp,
+                    SpiceDialect dialect) {
+  auto result = SpiceNetlist(parts, opAmp, dialect);
+  if (auto* fault = std::get_if<AnalysisFault>(&result)) {
+    ADD_FAILURE() << fault->reason;
+    return {};
+  }
+  return std::get<std::string>(result);
+}
+
+// The sweep and the measurements, in each simulator's own forms: ngspice's
+// control language, LTspice's .ac and .meas on mag().
 TEST(SpiceNetlistTest, OpAmpSubcircuitAndMeasurements) {
   const CircuitParts parts{1, {1750, 1750}, {9.0857142e-8}};
   const std::vector<std::string> ideal = Lines(Netlist(parts, std::nullopt));
   EXPECT_TRUE(HasLine(ideal, ".subckt OPAMP inp inn vpos vneg out"));
   EXPECT_TRUE(HasLine(ideal, "EOUT out 0 inp inn 1G"));
-  EXPECT_TRUE(HasLine(ideal, ".ac dec 1000 10 100k"));
-  EXPECT_TRUE(
-      HasLine(ideal, ".meas ac f3db when vdb(Vout)=-3.01029996 rise=1"));
-  EXPECT_TRUE(
-      HasLine(ideal, ".meas ac f3db_lt when mag(V(Vout))=0.707106781 rise=1"));
-  EXPECT_FALSE(HasLine(
-      ideal, ".meas ac upper_f3db when vdb(Vout)=-3.01029996 fall=last"));
+  EXPECT_TRUE(HasLine(ideal, ".control"));
+  EXPECT_TRUE(HasLine(ideal, "ac dec 1000 10 100k"));
+  EXPECT_TRUE(HasLine(ideal, "meas ac f3db when vdb(Vout)=-3.01029996 rise=1"));
+  EXPECT_TRUE(HasLine(ideal, "quit"));
+  EXPECT_TRUE(HasLine(ideal, ".endc"));
+  for (const std::string& line : ideal) {
+    EXPECT_FALSE(line.starts_with(".meas") || line.starts_with(".ac") ||
+                 line.find("upper_f3db") != std::string::npos)
+        << line;
+  }
 
   const std::vector<std::string> limited =
       Lines(Netlist(parts, SinglePoleOpAmp{2e6, 2e5}));
@@ -113,12 +129,35 @@ TEST(SpiceNetlistTest, OpAmpSubcircuitAndMeasurements) {
   // 1 / (2 pi x 10 Hz x 200k)
   EXPECT_TRUE(HasLine(limited, "CPOLE pole 0 79.57747154594767n"));
   EXPECT_TRUE(HasLine(limited, "EOUT out 0 pole 0 1"));
-  EXPECT_TRUE(HasLine(limited, ".ac dec 1000 10 200Meg"));
+  EXPECT_TRUE(HasLine(limited, "ac dec 1000 10 200Meg"));
   EXPECT_TRUE(HasLine(
-      limited, ".meas ac upper_f3db when vdb(Vout)=-3.01029996 fall=last"));
+      limited, "meas ac upper_f3db when vdb(Vout)=-3.01029996 fall=last"));
+
+  const std::vector<std::string> ltspice =
+      Lines(Netlist(parts, SinglePoleOpAmp{2e6, 2e5}, SpiceDialect::kLtspice));
+  EXPECT_TRUE(HasLine(ltspice, ".save V(Vout)"));
+  EXPECT_TRUE(HasLine(ltspice, ".ac dec 1000 10 200Meg"));
+  EXPECT_TRUE(
+      HasLine(ltspice, ".meas ac f3db when mag(V(Vout))=0.707106781 rise=1"));
   EXPECT_TRUE(HasLine(
-      limited,
-      ".meas ac upper_f3db_lt when mag(V(Vout))=0.707106781 fall=last"));
+      ltspice, ".meas ac upper_f3db when mag(V(Vout))=0.707106781 fall=last"));
+  EXPECT_FALSE(HasLine(ltspice, ".control"));
+  EXPECT_EQ(ltspice.back(), ".end");
+}
+
+// Where the analysis finds no passband the simulator is asked for no
+// crossing, which it would report as a failed measurement.
+TEST(SpiceNetlistTest, NoMeasurementOfAnEdgeThatIsNotThere) {
+  // 36 MHz with a 1 kHz op-amp: the gain never reaches -3 dB.
+  const CircuitParts parts{1, {1750, 1750}, {2.5e-12f}};
+  for (const SpiceDialect dialect :
+       {SpiceDialect::kNgspice, SpiceDialect::kLtspice}) {
+    const std::string text = Netlist(parts, SinglePoleOpAmp{1e3, 1e5}, dialect);
+    EXPECT_EQ(text.find("meas ac"), std::string::npos) << text;
+    EXPECT_NE(text.find("* No f3db: the gain never reaches -3 dB.\n"),
+              std::string::npos)
+        << text;
+  }
 }
 
 TEST(SpiceNetlistTest, PartsThatCannotBeAnalysedGiveNoNetlist) {

@@ -49,6 +49,8 @@ TEST(OptionsTest, ChooseTheFrontEnd) {
 
 // Each fault is named in GNU getopt's words.
 TEST(OptionsTest, RefusesUnknownOptionsAndBadValues) {
+  // Echoed at most 40 characters long.
+  const std::string longOption = "--" + std::string(100, 'x');
   const struct {
     std::vector<std::string_view> arguments;
     std::string message;
@@ -58,6 +60,9 @@ TEST(OptionsTest, RefusesUnknownOptionsAndBadValues) {
        "unrecognized option '--bogus'"},
       {{"-x"}, "invalid option -- 'x'"},
       {{"file"}, "extra operand 'file'"},
+      {{"--scale", "a\nb"},
+       "invalid argument 'a\\nb' for '--scale': a whole number from 1 to 16"},
+      {{longOption}, "unrecognized option '--" + std::string(35, 'x') + "...'"},
       {{"--scale"}, "option '--scale' requires an argument"},
       {{"--scale", "0"},
        "invalid argument '0' for '--scale': a whole number from 1 to 16"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,21 +13,15 @@
 namespace kelvanor::testing {
 
 // Runs the built program (bin/kelvanor of the build that ctest runs) with a
-// scratch directory of its own for each test.
+// scratch directory of its own for each test. The directory's name is made
+// unique, so that suites of several build trees can run at once.
 class ProgramFixture : public ::testing::Test {
  protected:
-  ProgramFixture()
-      : directory(
-            std::filesystem::path(::testing::TempDir()) /
-            ("kelvanor-cli-" + std::string(::testing::UnitTest::GetInstance()
-                                               ->current_test_info()
-                                               ->name()))) {
+  ProgramFixture() : directory(UniqueDirectory()) {
     const char* buildDirectory = std::getenv("KELVANOR_BUILD_DIR");
     EXPECT_NE(buildDirectory, nullptr) << "run the tests through ctest";
     program = std::filesystem::path(buildDirectory ? buildDirectory : "") /
               "bin" / "kelvanor";
-    std::filesystem::remove_all(directory);
-    std::filesystem::create_directories(directory);
   }
   ~ProgramFixture() override { std::filesystem::remove_all(directory); }
 
@@ -48,6 +43,18 @@ class ProgramFixture : public ::testing::Test {
   std::filesystem::path program;
 
  private:
+  static std::filesystem::path UniqueDirectory() {
+    std::string pattern =
+        (std::filesystem::path(::testing::TempDir()) /
+         ("kelvanor-cli-" +
+          std::string(
+              ::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+          "-XXXXXX"))
+            .string();
+    EXPECT_NE(mkdtemp(pattern.data()), nullptr) << pattern;
+    return pattern;
+  }
+
   static std::string Contents(const std::filesystem::path& path) {
     std::ifstream file(path);
     std::stringstream contents;

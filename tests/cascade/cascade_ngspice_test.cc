@@ -42,26 +42,27 @@ std::string TestNetlist(const Simulated& s) {
   std::string netlist = std::get<std::string>(
       CascadeSpiceNetlist({"kelvanor " + s.filter.name, s.filter.design.ideal,
                            std::nullopt, s.filter.design.cutoffPowerRatio}));
-  const auto dense = netlist.find(".ac dec 1000 ");
-  netlist.replace(dense, 13, ".ac dec 10000 ");
+  const auto dense = netlist.find("\nac dec 1000 ");
+  netlist.replace(dense, 13, "\nac dec 10000 ");
   std::string extra;
   const bool highPass = s.filter.kind == FilterKind::kHighPass;
   const double from = highPass ? ideal.cutoffHz : ideal.cutoffHz / 50;
   const double to = highPass ? ideal.cutoffHz * 50 : ideal.cutoffHz;
-  extra += ".meas ac gain_max max vdb(out) from=" + Number(from) +
+  extra += "meas ac gain_max max vdb(out) from=" + Number(from) +
            " to=" + Number(to) + "\n";
-  extra += ".meas ac gain_min min vdb(out) from=" + Number(from) +
+  extra += "meas ac gain_min min vdb(out) from=" + Number(from) +
            " to=" + Number(to) + "\n";
   for (std::size_t i = 0; i < kDelayRatios.size(); ++i) {
     const double f = kDelayRatios[i] * kCutoffHz;
     for (int side : {-1, 1}) {
-      extra += ".meas ac phase" + std::to_string(i) +
+      extra += "meas ac phase" + std::to_string(i) +
                (side < 0 ? "_below" : "_above") +
                " find vp(out) at=" + Number(f * (1 + side * kDelayHalfStep)) +
                "\n";
     }
   }
-  netlist.insert(netlist.rfind(".end"), extra);
+  // Into the control block, before its quit.
+  netlist.insert(netlist.rfind("quit\n"), extra);
   return netlist;
 }
 
@@ -111,8 +112,10 @@ TEST_F(CascadeNgspiceTest, EveryFamilyOrderAndKindAgrees) {
     const CascadeSummary& ideal = s.analysis.ideal;
     for (const SimulatorRun* r : {&run, &stepRun}) {
       for (const std::string& error : r->errors) {
-        EXPECT_NE(error.find("_lt"), std::string::npos)
-            << what << ": " << error;
+        ADD_FAILURE() << what << ": " << error;
+      }
+      for (const std::string& warning : r->warnings) {
+        ADD_FAILURE() << what << ": " << warning;
       }
     }
     EXPECT_NEAR(Measured(run, "f3db", what) / ideal.f3dbHz, 1, 1e-3) << what;

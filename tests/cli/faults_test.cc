@@ -99,6 +99,8 @@ TEST_F(SubcommandFaultTest, DesignRefusesABadCommandLine) {
        "extra operand 'hpf'; see 'kelvanor design --help' for the options"},
       {"--order 1 --cutoff 1k --format xml",
        "--format 'xml' is not a format; give text, json or csv"},
+      {"--order 1 --cutoff 1k --spice-dialect pspice",
+       "--spice-dialect 'pspice' is not a simulator; give ngspice or ltspice"},
       {"--order 1 --cutoff 1k --trials many",
        "--trials 'many' is not a whole number in range; give a whole number "
        "from 0 to 10000000"},

@@ -1,12 +1,15 @@
 // The --spice netlist through ngspice: its .meas of the -3 dB points agrees
-// with the JSON of the same design within 0.1 %.
+// with the JSON of the same design within 0.1 %, for the best fit's parts and
+// the nearest ones.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/program_fixture.h"
 #include "cli/cli_helpers.h"
@@ -44,34 +47,66 @@ TEST_F(SpiceTest, NgspiceMeasuresTheEdgesTheJsonGives) {
       "--order 3 --cutoff 60 --tolerance 10",
       "--order 3 --cutoff 4.7k --tolerance 5 --gbw 3meg",
       "--order 3 --cutoff 2.2meg --tolerance 1 --gbw 100meg",
+      // Past the default windows: 4.7 pF capacitors.
+      "--order 1 --cutoff 20meg --tolerance 1 --gbw 10G",
   };
   const std::string netlist = (directory / "hpf.cir").string();
-  for (const std::string& design : kDesigns) {
-    ASSERT_EQ(Run("design --format json --trials 0 --spice " + netlist + " " +
-                  design),
-              0)
-        << design << Stderr();
-    const auto json = nlohmann::json::parse(Stdout());
-    const std::string text = FileText(netlist);
-    for (const auto& part : json.at("parts")) {
-      EXPECT_NE(text.find("\n" + part.at("name").get<std::string>() + " "),
-                std::string::npos)
-          << design << ": " << part.at("name") << " is not in the netlist";
+  for (const std::string& fitted : kDesigns) {
+    for (const char* fit : {" --fit best", " --fit nearest"}) {
+      const std::string design = fitted + fit;
+      ASSERT_EQ(Run("design --format json --trials 0 --spice " + netlist + " " +
+                    design),
+                0)
+          << design << Stderr();
+      const auto json = nlohmann::json::parse(Stdout());
+      const std::string text = FileText(netlist);
+      for (const auto& part : json.at("parts")) {
+        EXPECT_NE(text.find("\n" + part.at("name").get<std::string>() + " "),
+                  std::string::npos)
+            << design << ": " << part.at("name") << " is not in the netlist";
+      }
+      const std::string command = "ngspice -b " + netlist + " >" +
+                                  (directory / "ngspice.out").string() +
+                                  " 2>&1";
+      ASSERT_EQ(std::system(command.c_str()), 0) << design;
+      const std::string output = FileText(directory / "ngspice.out");
+      for (const std::string& line : Lines(output)) {
+        EXPECT_FALSE(line.starts_with("Error") || line.starts_with("Warning"))
+            << design << ": " << line;
+      }
+      const auto lower = Measured(output, "f3db");
+      const auto upper = Measured(output, "upper_f3db");
+      const auto& opAmp = json.at("opamp");
+      ASSERT_TRUE(lower.has_value()) << design << "\n" << output;
+      EXPECT_NEAR(*lower / opAmp.at("lower_f3db_hz").get<double>(), 1,
+                  kAgreement)
+          << design;
+      ASSERT_TRUE(upper.has_value()) << design << "\n" << output;
+      EXPECT_NEAR(*upper / opAmp.at("upper_f3db_hz").get<double>(), 1,
+                  kAgreement)
+          << design;
     }
-    const std::string command = "ngspice -b " + netlist + " >" +
-                                (directory / "ngspice.out").string() + " 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << design;
-    const std::string output = FileText(directory / "ngspice.out");
-    const auto lower = Measured(output, "f3db");
-    const auto upper = Measured(output, "upper_f3db");
-    const auto& opAmp = json.at("opamp");
-    ASSERT_TRUE(lower.has_value()) << design << "\n" << output;
-    EXPECT_NEAR(*lower / opAmp.at("lower_f3db_hz").get<double>(), 1, kAgreement)
-        << design;
-    ASSERT_TRUE(upper.has_value()) << design << "\n" << output;
-    EXPECT_NEAR(*upper / opAmp.at("upper_f3db_hz").get<double>(), 1, kAgreement)
-        << design;
   }
+}
+
+// LTspice is not installed here: its netlist is checked for LTspice's
+// forms and for nothing of ngspice's control language.
+TEST_F(SpiceTest, TheLtspiceDialectWritesLtspicesForms) {
+  const std::string netlist = (directory / "hpf.cir").string();
+  ASSERT_EQ(Run("design --trials 0 --order 2 --cutoff 1k --spice " + netlist +
+                " --spice-dialect ltspice"),
+            0)
+      << Stderr();
+  const std::vector<std::string> lines = Lines(FileText(netlist));
+  const auto has = [&](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(has(".meas ac f3db when mag(V(Vout))=0.707106781 rise=1"));
+  EXPECT_TRUE(
+      has(".meas ac upper_f3db when mag(V(Vout))=0.707106781 fall=last"));
+  EXPECT_FALSE(has(".control"));
+  EXPECT_EQ(Run("design --order 2 --cutoff 1k --spice-dialect ltspice"), 2);
+  EXPECT_EQ(Stderr(), "kelvanor design: --spice-dialect needs --spice FILE\n");
 }
 
 }  // namespace

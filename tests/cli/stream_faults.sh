@@ -54,7 +54,7 @@ for name in /dev/stdout /proc/self/fd/1 /dev/fd/1; do
   "$kelvanor" "${design[@]}" --spice "$name" --format csv >>log.txt
   expect_status "--spice $name >>log.txt" 0 $?
   expect_text "the log's first line ($name)" "old line" "$(head -1 log.txt)"
-  grep -q '^\.ac ' log.txt || fail "--spice $name: no netlist in the log"
+  grep -q '^\.subckt OPAMP ' log.txt || fail "--spice $name: no netlist in the log"
 done
 echo "old line" >err.txt
 "$kelvanor" "${design[@]}" --bom /dev/stderr >/dev/null 2>>err.txt

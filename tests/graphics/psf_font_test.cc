@@ -11,6 +11,7 @@
 
 #include "console/console_font.h"
 #include "console/program_end.h"
+#include "scratch_path.h"
 
 namespace kelvanor::testing {
 namespace {
@@ -303,7 +304,8 @@ TEST(ConsoleFont, MissingFileIsReportedWithItsReason) {
 }
 
 TEST(ConsoleFont, UnreadableFontEndsTheProgramNamingTheFileAndWhy) {
-  const std::string path = ::testing::TempDir() + "kelvanor-not-a-font.psf";
+  const std::string path =
+      testing::ScratchPath("kelvanor-not-a-font-").string();
   std::ofstream(path) << "not a font";
   try {
     LoadConsoleFontOrEnd(path);

@@ -150,7 +150,38 @@ TEST_F(ParameterEntryTest, NothingInfiniteIsStored) {
 TEST_F(ParameterEntryTest, AcceptsUpToTheSinglePrecisionLimit) {
   for (const auto& [reply, stored] :
        {std::pair{"36000000", 36000000.0f}, std::pair{"36000002", 36000000.0f},
-        std::pair{"0.001", 0.001f}, std::pair{"5m", 5.0f}}) {
+        std::pair{"0.001", 0.001f}, std::pair{"5m", 0.005f}}) {
+    Dialogue run;
+    DesignPass local = PassOf(FilterOrder::kFirst);
+    run.keys.Type(std::string(reply) + "\n1\n");
+    EXPECT_EQ(kelvanor::Enter(run, local), -1);
+    EXPECT_EQ(run.keys.beeps(), 0) << reply;
+    EXPECT_EQ(local.request.cutoffHz, stored) << reply;
+  }
+}
+
+// Engineering notation reads as the command line reads it; any other reply
+// by the console's number rule, as it always has: its leading number, with
+// blanks anywhere, D exponents and &H hexadecimal.
+TEST_F(ParameterEntryTest, ReadsEngineeringNotationAsTheCommandLineDoes) {
+  for (const auto& [reply, stored] : {
+           std::pair{"1k", 1000.0f},
+           std::pair{"1K", 1000.0f},
+           std::pair{"4.7k", 4700.0f},
+           std::pair{"2.2M", 2.2e6f},
+           std::pair{"2.2meg", 2.2e6f},
+           std::pair{"1 kHz", 1000.0f},
+           std::pair{"60Hz", 60.0f},
+           std::pair{"500m", 0.5f},
+           std::pair{"36MHz", 36e6f},
+           std::pair{"1000", 1000.0f},
+           std::pair{"1e3", 1000.0f},
+           std::pair{"1 000", 1000.0f},
+           std::pair{"1D3", 1000.0f},
+           std::pair{"&H10", 16.0f},
+           std::pair{"1kx", 1.0f},
+           std::pair{"12 volts", 12.0f},
+       }) {
     Dialogue run;
     DesignPass local = PassOf(FilterOrder::kFirst);
     run.keys.Type(std::string(reply) + "\n1\n");

@@ -10,6 +10,7 @@
 
 #include "console/program_end.h"
 #include "frontends/headless/key_script_file.h"
+#include "scratch_path.h"
 
 namespace kelvanor {
 namespace {
@@ -44,12 +45,7 @@ TEST(KeyScriptTest, ReadsKeysOneByOneUntilTheEnd) {
 
 class KeyScriptFileTest : public ::testing::Test {
  protected:
-  KeyScriptFileTest()
-      : directory(
-            fs::path(::testing::TempDir()) /
-            ("kelvanor-keys-" + std::string(::testing::UnitTest::GetInstance()
-                                                ->current_test_info()
-                                                ->name()))) {
+  KeyScriptFileTest() : directory(testing::ScratchPath("kelvanor-keys-")) {
     fs::remove_all(directory);
     fs::create_directories(directory);
   }

@@ -12,6 +12,7 @@
 #include "frontends/headless/headless_front_end.h"
 #include "graphics/palette.h"
 #include "graphics/png_encoding.h"
+#include "scratch_path.h"
 
 namespace kelvanor::testing {
 namespace {
@@ -49,11 +50,7 @@ ReadBack ReadPng(const fs::path& path) {
 class PngTest : public ::testing::Test {
  protected:
   PngTest() {
-    directory =
-        fs::path(::testing::TempDir()) /
-        ("kelvanor-png-" +
-         std::string(
-             ::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    directory = testing::ScratchPath("kelvanor-png-");
     fs::remove_all(directory);
     fs::create_directories(directory);
   }

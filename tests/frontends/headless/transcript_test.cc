@@ -10,6 +10,7 @@
 
 #include "console/program_end.h"
 #include "frontends/headless/key_script.h"
+#include "scratch_path.h"
 
 namespace kelvanor::testing {
 namespace {
@@ -60,12 +61,7 @@ TEST(ScreenRecordTest, GraphicsScreenShowsItsTextGridAndWhereTextIs) {
 
 class TranscriptTest : public ::testing::Test {
  protected:
-  TranscriptTest()
-      : path(fs::path(::testing::TempDir()) /
-             ("kelvanor-transcript-" +
-              std::string(::testing::UnitTest::GetInstance()
-                              ->current_test_info()
-                              ->name()))) {}
+  TranscriptTest() : path(testing::ScratchPath("kelvanor-transcript-")) {}
   ~TranscriptTest() override { fs::remove(path); }
 
   // The lines of the file that head each entry, without the screen rows.

@@ -110,7 +110,8 @@ type_line() {
   xdotool key Return
 }
 
-# Waits up to 10 s for the program to end with status STATUS.
+# Waits up to 10 s for the program to end with status STATUS; META is the
+# meta-sends-escape mode the xterm had before it (2, off, unless given).
 expect_status() {
   local _
   for _ in $(seq 100); do
@@ -121,12 +122,13 @@ expect_status() {
   status=$(cat "$work/$name.status" 2>/dev/null)
   [ "$status" = "$1" ] || fail "$name: exit status '$status', expected $1"
   # xterm's answers (DECRQM) after the program: meta-sends-escape and
-  # bracketed paste are off again, as xterm starts.
+  # bracketed paste as they were before it (2 off, 1 on).
+  local meta=${2:-2}
   for _ in $(seq 30); do
     [ "$(wc -c <"$work/$name.modes" 2>/dev/null)" = 22 ] && break
     sleep 0.1
   done
-  [ "$(cat "$work/$name.modes" 2>/dev/null)" = $'\e[?1036;2$y\e[?2004;2$y' ] ||
+  [ "$(cat "$work/$name.modes" 2>/dev/null)" = $'\e[?1036;'"$meta"$'$y\e[?2004;2$y' ] ||
     fail "$name: input modes after the program: $(od -c "$work/$name.modes")"
   wait "$xterm_pid" 2>/dev/null
   xterm_pid=
@@ -158,7 +160,11 @@ if start sixel 230x80 -ti vt340 -xrm 'XTerm*maxGraphicSize: 2000x2000' -- \
   if wait_for_text "Press <ENTER> to continue."; then
     expect_no_window_of_the_program
     printf '\n3\n1000\n5\n' >"$work/third-order.keys"
-    while IFS= read -r line; do type_line "$line"; done <"$work/third-order.keys"
+    # Alt-1 at the main menu types nothing: the program has xterm, which
+    # starts with meta-sends-escape off, send it as Esc and 1.
+    type_line ""
+    wait_for_text "Selection is" && xdotool key alt+1
+    for line in 3 1000 5; do type_line "$line"; done
     "$binary" --keys "$work/third-order.keys" --snapshots "$work/headless" \
       >/dev/null 2>&1 </dev/null
     snapshot=$(find "$work/headless" -name '*-graphics.png' | sort | tail -n 1)
@@ -197,10 +203,10 @@ shows_snapshot() {
 
 echo "== xterm grown from 80 x 30 to 230 x 80 cells: the schematic at scale 2"
 # At 80 x 30 cells (480 x 390 pixels) the picture is scaled down; grown, the
-# program asks again for the largest sixel area and draws at scale 2. Alt-1
-# at the main menu types nothing: xterm sends it as Esc and 1.
-if start grown 80x30 -ti vt340 -xrm 'XTerm*maxGraphicSize: 2000x2000' -- \
-  LANG=C.UTF-8; then
+# program asks again for the largest sixel area and draws at scale 2. This
+# xterm starts with meta-sends-escape on, which the program leaves on.
+if start grown 80x30 -ti vt340 -xrm 'XTerm*maxGraphicSize: 2000x2000' \
+  -xrm 'XTerm*metaSendsEscape: true' -- LANG=C.UTF-8; then
   if wait_for_text "Press <ENTER> to continue."; then
     type_line ""
     wait_for_text "Selection is" && xdotool key alt+1 && type_line 3
@@ -215,7 +221,7 @@ if start grown 80x30 -ti vt340 -xrm 'XTerm*maxGraphicSize: 2000x2000' -- \
     fi
     type_line ""
     wait_for_text "Selection is" && type_line 4
-    expect_status 0
+    expect_status 0 1
   fi
 fi
 
