@@ -84,8 +84,16 @@ void RunWholeBatch(benchmark::State& state,
                  " bytes a line");
 }
 
+// The default: the best fit's parts.
 void BM_BatchJsonLines(benchmark::State& state) { RunWholeBatch(state, {}); }
 BENCHMARK(BM_BatchJsonLines)->Unit(benchmark::kMillisecond);
+
+// The screens' parts; a line whose parts miss the cutoff by more than the
+// tolerance still runs the best fit, for its warning.
+void BM_BatchNearestJsonLines(benchmark::State& state) {
+  RunWholeBatch(state, {"--fit", "nearest"});
+}
+BENCHMARK(BM_BatchNearestJsonLines)->Unit(benchmark::kMillisecond);
 
 // The same batch as CSV: the JSON lines' baseline.
 void BM_BatchCsv(benchmark::State& state) {

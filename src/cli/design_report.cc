@@ -12,7 +12,9 @@ namespace {
 // The -3 dB error of `parts` against their cutoff in %, from an analysis
 // without the spread.
 std::optional<double> CutoffErrorPercent(const DesignParts& parts) {
-  const auto analysed = AnalyseDesign(parts);
+  AnalysisSettings withoutSpread;
+  withoutSpread.spread.trials = 0;
+  const auto analysed = AnalyseDesign(parts, withoutSpread);
   if (const auto* analysis = std::get_if<DesignAnalysis>(&analysed)) {
     return analysis->summary.chosen.f3dbErrorPercent;
   }

@@ -1,5 +1,6 @@
 #include "cli/json_writer.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -53,13 +54,34 @@ void AppendDecimal(Integer value, std::string& out) {
       std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
 }
 
-void AppendExponent(int exponent, std::string& out) {
-  out += 'e';
-  out += exponent < 0 ? '-' : '+';
-  const int magnitude = std::abs(exponent);
-  if (magnitude < 10) out += '0';
-  AppendDecimal(magnitude, out);
-}
+// A number's text, at most 24 characters ("-1.2345678901234567e-308").
+class NumberText {
+ public:
+  void Add(std::string_view part) {
+    std::copy(part.begin(), part.end(), chars_.data() + size_);
+    size_ += part.size();
+  }
+  void AddZeros(int count) {
+    std::fill_n(chars_.data() + size_, count, '0');
+    size_ += static_cast<std::size_t>(count);
+  }
+  // e-08, e+21, e-308: a sign always, two digits at least.
+  void AddExponent(int exponent) {
+    Add(exponent < 0 ? "e-" : "e+");
+    const int magnitude = std::abs(exponent);
+    if (magnitude < 10) Add("0");
+    size_ = static_cast<std::size_t>(
+        std::to_chars(chars_.data() + size_, chars_.data() + chars_.size(),
+                      magnitude)
+            .ptr -
+        chars_.data());
+  }
+  std::string_view View() const { return {chars_.data(), size_}; }
+
+ private:
+  std::array<char, 32> chars_{};
+  std::size_t size_ = 0;
+};
 
 constexpr std::array<char, 16> kHexDigits = {'0', '1', '2', '3', '4', '5',
                                              '6', '7', '8', '9', 'a', 'b',
@@ -105,27 +127,31 @@ void AppendJsonNumber(double value, std::string& out) {
   const std::string_view digits(shortest.digits.data(), shortest.count);
   // Digits before the point; 0 or less: zeros between the point and them.
   const int point = shortest.exponent + 1;
-  if (shortest.negative) out += '-';
+  // The text is put together on the stack and appended once: a batch
+  // writes some hundred numbers a line.
+  NumberText text;
+  if (shortest.negative) text.Add("-");
   if (point >= shortest.count && point <= kMostIntegerDigits) {
-    out += digits;
-    out.append(point - shortest.count, '0');
-    out += ".0";
+    text.Add(digits);
+    text.AddZeros(point - shortest.count);
+    text.Add(".0");
   } else if (point > 0 && point <= kMostIntegerDigits) {
-    out += digits.substr(0, point);
-    out += '.';
-    out += digits.substr(point);
+    text.Add(digits.substr(0, point));
+    text.Add(".");
+    text.Add(digits.substr(point));
   } else if (point <= 0 && -point <= kMostLeadingZeros) {
-    out += "0.";
-    out.append(-point, '0');
-    out += digits;
+    text.Add("0.");
+    text.AddZeros(-point);
+    text.Add(digits);
   } else {
-    out += digits[0];
+    text.Add(digits.substr(0, 1));
     if (shortest.count > 1) {
-      out += '.';
-      out += digits.substr(1);
+      text.Add(".");
+      text.Add(digits.substr(1));
     }
-    AppendExponent(shortest.exponent, out);
+    text.AddExponent(shortest.exponent);
   }
+  out.append(text.View());
 }
 
 void AppendJsonString(std::string_view text, std::string& out) {

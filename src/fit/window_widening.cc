@@ -84,25 +84,25 @@ std::vector<std::string> PassedLimits(const SectionTarget& target,
       ExtremesOf(parts.capacitorsFarads, ShapingCapacitorCount(parts.kind));
   const Extremes r =
       ExtremesOf(parts.resistorsOhms, ShapingResistorCount(parts.kind));
-  const std::string why = ": " + WhyNothingFitted(target, requested);
   std::vector<std::string> lines;
-  const auto pass = [&](bool passed, const char* limit, std::string edge,
-                        std::string part) {
+  // Texts are made only for a limit passed: most choices pass none.
+  const auto pass = [&](bool passed, const char* limit, double edge,
+                        double part, const char* unit) {
     if (passed) {
-      lines.push_back(std::string(limit) + " " + edge + " passed (" + part +
-                      ")" + why);
+      lines.push_back(std::string(limit) + " " + SoldValueText(edge, unit) +
+                      " passed (" + SoldValueText(part, unit) +
+                      "): " + WhyNothingFitted(target, requested));
     }
   };
-  pass(!WithinWindow(c.smallest, requested.capacitorMinFarads, INFINITY),
-       "capacitor floor", Farads(requested.capacitorMinFarads),
-       Farads(c.smallest));
-  pass(!WithinWindow(c.largest, 0, requested.capacitorMaxFarads),
-       "capacitor ceiling", Farads(requested.capacitorMaxFarads),
-       Farads(c.largest));
-  pass(!WithinWindow(r.smallest, requested.resistorMinOhms, INFINITY),
-       "resistor floor", Ohms(requested.resistorMinOhms), Ohms(r.smallest));
-  pass(!WithinWindow(r.largest, 0, requested.resistorMaxOhms),
-       "resistor ceiling", Ohms(requested.resistorMaxOhms), Ohms(r.largest));
+  const PartWindows& w = requested;
+  pass(!WithinWindow(c.smallest, w.capacitorMinFarads, INFINITY),
+       "capacitor floor", w.capacitorMinFarads, c.smallest, "F");
+  pass(!WithinWindow(c.largest, 0, w.capacitorMaxFarads), "capacitor ceiling",
+       w.capacitorMaxFarads, c.largest, "F");
+  pass(!WithinWindow(r.smallest, w.resistorMinOhms, INFINITY), "resistor floor",
+       w.resistorMinOhms, r.smallest, "Ω");
+  pass(!WithinWindow(r.largest, 0, w.resistorMaxOhms), "resistor ceiling",
+       w.resistorMaxOhms, r.largest, "Ω");
   return lines;
 }
 

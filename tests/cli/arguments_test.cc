@@ -97,9 +97,19 @@ const std::string kHertz =
 INSTANTIATE_TEST_SUITE_P(
     Faults, DesignArgumentsFaultTest,
     ::testing::Values(
-        FaultCase{{"--order", "4", "--cutoff", "1k"},
-                  "kelvanor design: --order '4' is not an order; give 1, 2 "
-                  "or 3"},
+        FaultCase{{"--order", "11", "--cutoff", "1k"},
+                  "kelvanor design: --order '11' is not an order; give a "
+                  "whole number from 1 to 10"},
+        FaultCase{{"--order", "4", "--cutoff", "1k", "--fit", "nearest"},
+                  "kelvanor design: --fit nearest gives the screens' parts, "
+                  "which only the three classic circuits have (orders 1 to "
+                  "3, Butterworth, high-pass); give --fit best"},
+        FaultCase{{"--order", "4", "--cutoff", "1k", "--ripple", "1"},
+                  "kelvanor design: --ripple is the passband ripple of a "
+                  "Chebyshev filter; give --family chebyshev with it"},
+        FaultCase{{"--order", "3", "--cutoff", "1k", "--family", "linkwitz"},
+                  "kelvanor design: --family 'linkwitz' is not a family; give "
+                  "butterworth, bessel, chebyshev or linkwitz-riley"},
         FaultCase{
             {"--order", "1", "--cutoff", "1x"},
             "kelvanor design: --cutoff '1x' has an unknown suffix; " + kHertz},

@@ -49,7 +49,8 @@ class SubcommandFaultTest : public ProgramFixture {
 
 TEST_F(SubcommandFaultTest, DesignRefusesABadCommandLine) {
   const UsageCase kCases[] = {
-      {"--order 4 --cutoff 1k", "--order '4' is not an order; give 1, 2 or 3"},
+      {"--order 11 --cutoff 1k",
+       "--order '11' is not an order; give a whole number from 1 to 10"},
       {"--order 1 --cutoff 0", "--cutoff '0' is not above 0; " + kRange},
       {"--order 1 --cutoff -1", "--cutoff '-1' is negative; " + kRange},
       {"--order 1 --cutoff 1x",
