@@ -45,8 +45,8 @@ std::variant<CascadeAnalysis, AnalysisFault> DesignAndAnalyse(
       settings);
 }
 
-// A tenth-order Butterworth low-pass, designed and analysed without the
-// Monte-Carlo.
+// A tenth-order Butterworth high-pass (0) or low-pass (1), designed and
+// analysed without the Monte-Carlo.
 void BM_TenthOrderCascadeDesign(benchmark::State& state) {
   const Series series = OnePercentSeries();
   if (series.resistors == nullptr || series.capacitors == nullptr) {
@@ -54,14 +54,16 @@ void BM_TenthOrderCascadeDesign(benchmark::State& state) {
     return;
   }
   const FilterShape shape{FilterFamily::kButterworth, 10, std::nullopt};
+  const FilterKind kind =
+      state.range(0) == 0 ? FilterKind::kHighPass : FilterKind::kLowPass;
   for (auto _ : state) {
-    auto analysis =
-        DesignAndAnalyse(shape, FilterKind::kLowPass, series, {{}, {0}});
+    auto analysis = DesignAndAnalyse(shape, kind, series, {{}, {0}});
     benchmark::DoNotOptimize(analysis);
   }
-  state.SetLabel("Butterworth low-pass, order 10, 1000 Hz, E96 + E12");
+  state.SetLabel("Butterworth " + std::string(KindName(kind)) +
+                 ", order 10, 1000 Hz, E96 + E12");
 }
-BENCHMARK(BM_TenthOrderCascadeDesign);
+BENCHMARK(BM_TenthOrderCascadeDesign)->Arg(0)->Arg(1);
 
 // The spread of the same design's parts: 2000 trials and the worst case.
 void BM_TenthOrderCascadeSpread(benchmark::State& state) {

@@ -39,7 +39,8 @@ ABSOLUTE_LIMITS_SECONDS = {
     "BM_ToleranceSpread": 20e-3,
     # A tenth-order cascade: best fit and analysis without the Monte-Carlo,
     # and 2000 Monte-Carlo trials with the worst case.
-    "BM_TenthOrderCascadeDesign": 200e-6,
+    "BM_TenthOrderCascadeDesign/0": 200e-6,
+    "BM_TenthOrderCascadeDesign/1": 200e-6,
     "BM_TenthOrderCascadeSpread": 50e-3,
     # A 10th-order design: its noise at 200 frequencies, every part's
     # sensitivities.

@@ -196,18 +196,24 @@ class WorstCaseSearch {
     return edge_(trial);
   }
 
-  // Part i over [-1, 1] of its tolerance, the others held: the extreme of a
-  // golden-section search where a step in from the part's position moves
-  // the point the right way; the position is left at the extreme found.
+  // Part i over [-1, 1] of its tolerance, the others held: where a small
+  // step either way from the part's position moves the point the right
+  // way, the extreme of a golden-section search over the whole tolerance
+  // and of its two ends; the position is left at the extreme found.
   std::optional<double> SearchPart(CascadeParts& trial,
                                    std::vector<double>& position, std::size_t i,
                                    double sign, double current) {
     if (varied_[i].tolerance == 0) return current;
     const double from = position[i];
-    const double inward = from > 0 ? -1.0 : 1.0;
-    const auto probe = At(trial, i, from + inward * 1e-3);
-    if (!probe) return std::nullopt;
-    if (!(sign * (*probe - current) > 0)) {
+    bool promising = false;
+    for (double step : {-1e-3, 1e-3}) {
+      const double to = from + step;
+      if (to < -1 || to > 1) continue;
+      const auto probe = At(trial, i, to);
+      if (!probe) return std::nullopt;
+      promising = promising || sign * (*probe - current) > 0;
+    }
+    if (!promising) {
       At(trial, i, from);
       return current;
     }
@@ -235,13 +241,20 @@ class WorstCaseSearch {
       if (b - a < 1e-9) break;
     }
     if (!f1 || !f2) return std::nullopt;
-    const bool firstBetter = sign * (*f1 - *f2) > 0;
-    const double x = firstBetter ? x1 : x2;
-    const double found = firstBetter ? *f1 : *f2;
-    if (sign * (found - current) > 0) {
-      position[i] = x;
-      At(trial, i, x);
-      return found;
+    double bestX = sign * (*f1 - *f2) > 0 ? x1 : x2;
+    double best = sign * (*f1 - *f2) > 0 ? *f1 : *f2;
+    for (double end : {-1.0, 1.0}) {
+      const auto atEnd = At(trial, i, end);
+      if (!atEnd) return std::nullopt;
+      if (sign * (*atEnd - best) > 0) {
+        best = *atEnd;
+        bestX = end;
+      }
+    }
+    if (sign * (best - current) > 0) {
+      position[i] = bestX;
+      At(trial, i, bestX);
+      return best;
     }
     At(trial, i, from);
     return current;
@@ -318,15 +331,31 @@ std::variant<ToleranceSpread, AnalysisFault> CascadeSpreadOf(
   std::vector<double> edges(static_cast<std::size_t>(settings.trials));
   CascadeParts trial = nominal;
   double sum = 0;
+  // The positions (-1 to 1 of each tolerance) of the lowest and the
+  // highest trial: the worst case's search starts from them too.
+  std::vector<double> position(varied.size());
+  std::vector<double> lowestTrial;
+  std::vector<double> highestTrial;
+  double lowestHz = HUGE_VAL;
+  double highestHz = 0;
   for (double& edge : edges) {
-    for (const VariedPart& part : varied) {
-      ValueOf(trial, part) = ValueOf(nominal, part) *
-                             (1 + part.tolerance * (2 * random.NextUnit() - 1));
+    for (std::size_t i = 0; i < varied.size(); ++i) {
+      position[i] = 2 * random.NextUnit() - 1;
+      ValueOf(trial, varied[i]) =
+          ValueOf(nominal, varied[i]) * (1 + varied[i].tolerance * position[i]);
     }
     const std::optional<double> hertz = edgeOf(trial);
     if (!hertz) return NotComputable();
     edge = *hertz;
     sum += edge;
+    if (edge < lowestHz) {
+      lowestHz = edge;
+      lowestTrial = position;
+    }
+    if (edge > highestHz) {
+      highestHz = edge;
+      highestTrial = position;
+    }
   }
   spread.meanHz = sum / settings.trials;
   std::sort(edges.begin(), edges.end());
@@ -352,9 +381,13 @@ std::variant<ToleranceSpread, AnalysisFault> CascadeSpreadOf(
   }
   const auto low = search.Extreme(lowStart, -1);
   const auto high = search.Extreme(highStart, +1);
-  if (!low || !high) return NotComputable();
-  spread.worstLowHz = *low;
-  spread.worstHighHz = *high;
+  const auto lowFromTrial = search.Extreme(lowestTrial, -1);
+  const auto highFromTrial = search.Extreme(highestTrial, +1);
+  if (!low || !high || !lowFromTrial || !highFromTrial) {
+    return NotComputable();
+  }
+  spread.worstLowHz = std::min(*low, *lowFromTrial);
+  spread.worstHighHz = std::max(*high, *highFromTrial);
   return spread;
 }
 

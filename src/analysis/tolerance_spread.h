@@ -24,11 +24,12 @@ struct SpreadSettings {
 
 inline constexpr int kMaxSpreadTrials = 10'000'000;
 
-// How the worst case was found. Both end with a search inside the box:
-// from the extreme corner, each part in turn over its whole tolerance
-// (golden sections where the point moves the wrong way off the corner),
-// sweep after sweep while the extreme grows, so that a point stationary in
-// a part inside its tolerance is found.
+// How the worst case was found. Both end with a search inside the box,
+// from the extreme corner and from the Monte-Carlo's most extreme trial:
+// each part in turn over its whole tolerance (a golden section where a
+// small step moves the point the right way), sweep after sweep while the
+// extreme grows, so that a point stationary in a part inside its
+// tolerance is found; the worst case is never inside the trials' range.
 enum class WorstCaseMethod {
   // Every corner of the box: up to kMaxCornerParts parts.
   kCornersAndInteriorSearch,

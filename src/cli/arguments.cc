@@ -14,6 +14,10 @@
 namespace kelvanor {
 namespace {
 
+// The classic circuits' highest cutoff serves the cascades too.
+constexpr double kHighestCascadeCutoffHz = 36e6;
+constexpr double kDefaultRippleDb = 1;
+
 // A format among fixed words ("text", "json", "csv").
 template <typename Format>
 auto FormatReader(std::vector<std::pair<std::string_view, Format>> formats,
@@ -239,19 +243,102 @@ std::string BatchFooter() {
          "file failed;\n2 a bad command line or a FILE that cannot be read.\n";
 }
 
+// 1 to 10.
+std::variant<int, FieldFault> ReadCascadeOrder(std::string_view text) {
+  const FieldFault refused{
+      "is not an order",
+      "give a whole number from 1 to " + std::to_string(kMaxFilterOrder)};
+  const auto count = ReadCount(text, kMaxFilterOrder);
+  if (!std::holds_alternative<std::uint64_t>(count) ||
+      std::get<std::uint64_t>(count) < kMinFilterOrder) {
+    return refused;
+  }
+  return static_cast<int>(std::get<std::uint64_t>(count));
+}
+
+// Above 0 and at most what the classic circuits allow, 36 MHz.
+std::variant<double, FieldFault> ReadCascadeCutoffHz(std::string_view text) {
+  auto hertz = ReadPositiveHz(text);
+  if (const auto* value = std::get_if<double>(&hertz);
+      value != nullptr && *value > kHighestCascadeCutoffHz) {
+    return FieldFault{"is above 36 MHz", "give a cutoff up to 36meg"};
+  }
+  return hertz;
+}
+
+std::variant<double, FieldFault> ReadRippleDb(std::string_view text) {
+  const FieldFault refused{"is not a ripple from 0.01 to 3 dB",
+                           "give decibels, for example 0.5"};
+  const auto decibels = ParseEngineeringNumber(text, "dB");
+  if (!std::holds_alternative<double>(decibels)) return refused;
+  const double value = std::get<double>(decibels);
+  if (!(value >= kMinRippleDb && value <= kMaxRippleDb)) return refused;
+  return value;
+}
+
+// --kind, --family and --ripple into the cascade's shape; the ripple only
+// for Chebyshev, 1 dB unless given.
+std::optional<UsageFault> ReadShapeOptions(const OptionParser& command,
+                                           const OptionSlot& kind,
+                                           const OptionSlot& family,
+                                           const OptionSlot& ripple,
+                                           CascadeRequest& cascade) {
+  if (auto fault = ReadGiven(
+          command, kind, cascade.kind,
+          [](std::string_view text) -> std::variant<FilterKind, FieldFault> {
+            if (auto named = KindNamed(text)) return *named;
+            return FieldFault{"is not a kind", "give highpass or lowpass"};
+          })) {
+    return fault;
+  }
+  if (auto fault = ReadGiven(
+          command, family, cascade.shape.family,
+          [](std::string_view text) -> std::variant<FilterFamily, FieldFault> {
+            if (auto named = FamilyNamed(text)) return *named;
+            return FieldFault{"is not a family",
+                              "give butterworth, bessel, chebyshev or "
+                              "linkwitz-riley"};
+          })) {
+    return fault;
+  }
+  if (cascade.shape.family != FilterFamily::kChebyshev) {
+    if (ripple.Given()) {
+      return command.Fault(
+          "--ripple is the passband ripple of a Chebyshev "
+          "filter; give --family chebyshev with it");
+    }
+    return std::nullopt;
+  }
+  double decibels = kDefaultRippleDb;
+  if (auto fault = ReadGiven(command, ripple, decibels, &ReadRippleDb)) {
+    return fault;
+  }
+  cascade.shape.rippleDb = decibels;
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
     const std::vector<std::string>& arguments, const ValueFiles& files) {
   OptionParser command(
       "design",
-      "Design one active high-pass op-amp filter and print its "
-      "parts and response.",
+      "Design one active op-amp filter, high-pass or low-pass, and print "
+      "its parts and response.",
       DesignFooter());
   const OptionSlot& order = command.Add(
-      "--order", "N", "2", "the filter's order: 1, 2 or 3 (required)");
+      "--order", "N", "2", "the filter's order: 1 to 10 (required)");
   const OptionSlot& cutoff = command.Add("--cutoff", "FREQ", "4.7k",
                                          "the cutoff frequency (required)");
+  const OptionSlot& kind = command.Add(
+      "--kind", "KIND", "lowpass", "highpass or lowpass (default highpass)");
+  const OptionSlot& family =
+      command.Add("--family", "FAMILY", "bessel",
+                  "butterworth, bessel, chebyshev or linkwitz-riley (default "
+                  "butterworth)");
+  const OptionSlot& ripple =
+      command.Add("--ripple", "DB", "0.5",
+                  "Chebyshev's passband ripple, 0.01 to 3 dB (default 1)");
   const OptionSlot& tolerance =
       command.Add("--tolerance", "PCT", "5",
                   "the resistor tolerance: 1, 5 or 10 (default 1)");
@@ -289,21 +376,41 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
 
   DesignArguments parsed;
   parsed.request.tolerancePercent = 1;
-  if (auto fault =
-          ReadGiven(command, order, parsed.request.order, &ReadOrder)) {
+  CascadeRequest cascade;
+  if (auto fault = ReadShapeOptions(command, kind, family, ripple, cascade)) {
     return *fault;
   }
-  if (auto fault = ReadGiven(command, cutoff, parsed.request.cutoffHz,
-                             [&](std::string_view text) {
-                               return ReadCutoffHz(text, parsed.request.order,
-                                                   LowestCutoffs(files));
-                             })) {
+  if (auto fault = ReadGiven(
+          command, order, cascade.shape.order,
+          [](std::string_view text) { return ReadCascadeOrder(text); })) {
     return *fault;
+  }
+  if (IsClassicFilter(cascade.shape, cascade.kind)) {
+    if (auto fault =
+            ReadGiven(command, order, parsed.request.order, &ReadOrder)) {
+      return *fault;
+    }
+    if (auto fault = ReadGiven(command, cutoff, parsed.request.cutoffHz,
+                               [&](std::string_view text) {
+                                 return ReadCutoffHz(text, parsed.request.order,
+                                                     LowestCutoffs(files));
+                               })) {
+      return *fault;
+    }
+  } else {
+    if (auto fault = ReadGiven(command, cutoff, cascade.cutoffHz,
+                               &ReadCascadeCutoffHz)) {
+      return *fault;
+    }
+    parsed.cascade = cascade;
   }
   if (auto fault =
           ReadGiven(command, tolerance, parsed.request.tolerancePercent,
                     &ReadTolerancePercent)) {
     return *fault;
+  }
+  if (parsed.cascade) {
+    parsed.cascade->tolerancePercent = parsed.request.tolerancePercent;
   }
   if (auto fault =
           ReadGiven(command, format, parsed.format,
@@ -314,6 +421,12 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
     return *fault;
   }
   if (auto fault = ReadFitOptions(command, fit, parsed.fit)) return *fault;
+  if (parsed.cascade && parsed.fit.mode == FitMode::kNearest) {
+    return command.Fault(
+        "--fit nearest gives the screens' parts, which only the three classic "
+        "circuits have (orders 1 to 3, Butterworth, high-pass); give --fit "
+        "best");
+  }
   if (auto fault = ReadAnalysisOptions(command, analysis, parsed.analysis)) {
     return *fault;
   }

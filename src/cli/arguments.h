@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/design_analysis.h"
+#include "cli/cascade_report.h"
 #include "cli/design_report.h"
 #include "console/program_end.h"
 #include "design/filter_design.h"
@@ -33,7 +34,11 @@ struct DesignExports {
 };
 
 struct DesignArguments {
+  // The classic circuits' request: set for orders 1 to 3, Butterworth,
+  // high-pass.
   DesignRequest request;
+  // Any other filter: the cascade to design (the best fit only).
+  std::optional<CascadeRequest> cascade;
   DesignFormat format = DesignFormat::kText;
   FitSettings fit;
   AnalysisSettings analysis;

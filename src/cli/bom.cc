@@ -61,16 +61,17 @@ std::string Designators(const std::vector<std::string>& names) {
   return text;
 }
 
-}  // namespace
-
-std::string BomCsv(const DesignReport& report) {
+// The rows of `parts` and the op-amps `opAmps` ("IC1, IC2").
+std::string BomOf(const std::vector<PartLine>& parts, float tolerance,
+                  double capacitorTolerancePercent,
+                  const std::vector<std::string>& opAmps) {
   struct BomRow {
     std::vector<std::string> names;
     double value;
     bool resistor;
   };
   std::vector<BomRow> rows;
-  for (const PartLine& part : PartLines(report)) {
+  for (const PartLine& part : parts) {
     const bool resistor = part.unit == "ohm";
     auto same = std::find_if(rows.begin(), rows.end(), [&](const BomRow& row) {
       return row.resistor == resistor && row.value == part.chosenValue;
@@ -81,7 +82,6 @@ std::string BomCsv(const DesignReport& report) {
       same->names.push_back(part.name);
     }
   }
-  const float tolerance = report.design.request.tolerancePercent;
   std::string csv = CsvRecord({"Designator", "Value", "Quantity", "Series",
                                "Tolerance", "Description"});
   for (const BomRow& row : rows) {
@@ -91,17 +91,35 @@ std::string BomCsv(const DesignReport& report) {
          std::to_string(row.names.size()),
          std::string(row.resistor ? ResistorSeriesName(tolerance)
                                   : kCapacitorSeriesName),
-         PercentText(row.resistor
-                         ? double{tolerance}
-                         : report.settings.spread.capacitorTolerancePercent),
+         PercentText(row.resistor ? double{tolerance}
+                                  : capacitorTolerancePercent),
          std::string(row.resistor ? kResistorDescription
                                   : CapacitorDescription(row.value))});
   }
-  const bool twoOpAmps = report.design.request.order == FilterOrder::kThird;
-  csv += CsvRecord({twoOpAmps ? "IC1, IC2" : "IC1", std::string(kOpAmpType),
-                    twoOpAmps ? "2" : "1", "", "",
+  csv += CsvRecord({Designators(opAmps), std::string(kOpAmpType),
+                    std::to_string(opAmps.size()), "", "",
                     std::string(kOpAmpDescription)});
   return csv;
+}
+
+}  // namespace
+
+std::string BomCsv(const DesignReport& report) {
+  const bool twoOpAmps = report.design.request.order == FilterOrder::kThird;
+  return BomOf(PartLines(report), report.design.request.tolerancePercent,
+               report.settings.spread.capacitorTolerancePercent,
+               twoOpAmps ? std::vector<std::string>{"IC1", "IC2"}
+                         : std::vector<std::string>{"IC1"});
+}
+
+std::string CascadeBomCsv(const CascadeReport& report) {
+  std::vector<std::string> opAmps;
+  for (const SectionPartNames& names : PartNames(report.fitted.chosen)) {
+    opAmps.push_back(names.opAmp);
+  }
+  return BomOf(CascadePartLines(report.fitted.ideal, report.fitted.chosen),
+               report.request.tolerancePercent,
+               report.settings.spread.capacitorTolerancePercent, opAmps);
 }
 
 }  // namespace kelvanor

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "cli/cascade_report.h"
 #include "cli/design_report.h"
 
 namespace kelvanor {
@@ -11,5 +12,7 @@ namespace kelvanor {
 // row ("R2, R3"), in the order of the circuit, the op-amps last; the
 // capacitors' tolerance is the spread's.
 std::string BomCsv(const DesignReport& report);
+// The same for a cascade: its followers IC1, IC2, ... on one row.
+std::string CascadeBomCsv(const CascadeReport& report);
 
 }  // namespace kelvanor

@@ -82,6 +82,57 @@ std::string OptionalText(const std::optional<double>& value) {
   return value ? ShortestText(*value) : std::string();
 }
 
+// Of every part its name, ideal, chosen, unit, the value as sold, and the
+// fit with its windows.
+std::string PartLinesCsv(const std::vector<PartLine>& parts,
+                         const FitSettings& fit) {
+  std::string csv = CsvRecord({"name", "ideal", "chosen", "unit", "value",
+                               "fit", "cap_range", "resistor_range"});
+  const std::string fitWord(FitWord(fit.mode));
+  const std::string capacitorRange = CapacitorRange(fit.windows);
+  const std::string resistorRange = ResistorRange(fit.windows);
+  for (const PartLine& part : parts) {
+    csv += CsvRecord({part.name, PartValueText(part.idealValue),
+                      PartValueText(part.chosenValue), std::string(part.unit),
+                      part.soldText, fitWord, capacitorRange, resistorRange});
+  }
+  return csv;
+}
+
+// The responses at 50 frequencies a decade from 0.01 to 100 times the
+// cutoff: magnitude and phase of each, and its group delay when asked.
+std::string ResponseGridCsv(
+    double cutoffHz,
+    const std::vector<std::pair<std::string, const CircuitResponse*>>&
+        responses,
+    bool withDelay) {
+  std::vector<std::string> header = {"frequency_hz"};
+  for (const auto& [name, response] : responses) {
+    header.push_back(name + "_magnitude_db");
+    header.push_back(name + "_phase_deg");
+    if (withDelay) header.push_back(name + "_group_delay_s");
+  }
+  std::string csv = CsvRecord(header);
+  const int points = 2 * kResponseDecadesEachSide * kResponsePointsPerDecade;
+  for (int k = 0; k <= points; ++k) {
+    const double exponent = static_cast<double>(k) / kResponsePointsPerDecade -
+                            kResponseDecadesEachSide;
+    const double frequencyHz = cutoffHz * std::pow(10.0, exponent);
+    std::vector<std::string> fields = {ShortestText(frequencyHz)};
+    for (const auto& [name, response] : responses) {
+      const auto point = response->At(frequencyHz);
+      fields.push_back(point ? ShortestText(point->magnitudeDb) : "");
+      fields.push_back(point ? ShortestText(point->phaseDegrees) : "");
+      if (withDelay) {
+        fields.push_back(
+            OptionalText(response->GroupDelaySeconds(frequencyHz)));
+      }
+    }
+    csv += CsvRecord(fields);
+  }
+  return csv;
+}
+
 }  // namespace
 
 std::string CsvRecord(const std::vector<std::string>& fields) {
@@ -100,42 +151,32 @@ std::string CsvRecord(const std::vector<std::string>& fields) {
 }
 
 std::string PartsCsv(const DesignReport& report) {
-  std::string csv = CsvRecord({"name", "ideal", "chosen", "unit", "value",
-                               "fit", "cap_range", "resistor_range"});
-  const std::string fit(FitWord(report.fit.mode));
-  const std::string capacitorRange = CapacitorRange(report.fit.windows);
-  const std::string resistorRange = ResistorRange(report.fit.windows);
-  for (const PartLine& part : PartLines(report)) {
-    csv += CsvRecord({part.name, PartValueText(part.idealValue),
-                      PartValueText(part.chosenValue), std::string(part.unit),
-                      part.soldText, fit, capacitorRange, resistorRange});
-  }
-  return csv;
+  return PartLinesCsv(PartLines(report), report.fit);
 }
 
 std::string ResponseCsv(const DesignReport& report) {
   const auto* analysis = std::get_if<DesignAnalysis>(&report.analysis);
   if (analysis == nullptr) return {};
-  std::string csv =
-      CsvRecord({"frequency_hz", "ideal_magnitude_db", "ideal_phase_deg",
-                 "chosen_magnitude_db", "chosen_phase_deg",
-                 "opamp_magnitude_db", "opamp_phase_deg"});
-  const double cutoffHz = report.design.request.cutoffHz;
-  const int points = 2 * kResponseDecadesEachSide * kResponsePointsPerDecade;
-  for (int k = 0; k <= points; ++k) {
-    const double exponent = static_cast<double>(k) / kResponsePointsPerDecade -
-                            kResponseDecadesEachSide;
-    const double frequencyHz = cutoffHz * std::pow(10.0, exponent);
-    std::vector<std::string> fields = {ShortestText(frequencyHz)};
-    for (const CircuitResponse* response :
-         {&analysis->ideal, &analysis->chosen, &analysis->chosenWithOpAmp}) {
-      const auto point = response->At(frequencyHz);
-      fields.push_back(point ? ShortestText(point->magnitudeDb) : "");
-      fields.push_back(point ? ShortestText(point->phaseDegrees) : "");
-    }
-    csv += CsvRecord(fields);
-  }
-  return csv;
+  return ResponseGridCsv(report.design.request.cutoffHz,
+                         {{"ideal", &analysis->ideal},
+                          {"chosen", &analysis->chosen},
+                          {"opamp", &analysis->chosenWithOpAmp}},
+                         false);
+}
+
+std::string CascadePartsCsv(const CascadeReport& report) {
+  return PartLinesCsv(
+      CascadePartLines(report.fitted.ideal, report.fitted.chosen), report.fit);
+}
+
+std::string CascadeResponseCsv(const CascadeReport& report) {
+  const auto* analysis = std::get_if<CascadeAnalysis>(&report.analysis);
+  if (analysis == nullptr) return {};
+  return ResponseGridCsv(report.request.cutoffHz,
+                         {{"ideal", &analysis->idealResponse},
+                          {"chosen", &analysis->chosenResponse},
+                          {"opamp", &analysis->chosenWithOpAmp}},
+                         true);
 }
 
 std::string BatchCsvHeader() {

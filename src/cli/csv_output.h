@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/cascade_report.h"
 #include "cli/design_report.h"
 
 namespace kelvanor {
@@ -22,6 +23,11 @@ std::string PartsCsv(const DesignReport& report);
 // the chosen parts, and of the chosen parts with the single-pole op-amp.
 // Empty when the design has no analysis.
 std::string ResponseCsv(const DesignReport& report);
+
+// A cascade's parts list as PartsCsv's, and its response as ResponseCsv's
+// with the group delay (seconds) after each phase.
+std::string CascadePartsCsv(const CascadeReport& report);
+std::string CascadeResponseCsv(const CascadeReport& report);
 
 // A batch's CSV: the header, then one record a line of the input.
 std::string BatchCsvHeader();

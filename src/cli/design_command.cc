@@ -9,6 +9,7 @@
 #include "cli/output_files.h"
 #include "console/program_end.h"
 #include "design/filter_design.h"
+#include "fit/sold_value_text.h"
 #include "platform/stop_signal.h"
 
 namespace kelvanor {
@@ -57,6 +58,56 @@ int WriteExports(const std::vector<ExportFile>& exports, std::ostream& err) {
   return 0;
 }
 
+// Prints the design, then fails for one whose response cannot be computed
+// (parts from a damaged file); returns the exit status.
+template <typename Analysis>
+int PrintDesign(const std::string& text,
+                const std::variant<Analysis, AnalysisFault>& analysis,
+                std::ostream& out, std::ostream& err) {
+  errno = 0;
+  if (!(out << text).flush()) {
+    err << kPrefix << "cannot write standard output: "
+        << std::generic_category().message(errno != 0 ? errno : EIO) << '\n';
+    return kExitFatalError;
+  }
+  if (const auto* fault = std::get_if<AnalysisFault>(&analysis)) {
+    err << kPrefix << "the response cannot be computed: " << fault->reason
+        << '\n';
+    return kExitFatalError;
+  }
+  return kExitSuccess;
+}
+
+int RunCascadeDesign(const DesignArguments& design, const ValueFiles& files,
+                     std::ostream& out, std::ostream& err) {
+  const auto reported =
+      CascadeReportOf(*design.cascade, design.fit, files, design.analysis);
+  if (const auto* fault = std::get_if<DesignFault>(&reported)) {
+    // A file's fault is the console's report; the others are the program's.
+    if (fault->message == kNoPartsFit) {
+      err << kPrefix << "no standard parts of the series fit a cutoff of "
+          << SoldValueText(design.cascade->cutoffHz, "Hz") << '\n';
+    } else if (fault->place.empty()) {
+      err << kPrefix << fault->message << '\n';
+    } else {
+      err << FatalReportLine(*fault) << '\n';
+    }
+    return kExitFatalError;
+  }
+  const CascadeReport& report = std::get<CascadeReport>(reported);
+  const auto exports = CascadeExportFiles(report, design.exports);
+  if (const auto* fault = std::get_if<ExportFault>(&exports)) {
+    err << fault->message << '\n';
+    return kExitFatalError;
+  }
+  if (const int status =
+          WriteExports(std::get<std::vector<ExportFile>>(exports), err)) {
+    return status;
+  }
+  return PrintDesign(CascadeOutput(report, design.format), report.analysis, out,
+                     err);
+}
+
 }  // namespace
 
 int RunDesignCommand(const std::vector<std::string>& arguments,
@@ -69,6 +120,7 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
     err << *repeated << '\n';
     return kExitUsage;
   }
+  if (design.cascade) return RunCascadeDesign(design, files, out, err);
   const auto designed = DesignFilter(design.request, files);
   if (const auto* fault = std::get_if<DesignFault>(&designed)) {
     err << FatalReportLine(*fault) << '\n';
@@ -92,19 +144,8 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
           WriteExports(std::get<std::vector<ExportFile>>(exports), err)) {
     return status;
   }
-  errno = 0;
-  if (!(out << DesignOutput(report, design.format)).flush()) {
-    err << kPrefix << "cannot write standard output: "
-        << std::generic_category().message(errno != 0 ? errno : EIO) << '\n';
-    return kExitFatalError;
-  }
-  // A design whose response cannot be computed came from a damaged file.
-  if (const auto* fault = std::get_if<AnalysisFault>(&report.analysis)) {
-    err << kPrefix << "the response cannot be computed: " << fault->reason
-        << '\n';
-    return kExitFatalError;
-  }
-  return kExitSuccess;
+  return PrintDesign(DesignOutput(report, design.format), report.analysis, out,
+                     err);
 }
 
 }  // namespace kelvanor

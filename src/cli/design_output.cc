@@ -121,6 +121,51 @@ std::variant<std::vector<ExportFile>, ExportFault> ExportFiles(
   return files;
 }
 
+std::string CascadeOutput(const CascadeReport& report, DesignFormat format) {
+  switch (format) {
+    case DesignFormat::kText:
+      return CascadeText(report);
+    case DesignFormat::kJson:
+      return CascadeJson(report) + "\n";
+    case DesignFormat::kCsv:
+      break;
+  }
+  return CascadePartsCsv(report);
+}
+
+std::variant<std::vector<ExportFile>, ExportFault> CascadeExportFiles(
+    const CascadeReport& report, const DesignExports& exports) {
+  if (!exports.plotPath.empty() || !exports.schematicPath.empty()) {
+    return ExportFault{kPrefix +
+                       std::string("--plot and --schematic draw the classic "
+                                   "circuits only (orders 1 to 3, "
+                                   "Butterworth, high-pass)")};
+  }
+  std::vector<ExportFile> files;
+  if (!exports.spicePath.empty()) {
+    auto netlist = CascadeSpiceNetlist(
+        {"kelvanor " + CascadeTitle(report.request) + " filter",
+         report.fitted.chosen, report.settings.opAmp,
+         report.parts.cutoffPowerRatio, false});
+    if (auto* error = std::get_if<AnalysisFault>(&netlist)) {
+      return ExportFault{kPrefix + std::string("cannot make the netlist: ") +
+                         error->reason};
+    }
+    files.push_back({exports.spicePath, std::get<std::string>(netlist)});
+  }
+  if (!exports.bomPath.empty()) {
+    files.push_back({exports.bomPath, CascadeBomCsv(report)});
+  }
+  if (!exports.responsePath.empty()) {
+    if (const auto* fault = std::get_if<AnalysisFault>(&report.analysis)) {
+      return ExportFault{kPrefix + std::string("cannot make the response: ") +
+                         fault->reason};
+    }
+    files.push_back({exports.responsePath, CascadeResponseCsv(report)});
+  }
+  return files;
+}
+
 std::string FitFaultLine(const DesignFault& fault,
                          const DesignRequest& request) {
   if (fault.message != kNoPartsFit) return FatalReportLine(fault);

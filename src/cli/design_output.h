@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/arguments.h"
+#include "cli/cascade_report.h"
 #include "cli/design_report.h"
 #include "values/design_fault.h"
 
@@ -29,6 +30,17 @@ struct ExportFault {
 // the console font, which is read only then.
 std::variant<std::vector<ExportFile>, ExportFault> ExportFiles(
     const DesignReport& report, const DesignExports& exports);
+
+// A cascade on standard output, as DesignOutput.
+std::string CascadeOutput(const CascadeReport& report, DesignFormat format);
+
+// The exports of a cascade: the netlist of its response (CascadeSpiceNetlist,
+// with the op-amp of the analysis), the bill of materials, the response CSV
+// with the group delay. The pictures (--plot, --schematic) are drawn for
+// the classic circuits only; asking them of a cascade is a fault that says
+// so.
+std::variant<std::vector<ExportFile>, ExportFault> CascadeExportFiles(
+    const CascadeReport& report, const DesignExports& exports);
 
 // The first line of the console's fatal report for a data file failure:
 // "Input past end of file in module KELVANOR at address CAPTRARY.DAT record

@@ -82,7 +82,10 @@ void WriteSpread(const std::optional<ToleranceSpread>& spread,
   json.Key("worst_case_hz").BeginObject();
   json.Key("low").Number(spread->worstLowHz);
   json.Key("high").Number(spread->worstHighHz);
-  json.End().End();
+  json.End();
+  json.Key("worst_case_method")
+      .String(WorstCaseMethodName(spread->worstCaseMethod));
+  json.End();
 }
 
 void WriteOpAmp(const OpAmpLimits& limits, JsonWriter& json) {
@@ -93,6 +96,7 @@ void WriteOpAmp(const OpAmpLimits& limits, JsonWriter& json) {
   WriteNumber(json.Key("upper_f3db_hz"), limits.upperF3dbHz);
   WriteNumber(json.Key("passband_decades"), limits.passbandDecades);
   WriteNumber(json.Key("lower_shift_percent"), limits.lowerShiftPercent);
+  WriteNumber(json.Key("upper_shift_percent"), limits.upperShiftPercent);
   json.Key("warning");
   if (limits.warning) {
     json.String(*limits.warning);
@@ -172,7 +176,140 @@ void WriteReportMembers(const DesignReport& report, JsonWriter& json) {
 
 constexpr int kDesignIndentBlanks = 2;
 
+void WritePartLines(const std::vector<PartLine>& parts, JsonWriter& json) {
+  json.Key("parts").BeginArray();
+  for (const PartLine& part : parts) {
+    json.BeginObject();
+    json.Key("name").String(part.name);
+    json.Key("ideal").Number(part.idealValue);
+    json.Key("chosen").Number(part.chosenValue);
+    json.Key("unit").String(part.unit);
+    json.Key("shown").String(part.soldText);
+    json.End();
+  }
+  json.End();
+}
+
+void WriteTarget(std::string_view key, const SectionTarget& target,
+                 JsonWriter& json) {
+  json.Key(key).BeginObject();
+  json.Key("f0_hz").Number(target.f0Hz);
+  WriteNumber(json.Key("q"), target.q);
+  json.End();
+}
+
+std::string_view SectionKindKey(SectionKind kind) {
+  switch (kind) {
+    case SectionKind::kFirstOrderHighPass:
+      return "first_order_highpass";
+    case SectionKind::kSallenKeyHighPass:
+      return "sallen_key_highpass";
+    case SectionKind::kFirstOrderLowPass:
+      return "first_order_lowpass";
+    case SectionKind::kSallenKeyLowPass:
+      break;
+  }
+  return "sallen_key_lowpass";
+}
+
+void WriteCascadeSections(const CascadeReport& report, JsonWriter& json) {
+  const CascadeParts& chosen = report.fitted.chosen;
+  const std::vector<SectionPartNames> names = PartNames(chosen);
+  json.Key("sections").BeginArray();
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    const SectionChoice& choice = report.fitted.sections[i];
+    json.BeginObject();
+    json.Key("kind").String(SectionKindKey(chosen[i].kind));
+    WriteTarget("target", report.targets[i], json);
+    WriteTarget("chosen", SectionOf(chosen[i]), json);
+    json.Key("parts").BeginArray();
+    for (int k = 0; k < ShapingResistorCount(chosen[i].kind); ++k) {
+      json.String(names[i].resistors[k]);
+    }
+    json.String(names[i].feedback);
+    for (int k = 0; k < ShapingCapacitorCount(chosen[i].kind); ++k) {
+      json.String(names[i].capacitors[k]);
+    }
+    json.End();
+    json.Key("opamp").String(names[i].opAmp);
+    json.Key("worst_deviation_db").Number(choice.worstDeviationDb);
+    WriteWindows("windows_used", choice.windowsUsed, json);
+    json.End();
+  }
+  json.End();
+}
+
+void WriteCascadeSummary(std::string_view key, const CascadeSummary& summary,
+                         JsonWriter& json) {
+  json.Key(key).BeginObject();
+  json.Key("cutoff_hz").Number(summary.cutoffHz);
+  json.Key("cutoff_error_percent").Number(summary.cutoffErrorPercent);
+  json.Key("f3db_hz").Number(summary.f3dbHz);
+  json.Key("error_percent").Number(summary.f3dbErrorPercent);
+  json.Key("family_deviation_db").BeginObject();
+  for (std::size_t i = 0; i < kCheckRatioKeys.size(); ++i) {
+    json.Key(kCheckRatioKeys[i]).Number(summary.deviationDb[i]);
+  }
+  json.End();
+  WriteNumber(json.Key("ripple_db"), summary.rippleDb);
+  json.Key("step").BeginObject();
+  json.Key("overshoot_percent").Number(summary.step.overshootPercent);
+  json.Key("settling_time_s").Number(summary.step.settlingTimeS);
+  json.End();
+  json.Key("sections").BeginArray();
+  for (const SectionTarget& section : summary.sections) {
+    json.BeginObject();
+    json.Key("f0_hz").Number(section.f0Hz);
+    WriteNumber(json.Key("q"), section.q);
+    json.End();
+  }
+  json.End().End();
+}
+
 }  // namespace
+
+std::string CascadeJson(const CascadeReport& report) {
+  std::string text;
+  JsonWriter json(text, kDesignIndentBlanks);
+  const CascadeRequest& request = report.request;
+  json.BeginObject();
+  json.Key("order").Integer(request.shape.order);
+  json.Key("kind").String(KindName(request.kind));
+  json.Key("family").String(FamilyName(request.shape.family));
+  WriteNumber(json.Key("ripple_db"), request.shape.rippleDb);
+  json.Key("cutoff_hz").Number(request.cutoffHz);
+  json.Key("tolerance_percent").Number(request.tolerancePercent);
+  json.Key("resistor_series")
+      .String(ResistorSeriesName(request.tolerancePercent));
+  json.Key("capacitor_series").String(kCapacitorSeriesName);
+  json.Key("resistor_file").String(report.resistorFile);
+  json.Key("capacitor_file").String(report.capacitorFile);
+  json.Key("fit").BeginObject();
+  json.Key("method").String(FitWord(report.fit.mode));
+  WriteWindows("windows", report.fit.windows, json);
+  json.Key("warnings").BeginArray();
+  for (const std::string& warning : report.fitted.warnings) {
+    json.String(warning);
+  }
+  json.End().End();
+  WriteCascadeSections(report, json);
+  WritePartLines(CascadePartLines(report.fitted.ideal, report.fitted.chosen),
+                 json);
+  const auto* analysis = std::get_if<CascadeAnalysis>(&report.analysis);
+  if (analysis == nullptr) {
+    json.Key("analysis_error")
+        .String(std::get<AnalysisFault>(report.analysis).reason);
+  } else {
+    json.Key("response").BeginObject();
+    WriteCascadeSummary("ideal", analysis->ideal, json);
+    WriteCascadeSummary("chosen", analysis->chosen, json);
+    json.End();
+    WriteSpread(analysis->spread, json);
+    WriteOpAmp(analysis->opAmp, json);
+  }
+  json.End();
+  return text;
+}
 
 std::string DesignJson(const DesignReport& report) {
   std::string text;

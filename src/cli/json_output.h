@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/cascade_report.h"
 #include "cli/design_report.h"
 
 namespace kelvanor {
@@ -12,6 +13,13 @@ namespace kelvanor {
 // The design as the JSON object docs/json.md describes, indented by two
 // blanks, without a line end after it.
 std::string DesignJson(const DesignReport& report);
+
+// A cascade as the JSON object docs/json.md describes: the request with its
+// family, kind and ripple, the fit, the sections (each with its kind, its
+// target and chosen f0 and Q, and its parts), every part, each response's
+// summary with its step, the spread and the op-amp; indented by two blanks,
+// without a line end after it.
+std::string CascadeJson(const CascadeReport& report);
 
 // A batch's records as JSON lines, in the order they are written: a line
 // that gave a design has the design's object with the line number first,

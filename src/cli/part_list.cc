@@ -30,6 +30,34 @@ std::vector<PartLine> PartLines(const DesignReport& report) {
   return parts;
 }
 
+std::vector<PartLine> CascadePartLines(const CascadeParts& ideal,
+                                       const CascadeParts& chosen) {
+  const std::vector<SectionPartNames> names = PartNames(chosen);
+  std::vector<PartLine> resistors;
+  std::vector<PartLine> capacitors;
+  const auto add = [](std::vector<PartLine>& lines, const std::string& name,
+                      double idealValue, double value, bool resistor) {
+    const std::string sold = SoldValueText(value, resistor ? "Ω" : "F");
+    lines.push_back(
+        {name, idealValue, value, resistor ? "ohm" : "F", sold, sold});
+  };
+  for (std::size_t i = 0; i < chosen.size(); ++i) {
+    const SectionParts& section = chosen[i];
+    for (int k = 0; k < ShapingResistorCount(section.kind); ++k) {
+      add(resistors, names[i].resistors[k], ideal[i].resistorsOhms[k],
+          section.resistorsOhms[k], true);
+    }
+    add(resistors, names[i].feedback, ideal[i].feedbackOhms,
+        section.feedbackOhms, true);
+    for (int k = 0; k < ShapingCapacitorCount(section.kind); ++k) {
+      add(capacitors, names[i].capacitors[k], ideal[i].capacitorsFarads[k],
+          section.capacitorsFarads[k], false);
+    }
+  }
+  resistors.insert(resistors.end(), capacitors.begin(), capacitors.end());
+  return resistors;
+}
+
 std::string Cp437ToUtf8(std::string_view text) {
   std::string utf8;
   for (char byte : text) {

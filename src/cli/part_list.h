@@ -25,6 +25,12 @@ struct PartLine {
 // values of its fit.
 std::vector<PartLine> PartLines(const DesignReport& report);
 
+// Every part of a cascade, R1 onward (each section's shaping resistors,
+// then its feedback resistor), then C1 onward, as PartNames names them; the
+// shown text is the text as sold, there being no panel.
+std::vector<PartLine> CascadePartLines(const CascadeParts& ideal,
+                                       const CascadeParts& chosen);
+
 // A text of code page 437, as the screens hold it, in UTF-8.
 std::string Cp437ToUtf8(std::string_view text);
 

@@ -195,7 +195,10 @@ std::string SpreadText(const ToleranceSpread& spread) {
          Row("95 % between",
              {Frequency(spread.p2_5Hz) + " and " + Frequency(spread.p97_5Hz)}) +
          Row("worst case", {Frequency(spread.worstLowHz) + " to " +
-                            Frequency(spread.worstHighHz)});
+                            Frequency(spread.worstHighHz)}) +
+         Row("",
+             {"(" + std::string(WorstCaseMethodName(spread.worstCaseMethod)) +
+              ")"});
 }
 
 std::string OpAmpText(const OpAmpLimits& limits) {
@@ -210,12 +213,139 @@ std::string OpAmpText(const OpAmpLimits& limits) {
                          FixedText(*limits.passbandDecades, 2) + " decades"});
   } else if (limits.lowerF3dbHz) {
     text += Row("passband", {"from " + Frequency(*limits.lowerF3dbHz)});
+  } else if (limits.upperF3dbHz) {
+    text += Row("passband", {"up to " + Frequency(*limits.upperF3dbHz)});
   }
   if (limits.warning) text += WarningLines(*limits.warning);
   return text;
 }
 
+std::string TargetText(const SectionTarget& section) {
+  return SectionText({section.f0Hz, section.q});
+}
+
+std::string CascadeHeading(const CascadeReport& report) {
+  const CascadeRequest& request = report.request;
+  return CascadeTitle(request) + " filter, cutoff " +
+         SoldValueText(request.cutoffHz, "Hz") + "\nResistors " +
+         std::string(ResistorSeriesName(request.tolerancePercent)) + " (" +
+         ShortestText(request.tolerancePercent) + " %, " + report.resistorFile +
+         "), capacitors " + std::string(kCapacitorSeriesName) + " (" +
+         report.capacitorFile + ")\nParts: best fit within " +
+         WindowText(report.fit.windows) + "\n";
+}
+
+// Each section: its kind, what it is to be and what its parts give, then
+// its parts as sold.
+std::string CascadeSections(const CascadeReport& report,
+                            const std::vector<SectionTarget>& chosen) {
+  const CascadeParts& parts = report.fitted.chosen;
+  const std::vector<SectionPartNames> names = PartNames(parts);
+  std::string text = Row("Section", {"Target", "Chosen parts"});
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    const SectionParts& section = parts[i];
+    text += Row(std::to_string(i + 1) + " " +
+                    std::string(SectionKindWords(section.kind)),
+                {TargetText(report.targets[i]), TargetText(chosen[i])});
+    std::string line;
+    for (int k = 0; k < ShapingResistorCount(section.kind); ++k) {
+      line += names[i].resistors[k] + " " +
+              SoldValueText(section.resistorsOhms[k], "Ω") + ", ";
+    }
+    line += names[i].feedback + " " + SoldValueText(section.feedbackOhms, "Ω") +
+            ", ";
+    for (int k = 0; k < ShapingCapacitorCount(section.kind); ++k) {
+      line += names[i].capacitors[k] + " " +
+              SoldValueText(section.capacitorsFarads[k], "F") + ", ";
+    }
+    text += "      " + line + names[i].opAmp + " follower\n";
+  }
+  for (const std::string& warning : report.fitted.warnings) {
+    text += WarningLine("windows widened: " + warning);
+  }
+  return text;
+}
+
+std::string CascadeResponse(const CascadeReport& report,
+                            const CascadeAnalysis& analysis) {
+  const CascadeSummary& ideal = analysis.ideal;
+  const CascadeSummary& chosen = analysis.chosen;
+  const auto both = [](double a, double b, int decimals, std::string_view unit,
+                       bool sign) {
+    const auto one = [&](double v) {
+      return (sign ? Signed(v, decimals) : Unsigned(v, decimals)) + " " +
+             std::string(unit);
+    };
+    return std::vector<std::string>{one(a), one(b)};
+  };
+  std::string text =
+      Row("Response, ideal op-amps", {"Ideal parts", "Chosen parts"});
+  const bool edge = report.parts.cutoffPowerRatio != 2;
+  if (edge) {
+    text += Row(report.request.shape.rippleDb ? "cutoff (ripple band's edge)"
+                                              : "cutoff (-6 dB)",
+                {Frequency(ideal.cutoffHz), Frequency(chosen.cutoffHz)});
+    text += Row("error against the cutoff",
+                both(ideal.cutoffErrorPercent, chosen.cutoffErrorPercent, 2,
+                     "%", true));
+  }
+  text +=
+      Row("-3 dB point", {Frequency(ideal.f3dbHz), Frequency(chosen.f3dbHz)});
+  text +=
+      Row(edge ? "-3 dB against the cutoff" : "error against the cutoff",
+          both(ideal.f3dbErrorPercent, chosen.f3dbErrorPercent, 2, "%", true));
+  for (std::size_t i = 0; i < kButterworthCheckRatios.size(); ++i) {
+    text +=
+        Row("against the family, " + ShortestText(kButterworthCheckRatios[i]) +
+                " fc",
+            both(ideal.deviationDb[i], chosen.deviationDb[i], 2, "dB", true));
+  }
+  if (ideal.rippleDb && chosen.rippleDb) {
+    text += Row("passband ripple",
+                both(*ideal.rippleDb, *chosen.rippleDb, 3, "dB", false));
+  }
+  text += Row(report.request.kind == FilterKind::kHighPass ? "step: undershoot"
+                                                           : "step: overshoot",
+              both(ideal.step.overshootPercent, chosen.step.overshootPercent, 2,
+                   "%", false));
+  text += Row("step: settled to 1 %",
+              {SoldValueText(ideal.step.settlingTimeS, "s"),
+               SoldValueText(chosen.step.settlingTimeS, "s")});
+  return text;
+}
+
 }  // namespace
+
+std::string_view SectionKindWords(SectionKind kind) {
+  switch (kind) {
+    case SectionKind::kFirstOrderHighPass:
+      return "first-order high-pass";
+    case SectionKind::kSallenKeyHighPass:
+      return "Sallen-Key high-pass";
+    case SectionKind::kFirstOrderLowPass:
+      return "first-order low-pass";
+    case SectionKind::kSallenKeyLowPass:
+      break;
+  }
+  return "Sallen-Key low-pass";
+}
+
+std::string CascadeText(const CascadeReport& report) {
+  std::string text = CascadeHeading(report);
+  const auto* analysis = std::get_if<CascadeAnalysis>(&report.analysis);
+  text += "\n" +
+          CascadeSections(report, analysis ? analysis->chosen.sections
+                                           : SectionsOf(report.fitted.chosen));
+  if (analysis == nullptr) {
+    return text +
+           "\nNo response: " + std::get<AnalysisFault>(report.analysis).reason +
+           "\n";
+  }
+  text += "\n" + CascadeResponse(report, *analysis);
+  if (analysis->spread) text += "\n" + SpreadText(*analysis->spread);
+  text += "\n" + OpAmpText(analysis->opAmp);
+  return text;
+}
 
 std::string DesignText(const DesignReport& report) {
   std::string text =

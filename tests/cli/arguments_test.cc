@@ -97,9 +97,19 @@ const std::string kHertz =
 INSTANTIATE_TEST_SUITE_P(
     Faults, DesignArgumentsFaultTest,
     ::testing::Values(
-        FaultCase{{"--order", "4", "--cutoff", "1k"},
-                  "kelvanor design: --order '4' is not an order; give 1, 2 "
-                  "or 3"},
+        FaultCase{{"--order", "11", "--cutoff", "1k"},
+                  "kelvanor design: --order '11' is not an order; give a "
+                  "whole number from 1 to 10"},
+        FaultCase{{"--order", "4", "--cutoff", "1k", "--fit", "nearest"},
+                  "kelvanor design: --fit nearest gives the screens' parts, "
+                  "which only the three classic circuits have (orders 1 to "
+                  "3, Butterworth, high-pass); give --fit best"},
+        FaultCase{{"--order", "4", "--cutoff", "1k", "--ripple", "1"},
+                  "kelvanor design: --ripple is the passband ripple of a "
+                  "Chebyshev filter; give --family chebyshev with it"},
+        FaultCase{{"--order", "3", "--cutoff", "1k", "--family", "linkwitz"},
+                  "kelvanor design: --family 'linkwitz' is not a family; give "
+                  "butterworth, bessel, chebyshev or linkwitz-riley"},
         FaultCase{
             {"--order", "1", "--cutoff", "1x"},
             "kelvanor design: --cutoff '1x' has an unknown suffix; " + kHertz},
@@ -180,6 +190,12 @@ TEST(BatchArgumentsTest, ReadsTheFileAndTheFormat) {
   auto dash = ParseBatchArguments({"-"});
   ASSERT_TRUE(std::holds_alternative<BatchArguments>(dash));
   EXPECT_EQ(std::get<BatchArguments>(dash).inputPath, "-");
+
+  // "--" ends the options: a FILE may then begin with a dash.
+  auto afterSeparator = ParseBatchArguments({"--trials", "0", "--", "-d.csv"});
+  ASSERT_TRUE(std::holds_alternative<BatchArguments>(afterSeparator));
+  EXPECT_EQ(std::get<BatchArguments>(afterSeparator).inputPath, "-d.csv");
+  EXPECT_EQ(std::get<BatchArguments>(afterSeparator).analysis.spread.trials, 0);
 }
 
 TEST(BatchArgumentsTest, RefusesWhatItCannotRun) {
@@ -191,6 +207,9 @@ TEST(BatchArgumentsTest, RefusesWhatItCannotRun) {
   };
   EXPECT_EQ(messageOf({"a.csv", "b.csv"}),
             "kelvanor batch: extra operand 'b.csv'; see 'kelvanor batch "
+            "--help' for the options");
+  EXPECT_EQ(messageOf({"a.csv", "--", "--format"}),
+            "kelvanor batch: extra operand '--format'; see 'kelvanor batch "
             "--help' for the options");
   EXPECT_EQ(messageOf({"--format", "json"}),
             "kelvanor batch: --format 'json' is not a format; give jsonl or "

@@ -49,7 +49,8 @@ class SubcommandFaultTest : public ProgramFixture {
 
 TEST_F(SubcommandFaultTest, DesignRefusesABadCommandLine) {
   const UsageCase kCases[] = {
-      {"--order 4 --cutoff 1k", "--order '4' is not an order; give 1, 2 or 3"},
+      {"--order 11 --cutoff 1k",
+       "--order '11' is not an order; give a whole number from 1 to 10"},
       {"--order 1 --cutoff 0", "--cutoff '0' is not above 0; " + kRange},
       {"--order 1 --cutoff -1", "--cutoff '-1' is negative; " + kRange},
       {"--order 1 --cutoff 1x",
@@ -252,6 +253,15 @@ TEST_F(DataFileFaultTest, ADesignWithoutAResponseSaysWhy) {
   EXPECT_EQ(Stderr(),
             "Damaged standard-value file in module KELVANOR at address "
             "CAPTRARY.DAT\n");
+}
+
+// Values far below any capacitor serve no cutoff at all: that is the file's
+// fault, not the command line's.
+TEST_F(DataFileFaultTest, ASeriesThatServesNoCutoffIsADataFault) {
+  WriteValueFile(data / "CAPTRARY.DAT", {1e-300, 2e-300, 3e-300}, 12);
+  ExpectReport("--order 1 --cutoff 1k",
+               "Input past end of file in module KELVANOR at address "
+               "CAPTRARY.DAT record 4");
 }
 
 TEST_F(DataFileFaultTest, ABatchReportsItOnceAndRecordsItForEachLine) {

@@ -18,12 +18,14 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // The table of docs/json.md's section "A design": path -> type.
-std::map<std::string, std::string> DocumentedFields() {
+// The fields of one section's table ("## A design", "## A cascade").
+std::map<std::string, std::string> DocumentedFields(
+    std::string_view section = "## A design") {
   std::map<std::string, std::string> fields;
   bool inDesign = false;
   for (const std::string& line :
        Lines(FileText(KELVANOR_SOURCE_DIR "/docs/json.md"))) {
-    if (line.starts_with("## ")) inDesign = line == "## A design";
+    if (line.starts_with("## ")) inDesign = line == section;
     if (!inDesign || !line.starts_with("| `")) continue;
     const std::size_t pathEnd = line.find("` |", 3);
     const std::size_t typeEnd = line.find(" |", pathEnd + 3);
@@ -79,40 +81,59 @@ void CollectPaths(const Json& value, const std::string& path,
 
 using JsonFieldsTest = ProgramFixture;
 
+// The designs of one table of docs/json.md, each printed as JSON: every
+// field printed is documented with its type, every documented one printed.
+struct DocumentedDesigns {
+  std::string_view section;
+  std::vector<std::string> designs;
+};
+
 TEST_F(JsonFieldsTest, EveryFieldIsDocumentedAndEveryDocumentedFieldIsThere) {
-  const std::map<std::string, std::string> documented = DocumentedFields();
-  ASSERT_GT(documented.size(), 50u);
-  // Each order; a spread and none; an op-amp that leaves no passband.
-  const std::vector<std::string> designs = {
-      "--order 1 --cutoff 1k",
-      "--order 2 --cutoff 4.7k --tolerance 5 --trials 0",
-      "--order 3 --cutoff 2.2meg --tolerance 10 --trials 50",
-      "--order 2 --cutoff 36M --gbw 10k --trials 0",
-      "--order 3 --cutoff 1k --fit nearest --trials 0",
+  const DocumentedDesigns tables[] = {
+      // Each order; a spread and none; an op-amp that leaves no passband.
+      {"## A design",
+       {"--order 1 --cutoff 1k",
+        "--order 2 --cutoff 4.7k --tolerance 5 --trials 0",
+        "--order 3 --cutoff 2.2meg --tolerance 10 --trials 50",
+        "--order 2 --cutoff 36M --gbw 10k --trials 0",
+        "--order 3 --cutoff 1k --fit nearest --trials 0"}},
+      // Both kinds, a ripple and none, first-order sections, widened
+      // windows, a spread and none.
+      {"## A cascade",
+       {"--order 5 --cutoff 1k --family chebyshev --ripple 0.5 --trials 20",
+        "--order 4 --cutoff 10k --kind lowpass --family bessel --trials 0",
+        "--order 10 --cutoff 1k --kind lowpass --family chebyshev --ripple 3 "
+        "--trials 0 --gbw 10k"}},
   };
-  std::map<std::string, std::set<std::string>> printed;
-  for (const std::string& design : designs) {
-    ASSERT_EQ(Run("design --format json " + design), 0) << design << Stderr();
-    const Json json = Json::parse(Stdout());
-    std::map<std::string, std::set<std::string>> paths;
-    CollectPaths(json, "", paths);
-    for (const auto& [path, types] : paths) {
-      const auto entry = documented.find(path);
-      if (entry == documented.end()) {
-        ADD_FAILURE() << design << ": " << path << " is not in docs/json.md";
-        continue;
+  for (const DocumentedDesigns& table : tables) {
+    SCOPED_TRACE(table.section);
+    const std::map<std::string, std::string> documented =
+        DocumentedFields(table.section);
+    ASSERT_GT(documented.size(), 50u);
+    std::map<std::string, std::set<std::string>> printed;
+    for (const std::string& design : table.designs) {
+      ASSERT_EQ(Run("design --format json " + design), 0) << design << Stderr();
+      const Json json = Json::parse(Stdout());
+      std::map<std::string, std::set<std::string>> paths;
+      CollectPaths(json, "", paths);
+      for (const auto& [path, types] : paths) {
+        const auto entry = documented.find(path);
+        if (entry == documented.end()) {
+          ADD_FAILURE() << design << ": " << path << " is not in docs/json.md";
+          continue;
+        }
+        for (const std::string& type : types) {
+          EXPECT_TRUE(Fits(type, entry->second))
+              << design << ": " << path << " is " << type << ", documented as "
+              << entry->second;
+        }
+        printed[path].insert(types.begin(), types.end());
       }
-      for (const std::string& type : types) {
-        EXPECT_TRUE(Fits(type, entry->second))
-            << design << ": " << path << " is " << type << ", documented as "
-            << entry->second;
-      }
-      printed[path].insert(types.begin(), types.end());
     }
-  }
-  for (const auto& [path, type] : documented) {
-    EXPECT_TRUE(printed.contains(path))
-        << path << " is documented but was not printed";
+    for (const auto& [path, type] : documented) {
+      EXPECT_TRUE(printed.contains(path))
+          << path << " is documented but was not printed";
+    }
   }
 }
 

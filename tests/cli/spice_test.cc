@@ -89,6 +89,64 @@ TEST_F(SpiceTest, NgspiceMeasuresTheEdgesTheJsonGives) {
   }
 }
 
+// A cascade's netlist runs with no failed measurement but LTspice's, and
+// its -3 dB point (with the op-amp) and its own cutoff (ideal op-amps: the
+// analysis's chosen parts) agree with the JSON.
+TEST_F(SpiceTest, NgspiceRunsTheCascadesNetlist) {
+  if (std::system("command -v ngspice >/dev/null") != 0) {
+    GTEST_SKIP() << "ngspice is not installed";
+  }
+  const std::string kDesigns[] = {
+      "--order 6 --cutoff 1k --kind lowpass --family chebyshev --ripple 0.5",
+      "--order 5 --cutoff 20k --family bessel --gbw 10meg",
+      "--order 8 --cutoff 300 --kind lowpass --family linkwitz-riley",
+      "--order 10 --cutoff 2.2k --family butterworth --tolerance 5",
+  };
+  const std::string netlist = (directory / "cascade.cir").string();
+  for (const std::string& design : kDesigns) {
+    ASSERT_EQ(Run("design --format json --trials 0 --gbw 100meg --spice " +
+                  netlist + " " + design),
+              0)
+        << design << Stderr();
+    const auto json = nlohmann::json::parse(Stdout());
+    const std::string text = FileText(netlist);
+    for (const auto& part : json.at("parts")) {
+      EXPECT_NE(text.find("\n" + part.at("name").get<std::string>() + " "),
+                std::string::npos)
+          << design << ": " << part.at("name") << " is not in the netlist";
+    }
+    const std::string command = "ngspice -b " + netlist + " >" +
+                                (directory / "ngspice.out").string() + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << design;
+    const std::string output = FileText(directory / "ngspice.out");
+    for (const std::string& line : Lines(output)) {
+      if (line.starts_with("Error")) {
+        EXPECT_NE(line.find("_lt"), std::string::npos)
+            << design << ": " << line;
+      }
+    }
+    const bool highPass = json.at("kind") == "highpass";
+    const auto& opAmp = json.at("opamp");
+    const auto f3db = Measured(output, "f3db");
+    ASSERT_TRUE(f3db.has_value()) << design << "\n" << output;
+    EXPECT_NEAR(*f3db / opAmp.at(highPass ? "lower_f3db_hz" : "upper_f3db_hz")
+                            .get<double>(),
+                1, kAgreement)
+        << design;
+    if (json.at("family") == "chebyshev" ||
+        json.at("family") == "linkwitz-riley") {
+      const auto cutoff = Measured(output, "cutoff");
+      ASSERT_TRUE(cutoff.has_value()) << design << "\n" << output;
+      // The op-amps of 100 MHz move the cutoff by far less than this.
+      EXPECT_NEAR(
+          *cutoff /
+              json.at("response").at("chosen").at("cutoff_hz").get<double>(),
+          1, 2 * kAgreement)
+          << design;
+    }
+  }
+}
+
 // LTspice is not installed here: its netlist is checked for LTspice's
 // forms and for nothing of ngspice's control language.
 TEST_F(SpiceTest, TheLtspiceDialectWritesLtspicesForms) {

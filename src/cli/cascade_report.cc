@@ -1,0 +1,68 @@
+#include "cli/cascade_report.h"
+
+#include "analysis/engineering_text.h"
+
+namespace kelvanor {
+
+bool IsClassicFilter(const FilterShape& shape, FilterKind kind) {
+  return shape.family == FilterFamily::kButterworth &&
+         kind == FilterKind::kHighPass && shape.order >= 1 && shape.order <= 3;
+}
+
+std::variant<CascadeReport, DesignFault> CascadeReportOf(
+    const CascadeRequest& request, const FitSettings& fit,
+    const ValueFiles& files, const AnalysisSettings& settings) {
+  auto targets = SectionTargets(request.shape, request.kind, request.cutoffHz);
+  if (const auto* fault = std::get_if<SynthesisFault>(&targets)) {
+    return DesignFault{fault->reason, ""};
+  }
+  const auto& resistors = files.Resistors(request.tolerancePercent);
+  if (const auto* fault = std::get_if<DesignFault>(&resistors)) return *fault;
+  const auto& capacitors = files.Capacitors();
+  if (const auto* fault = std::get_if<DesignFault>(&capacitors)) return *fault;
+  const auto& resistorSeries = std::get<StandardValueFile>(resistors);
+  const auto& capacitorSeries = std::get<StandardValueFile>(capacitors);
+  const double ratio = CutoffPowerRatio(request.shape);
+  auto& sections = std::get<std::vector<SectionTarget>>(targets);
+  auto fitted = FitCascade(sections, {request.cutoffHz, ratio}, resistorSeries,
+                           capacitorSeries, fit.windows);
+  if (const auto* fault = std::get_if<DesignFault>(&fitted)) return *fault;
+  CascadeReport report{request,
+                       fit,
+                       resistorSeries.name(),
+                       capacitorSeries.name(),
+                       sections,
+                       std::get<FittedCascade>(std::move(fitted)),
+                       {},
+                       settings,
+                       AnalysisFault{}};
+  report.parts = {request.cutoffHz,
+                  ratio,
+                  request.shape.rippleDb.has_value(),
+                  request.tolerancePercent,
+                  report.targets,
+                  report.fitted.ideal,
+                  report.fitted.chosen};
+  report.analysis = AnalyseCascadeDesign(report.parts, settings);
+  return report;
+}
+
+std::string CascadeTitle(const CascadeRequest& request) {
+  static constexpr const char* kFamilies[] = {"Butterworth", "Bessel",
+                                              "Chebyshev", "Linkwitz-Riley"};
+  const int order = request.shape.order;
+  const char* suffix = order == 1   ? "st"
+                       : order == 2 ? "nd"
+                       : order == 3 ? "rd"
+                                    : "th";
+  std::string title =
+      std::to_string(order) + suffix + "-order " +
+      kFamilies[static_cast<int>(request.shape.family)] +
+      (request.kind == FilterKind::kHighPass ? " high-pass" : " low-pass");
+  if (request.shape.rippleDb) {
+    title += " (" + ShortestText(*request.shape.rippleDb) + " dB ripple)";
+  }
+  return title;
+}
+
+}  // namespace kelvanor
