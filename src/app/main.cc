@@ -1,10 +1,12 @@
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
 #include <string_view>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -118,6 +120,19 @@ int Run(const Options& options) {
   }
 }
 
+// The help or the version on standard output; a write that fails (a full
+// disk) is a failure.
+int PrintText(const std::string& text) {
+  errno = 0;
+  if (!(std::cout << text).flush()) {
+    std::cerr << "kelvanor: cannot write standard output: "
+              << std::generic_category().message(errno != 0 ? errno : EIO)
+              << '\n';
+    return kExitFatalError;
+  }
+  return kExitQuit;
+}
+
 }  // namespace
 }  // namespace kelvanor
 
@@ -133,13 +148,7 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   const Options& options = std::get<Options>(parsed);
-  if (options.showHelp) {
-    std::cout << UsageText();
-    return 0;
-  }
-  if (options.showVersion) {
-    std::cout << VersionText(KELVANOR_VERSION);
-    return 0;
-  }
+  if (options.showHelp) return PrintText(UsageText());
+  if (options.showVersion) return PrintText(VersionText(KELVANOR_VERSION));
   return Run(options);
 }

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <string>
 #include <utility>
@@ -135,8 +136,13 @@ std::variant<Options, OptionFault> ParseOptions(
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     valued.emplace_back(name);
   }
+  // "--" ends the options; the screens take no operand after it.
+  const auto separator = std::find(arguments.begin(), arguments.end(), "--");
+  if (separator != arguments.end() && separator + 1 != arguments.end()) {
+    return OptionFault{"extra operand " + Quoted(*(separator + 1))};
+  }
   std::vector<std::string> reversed =
-      ForCli11({arguments.begin(), arguments.end()}, valued);
+      ForCli11({arguments.begin(), separator}, valued);
   try {
     app.parse(reversed);
   } catch (const CLI::ParseError& error) {
@@ -243,9 +249,8 @@ std::string UsageText() {
          "that\n"
          "          cannot be read, --window where no window opens, a "
          "terminal that\n"
-         "          cannot be used, a --snapshots picture or directory that "
-         "cannot be\n"
-         "          written\n"
+         "          cannot be used, a --snapshots picture or directory or a\n"
+         "          --transcript that cannot be written or passes its bound\n"
          "  2       a bad option or option value, a --keys script that "
          "cannot be read\n"
          "          or names an unknown key\n"

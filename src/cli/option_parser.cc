@@ -47,6 +47,7 @@ void OptionParser::AddOperand(std::string name, std::string& text,
                               std::string description) {
   app_->add_option(std::move(name), text, std::move(description))
       ->type_name("");
+  operand_ = &text;
 }
 
 std::vector<std::string> ForCli11(const std::vector<std::string>& arguments,
@@ -71,7 +72,14 @@ std::optional<std::variant<HelpRequested, UsageFault>> OptionParser::Parse(
     const std::vector<std::string>& arguments) {
   std::vector<std::string> valued;
   for (const OptionSlot& slot : slots_) valued.push_back(slot.name);
-  std::vector<std::string> reversed = ForCli11(arguments, valued);
+  // "--" ends the options: what follows it is an operand, whatever it
+  // looks like.
+  const auto separator = std::find(arguments.begin(), arguments.end(), "--");
+  const std::vector<std::string> operands(
+      separator == arguments.end() ? separator : separator + 1,
+      arguments.end());
+  std::vector<std::string> reversed =
+      ForCli11({arguments.begin(), separator}, valued);
   try {
     app_->parse(reversed);
   } catch (const CLI::CallForHelp&) {
@@ -90,6 +98,12 @@ std::optional<std::variant<HelpRequested, UsageFault>> OptionParser::Parse(
     if (slot.Given() && slot.text.empty()) {
       return Fault(slot.name + " needs a value; " + Form(slot));
     }
+  }
+  for (const std::string& operand : operands) {
+    if (operand_ == nullptr || !operand_->empty()) {
+      return Fault("extra operand '" + EchoedText(operand) + "'; " + helpHint_);
+    }
+    *operand_ = operand;
   }
   return std::nullopt;
 }

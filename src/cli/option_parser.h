@@ -61,6 +61,7 @@ class OptionParser {
   std::string helpHint_;
   std::unique_ptr<CLI::App> app_;
   std::list<OptionSlot> slots_;  // stable addresses for CLI11
+  std::string* operand_ = nullptr;
 };
 
 // The arguments with each of the options `valued` (those that take a value)

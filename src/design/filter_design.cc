@@ -1,6 +1,7 @@
 #include "design/filter_design.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -109,7 +110,10 @@ std::optional<float> LowestCutoffHz(FilterOrder order,
   if (capacitors == nullptr) return std::nullopt;
   const std::optional<float> largest = LargestValueOfSoundSeries(*capacitors);
   if (!largest) return std::nullopt;
-  return LowestCutoffBelow(order, *largest);
+  // A series that serves no cutoff at all (values of 1e-300 F) is damaged.
+  const float lowestHz = LowestCutoffBelow(order, *largest);
+  if (!std::isfinite(lowestHz)) return std::nullopt;
+  return lowestHz;
 }
 
 CutoffCheck CheckCutoff(FilterOrder order, float cutoffHz,

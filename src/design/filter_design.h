@@ -73,7 +73,8 @@ FilterDesign DesignIdealParts(const DesignRequest& request);
 // The lowest cutoff that the loaded capacitor series can serve for `order`:
 // below it the ideal capacitance has no value of the series above it. Empty
 // when the capacitor file did not load or is damaged (see
-// LargestValueOfSoundSeries): a design then reports its fault.
+// LargestValueOfSoundSeries), or serves no cutoff at all: a design then
+// reports its fault.
 std::optional<float> LowestCutoffHz(FilterOrder order, const ValueFiles& files);
 
 // The first rule that `cutoffHz` breaks for `order`, in the order of the enum.

@@ -45,6 +45,9 @@ TEST(OptionsTest, ChooseTheFrontEnd) {
             TerminalGraphics::kAuto);
   EXPECT_TRUE(Parsed({"--help"}).showHelp);
   EXPECT_TRUE(Parsed({"--version"}).showVersion);
+  // "--" ends the options.
+  EXPECT_EQ(Parsed({"--"}).frontEnd, FrontEndChoice::kAutomatic);
+  EXPECT_EQ(Parsed({"--keys", "k.txt", "--"}).keyScriptPath, "k.txt");
 }
 
 // Each fault is named in GNU getopt's words.
@@ -60,6 +63,7 @@ TEST(OptionsTest, RefusesUnknownOptionsAndBadValues) {
        "unrecognized option '--bogus'"},
       {{"-x"}, "invalid option -- 'x'"},
       {{"file"}, "extra operand 'file'"},
+      {{"--", "--help"}, "extra operand '--help'"},
       {{"--scale", "a\nb"},
        "invalid argument 'a\\nb' for '--scale': a whole number from 1 to 16"},
       {{longOption}, "unrecognized option '--" + std::string(35, 'x') + "...'"},

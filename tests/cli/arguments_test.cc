@@ -190,6 +190,12 @@ TEST(BatchArgumentsTest, ReadsTheFileAndTheFormat) {
   auto dash = ParseBatchArguments({"-"});
   ASSERT_TRUE(std::holds_alternative<BatchArguments>(dash));
   EXPECT_EQ(std::get<BatchArguments>(dash).inputPath, "-");
+
+  // "--" ends the options: a FILE may then begin with a dash.
+  auto afterSeparator = ParseBatchArguments({"--trials", "0", "--", "-d.csv"});
+  ASSERT_TRUE(std::holds_alternative<BatchArguments>(afterSeparator));
+  EXPECT_EQ(std::get<BatchArguments>(afterSeparator).inputPath, "-d.csv");
+  EXPECT_EQ(std::get<BatchArguments>(afterSeparator).analysis.spread.trials, 0);
 }
 
 TEST(BatchArgumentsTest, RefusesWhatItCannotRun) {
@@ -201,6 +207,9 @@ TEST(BatchArgumentsTest, RefusesWhatItCannotRun) {
   };
   EXPECT_EQ(messageOf({"a.csv", "b.csv"}),
             "kelvanor batch: extra operand 'b.csv'; see 'kelvanor batch "
+            "--help' for the options");
+  EXPECT_EQ(messageOf({"a.csv", "--", "--format"}),
+            "kelvanor batch: extra operand '--format'; see 'kelvanor batch "
             "--help' for the options");
   EXPECT_EQ(messageOf({"--format", "json"}),
             "kelvanor batch: --format 'json' is not a format; give jsonl or "

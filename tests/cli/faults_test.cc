@@ -255,6 +255,15 @@ TEST_F(DataFileFaultTest, ADesignWithoutAResponseSaysWhy) {
             "CAPTRARY.DAT\n");
 }
 
+// Values far below any capacitor serve no cutoff at all: that is the file's
+// fault, not the command line's.
+TEST_F(DataFileFaultTest, ASeriesThatServesNoCutoffIsADataFault) {
+  WriteValueFile(data / "CAPTRARY.DAT", {1e-300, 2e-300, 3e-300}, 12);
+  ExpectReport("--order 1 --cutoff 1k",
+               "Input past end of file in module KELVANOR at address "
+               "CAPTRARY.DAT record 4");
+}
+
 TEST_F(DataFileFaultTest, ABatchReportsItOnceAndRecordsItForEachLine) {
   fs::remove(data / "5RESARY.DAT");
   WriteText(directory / "designs.csv", "1,1k,5\n1,1k,1\n2,1k,5\n");

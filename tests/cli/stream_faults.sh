@@ -3,7 +3,7 @@
 # at all (also under SIGTERM), names of descriptors and devices written as
 # they are, and a batch that stops when its input or its output fails, hands
 # each record on at once to a reader that waits for it, and ends after the
-# record in hand on SIGTERM.
+# record in hand on SIGTERM; and a key script read from a FIFO.
 # Usage: stream_faults.sh PATH_TO_KELVANOR
 set -u
 readonly kelvanor=$1
@@ -156,6 +156,20 @@ grep -q '^{"line":2,"order":1' out.jsonl || fail "no design after the long line"
 expect_status "batch /dev/zero, then SIGTERM" 143 $?
 expect_text "the records of /dev/zero" 1 "$(wc -l <zeros.jsonl)"
 
+# Out of memory: the spread of ten million trials does not fit in 60 MB of
+# address space, where the program itself does (not so in a sanitizer
+# build, which then skips the case).
+echo "1,1k" >one.csv
+if (ulimit -v 60000 && "$kelvanor" --version >/dev/null 2>&1); then
+  (
+    ulimit -v 60000
+    "$kelvanor" batch --trials 10000000 one.csv >/dev/null 2>err.txt
+  )
+  expect_status "a batch out of memory" 1 $?
+  expect_text "a batch out of memory" "kelvanor batch: out of memory" \
+    "$(cat err.txt)"
+fi
+
 # Input that cannot be read.
 mkdir designs.d
 "$kelvanor" batch designs.d 2>err.txt
@@ -218,6 +232,39 @@ wait "$pid"
 expect_status "SIGTERM between lines" 143 $?
 exec {lines}>&-
 expect_text "the records before SIGTERM" 3 "$(wc -l <held.jsonl)"
+
+# --- help -------------------------------------------------------------------
+
+# The help and the version report a write that fails.
+for command in "|--help" "|--version" " design|design --help" \
+  " batch|batch --help"; do
+  # shellcheck disable=SC2086 # the command's words
+  "$kelvanor" ${command#*|} >/dev/full 2>err.txt
+  expect_status "${command#*|} >/dev/full" 1 $?
+  expect_text "${command#*|} >/dev/full" "kelvanor${command%|*}: cannot write \
+standard output: No space left on device" "$(cat err.txt)"
+done
+
+# --- key scripts ----------------------------------------------------------
+
+# SIGTERM while a key script that is a FIFO waits for its writer, and while
+# it is read: 143, not the read's "Interrupted system call".
+mkfifo keys.fifo
+"$kelvanor" --keys keys.fifo 2>err.txt &
+pid=$!
+wait_until "the key script's open" sleeping_in "$pid" 'wait_for_partner|fifo_open'
+kill -TERM "$pid"
+wait "$pid"
+expect_status "SIGTERM while the key script is opened" 143 $?
+expect_text "SIGTERM while the key script is opened" "" "$(cat err.txt)"
+"$kelvanor" --keys keys.fifo 2>err.txt &
+pid=$!
+exec {keys}>keys.fifo
+wait_until "the key script's read" sleeping_in "$pid" pipe_read
+kill -TERM "$pid"
+wait "$pid"
+expect_status "SIGTERM while the key script is read" 143 $?
+exec {keys}>&-
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

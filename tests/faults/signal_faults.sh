@@ -3,7 +3,8 @@
 # the program ends with 128 + the signal's number, having restored the
 # terminal, and is never killed by a signal itself. Every other signal whose
 # default ends a process does the same at a few screens; the fatal ones
-# (SIGSEGV and its kind) kill it, the terminal restored first. With output
+# (SIGSEGV and its kind) kill it, the terminal restored first; the
+# real-time signals end it as the stop signals do. With output
 # stopped by Ctrl-S a stop signal still ends it at once. Closing the
 # terminal (a real hang-up) ends it by that SIGHUP or by the end of its
 # input.
@@ -154,6 +155,17 @@ done
 for entry in "${few_screens[@]}"; do
   for signal in "${other_stop_signals[@]}"; do
     signal_cases+=("$entry|$signal|$((128 + $(kill -l "$signal")))")
+  done
+done
+# The real-time signals: every one at the main menu, the lowest and the
+# highest at the other screens of each kind.
+readonly lowest_realtime=$(kill -l RTMIN) highest_realtime=$(kill -l RTMAX)
+for signal in $(seq "$lowest_realtime" "$highest_realtime"); do
+  signal_cases+=("${few_screens[0]}|$signal|$((128 + signal))")
+done
+for entry in "${few_screens[@]:1}"; do
+  for signal in "$lowest_realtime" "$highest_realtime"; do
+    signal_cases+=("$entry|$signal|$((128 + signal))")
   done
 done
 fatal_cases=()

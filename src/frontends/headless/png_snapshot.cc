@@ -18,8 +18,10 @@ std::string PictureName(int number, ScreenMode mode) {
 }  // namespace
 
 SnapshotRecorder::SnapshotRecorder(std::filesystem::path directory,
-                                   const Font8x16& font)
-    : directory_(std::move(directory)), font_(font) {
+                                   const Font8x16& font, int mostPictures)
+    : directory_(std::move(directory)),
+      font_(font),
+      mostPictures_(mostPictures) {
   std::error_code error;
   std::filesystem::create_directories(directory_, error);
   if (error) {
@@ -32,6 +34,12 @@ SnapshotRecorder::SnapshotRecorder(std::filesystem::path directory,
 void SnapshotRecorder::Record(const ScreenModel& screen) {
   Picture picture = PictureOf(screen, font_);
   if (picture == lastWritten_) return;
+  if (picturesWritten_ == mostPictures_) {
+    EndProgram(kExitFatalError, "kelvanor: the pictures in " +
+                                    directory_.string() +
+                                    " have reached their bound of " +
+                                    std::to_string(mostPictures_));
+  }
   const std::filesystem::path path =
       directory_ / PictureName(picturesWritten_ + 1, screen.mode());
   if (auto error = WritePng(path, picture)) {

@@ -11,19 +11,26 @@ namespace kelvanor {
 
 // Writes a numbered picture (001-text.png, 002-graphics.png, ...) of every
 // screen it is shown that differs from the last one it wrote.
+// The most pictures one run writes: more than a hundred times the golden
+// session's, so that a key script that loops through the screens cannot
+// fill the disk.
+inline constexpr int kMostSnapshots = 10'000;
+
 class SnapshotRecorder {
  public:
   // Creates the directory when it is missing; ends the program with
   // kExitFatalError, a run-time failure, when it cannot.
-  SnapshotRecorder(std::filesystem::path directory, const Font8x16& font);
+  SnapshotRecorder(std::filesystem::path directory, const Font8x16& font,
+                   int mostPictures = kMostSnapshots);
 
   // Ends the program with kExitFatalError when the picture cannot be
-  // written.
+  // written, or would be one more than `mostPictures`.
   void Record(const ScreenModel& screen);
 
  private:
   std::filesystem::path directory_;
   const Font8x16& font_;
+  int mostPictures_;
   int picturesWritten_ = 0;
   std::optional<Picture> lastWritten_;
 };

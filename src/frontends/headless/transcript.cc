@@ -1,11 +1,20 @@
 #include "frontends/headless/transcript.h"
 
+#include <cerrno>
+#include <system_error>
+
 #include "console/program_end.h"
 #include "frontends/headless/key_script.h"
 #include "frontends/headless/screen_dump.h"
 
 namespace kelvanor {
 namespace {
+
+// Created or emptied; errno tells why when it cannot be.
+std::ofstream OpenEmpty(const std::filesystem::path& path) {
+  errno = 0;
+  return std::ofstream(path, std::ios::binary | std::ios::trunc);
+}
 
 std::string TwoDigits(int number) {
   return (number < 10 ? "0" : "") + std::to_string(number);
@@ -24,7 +33,10 @@ std::string RowRecord(const ScreenModel& screen, int row) {
 
 void EndWhenUnwritable(const std::ofstream& file,
                        const std::filesystem::path& path) {
-  if (!file) EndProgram(kExitUsage, "kelvanor: cannot write " + path.string());
+  if (file) return;
+  EndProgram(kExitFatalError,
+             "kelvanor: cannot write " + path.string() + ": " +
+                 std::generic_category().message(errno != 0 ? errno : EIO));
 }
 
 }  // namespace
@@ -42,8 +54,9 @@ std::string ScreenRecord(const ScreenModel& screen) {
   return record;
 }
 
-TranscriptRecorder::TranscriptRecorder(const std::filesystem::path& path)
-    : path_(path), file_(path, std::ios::binary | std::ios::trunc) {
+TranscriptRecorder::TranscriptRecorder(const std::filesystem::path& path,
+                                       std::size_t capBytes)
+    : path_(path), capBytes_(capBytes), file_(OpenEmpty(path)) {
   EndWhenUnwritable(file_, path_);
 }
 
@@ -56,12 +69,20 @@ void TranscriptRecorder::Record(const ScreenModel& screen,
   std::string body =
       "bells " + std::to_string(bellsSoFar) + "\n" + ScreenRecord(screen);
   if (entriesWritten_ > 0 && body == lastEntryBody_) return;
+  const std::string entry = "=== screen " +
+                            std::to_string(entriesWritten_ + 1) + "\nkeys \"" +
+                            KeyScriptText(keysSinceLastEntry_) + "\"\n" + body;
+  if (bytesWritten_ + entry.size() > capBytes_) {
+    EndProgram(kExitFatalError, "kelvanor: the transcript " + path_.string() +
+                                    " has reached its bound of " +
+                                    std::to_string(capBytes_) + " bytes");
+  }
   ++entriesWritten_;
-  file_ << "=== screen " << entriesWritten_ << "\nkeys \""
-        << KeyScriptText(keysSinceLastEntry_) << "\"\n"
-        << body;
+  bytesWritten_ += entry.size();
   // Flushed entry by entry, so a session that ends abruptly still shows
   // every screen up to the end.
+  errno = 0;
+  file_.write(entry.data(), static_cast<std::streamsize>(entry.size()));
   file_.flush();
   EndWhenUnwritable(file_, path_);
   lastEntryBody_ = std::move(body);

@@ -29,20 +29,29 @@ std::string ScreenRecord(const ScreenModel& screen);
 //   text screen, cursor 14,59 shown
 //   01|...
 // The keys are those typed since the last entry, in key-script notation.
+// The most a transcript may hold: some 300 times the golden session's, so
+// that a key script that loops through the screens cannot fill the disk.
+inline constexpr std::size_t kTranscriptCapBytes = 64 * 1024 * 1024;
+
 class TranscriptRecorder {
  public:
-  // Creates or empties the file; ends the program when it cannot.
-  explicit TranscriptRecorder(const std::filesystem::path& path);
+  // Creates or empties the file; ends the program with kExitFatalError and
+  // the reason when it cannot.
+  explicit TranscriptRecorder(const std::filesystem::path& path,
+                              std::size_t capBytes = kTranscriptCapBytes);
 
   // `keysSinceLastWait`: the keys typed since the screen was last shown to
   // the recorder; `bellsSoFar`: the bells rung since the session began. Ends
-  // the program when the entry cannot be written.
+  // the program with kExitFatalError when the entry cannot be written, or
+  // when it would take the file past `capBytes`.
   void Record(const ScreenModel& screen, std::span<const Key> keysSinceLastWait,
               int bellsSoFar);
 
  private:
   std::filesystem::path path_;
+  std::size_t capBytes_;
   std::ofstream file_;
+  std::size_t bytesWritten_ = 0;
   int entriesWritten_ = 0;
   std::string lastEntryBody_;
   // Typed since the last entry: no more than a screen's worth of waits.

@@ -118,6 +118,29 @@ TEST_F(PngTest, RecorderWritesEachDifferentScreenOnce) {
   EXPECT_EQ(graphics.rgb[1], kVgaPalette[0]);
 }
 
+// A key script that loops through the screens meets the bound, not the
+// end of the disk.
+TEST_F(PngTest, RecorderEndsTheRunAtItsBound) {
+  const Font8x16 font{};
+  SnapshotRecorder recorder(directory, font, 2);
+  ScreenModel screen;
+  recorder.Record(screen);
+  screen.SetText(1, 1, {'A', 7, 1});
+  recorder.Record(screen);
+  recorder.Record(screen);            // the same picture: not one more
+  screen.SetText(1, 1, {'A', 7, 2});  // a blank font: the colour shows
+  try {
+    recorder.Record(screen);
+    ADD_FAILURE() << "a third picture was written";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.exitStatus, kExitFatalError);
+    EXPECT_EQ(end.message, "kelvanor: the pictures in " + directory.string() +
+                               " have reached their bound of 2");
+  }
+  EXPECT_EQ(Files(),
+            (std::vector<std::string>{"001-text.png", "002-text.png"}));
+}
+
 TEST_F(PngTest, HeadlessFrontEndShowsEveryWaitToItsObserver) {
   HeadlessFrontEnd keys;
   std::vector<int> rowsSeen;

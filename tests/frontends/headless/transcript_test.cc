@@ -118,8 +118,41 @@ TEST_F(TranscriptTest, WritesAnEntryForEachNewScreenOrBell) {
 }
 
 TEST_F(TranscriptTest, EndsTheProgramWhenTheFileCannotBeWritten) {
-  EXPECT_THROW(TranscriptRecorder(path / "no-such-directory" / "t.txt"),
-               ProgramEnd);
+  const fs::path missing = path / "no-such-directory" / "t.txt";
+  try {
+    TranscriptRecorder transcript(missing);
+    ADD_FAILURE() << "the transcript was opened";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.exitStatus, kExitFatalError);
+    EXPECT_EQ(end.message, "kelvanor: cannot write " + missing.string() +
+                               ": No such file or directory");
+  }
+}
+
+// An entry that would take the file past its bound ends the run; the
+// entries before it stay whole.
+TEST_F(TranscriptTest, EndsTheProgramAtItsBound) {
+  ScreenModel screen;
+  const std::size_t entryBytes = [&] {
+    TranscriptRecorder transcript(path);
+    transcript.Record(screen, {}, 0);
+    return fs::file_size(path);
+  }();
+  TranscriptRecorder transcript(path, 2 * entryBytes + 10);
+  transcript.Record(screen, {}, 0);
+  screen.SetText(1, 1, {'1', 7, 0});
+  transcript.Record(screen, {}, 0);
+  screen.SetText(1, 1, {'2', 7, 0});
+  try {
+    transcript.Record(screen, {}, 0);
+    ADD_FAILURE() << "a third entry was written";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.exitStatus, kExitFatalError);
+    EXPECT_EQ(end.message, "kelvanor: the transcript " + path.string() +
+                               " has reached its bound of " +
+                               std::to_string(2 * entryBytes + 10) + " bytes");
+  }
+  EXPECT_EQ(Headings().size(), 8u) << "two entries of four headings";
 }
 
 }  // namespace
