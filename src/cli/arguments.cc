@@ -195,9 +195,10 @@ constexpr const char* kFrequencyNote =
     "m and M.\nPCT is a percentage, with or without %.\n";
 
 std::string DesignFooter() {
-  return std::string(kFrequencyNote) +
-         "The cutoff is above 0 and at most 36 MHz; one below what the "
-         "capacitor series\ncan serve is refused with the lowest that can be "
+  return std::string(kFrequencyNote) + "The cutoff is above 0 and at most " +
+         kHighestCutoffText +
+         "; one below what the capacitor series\ncan serve is refused with the "
+         "lowest that can be "
          "designed.\n"
          "The best fit (--fit best) tries, for each section, every capacitor "
          "of the\ncapacitor series within --cap-range and each resistor's two "

@@ -25,8 +25,10 @@ struct DesignRequest {
   bool operator==(const DesignRequest&) const = default;
 };
 
-// The largest cutoff frequency the designs accept, in hertz.
+// The largest cutoff frequency the designs accept, in hertz, and as the
+// program's texts name it.
 inline constexpr float kHighestCutoffHz = 36'000'000.0f;
+inline constexpr const char* kHighestCutoffText = "36 MHz";
 
 // Whether a cutoff can be designed for: above 0, at most kHighestCutoffHz,
 // and not below what the capacitor series can serve (LowestCutoffHz).

@@ -14,8 +14,10 @@ namespace {
 
 constexpr std::string_view kHertzForm =
     "give hertz as 1000, 1e3, 4.7k, 2.2M, 2.2meg, 500m (milli) or 1kHz";
-constexpr std::string_view kCutoffRangeForm =
-    "give a cutoff above 0 Hz and at most 36 MHz";
+std::string CutoffRangeForm() {
+  return std::string("give a cutoff above 0 Hz and at most ") +
+         kHighestCutoffText;
+}
 constexpr std::string_view kOrderForm = "give 1, 2 or 3";
 constexpr std::string_view kToleranceForm = "give 1, 5 or 10 (percent)";
 constexpr std::string_view kPercentForm =
@@ -103,11 +105,11 @@ std::string_view OrderName(FilterOrder order) {
 FieldFault CutoffRefusal(CutoffCheck check, FilterOrder order, float lowestHz) {
   switch (check) {
     case CutoffCheck::kNegative:
-      return {"is negative", std::string(kCutoffRangeForm)};
+      return {"is negative", CutoffRangeForm()};
     case CutoffCheck::kZero:
-      return {"is not above 0", std::string(kCutoffRangeForm)};
+      return {"is not above 0", CutoffRangeForm()};
     case CutoffCheck::kTooHigh:
-      return {"is beyond the design range", std::string(kCutoffRangeForm)};
+      return {"is beyond the design range", CutoffRangeForm()};
     case CutoffCheck::kTooLow:
     case CutoffCheck::kAccepted:
       break;

@@ -49,9 +49,9 @@ class LowestCutoffs {
 
 // A frequency in engineering notation ("4.7k", "2.2meg", "1kHz"), narrowed to
 // single precision as the screens narrow a typed cutoff, and then checked by
-// CheckCutoff for `order`: above 0, at most 36 MHz, and not below what the
-// capacitor series can serve, the refusal then naming the lowest cutoff that
-// can be designed.
+// CheckCutoff for `order`: above 0, at most kHighestCutoffHz, and not below
+// what the capacitor series can serve, the refusal then naming the lowest
+// cutoff that can be designed.
 std::variant<float, FieldFault> ReadCutoffHz(std::string_view text,
                                              FilterOrder order,
                                              const LowestCutoffs& lowest);

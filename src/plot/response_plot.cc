@@ -13,14 +13,13 @@ namespace kelvanor {
 
 namespace {
 
-using C = PlotColours;
 using S = PlotScale;
 
 // The frame of the schematic screen, the plot area and the panel box.
-constexpr PlotBox kFrame{{1, 18}, {638, 463}, C::kWhite, C::kBlue};
+constexpr PlotBox kFrame{{1, 18}, {638, 463}, kWhite, kBlue};
 constexpr PlotBox kPlotArea{
-    {S::kLeft, S::kTop}, {S::kRight, S::kBottom}, C::kWhite, C::kBlack};
-constexpr PlotBox kPanel{{8, 344}, {631, 455}, C::kWhite, C::kBlack};
+    {S::kLeft, S::kTop}, {S::kRight, S::kBottom}, kWhite, kBlack};
+constexpr PlotBox kPanel{{8, 344}, {631, 455}, kWhite, kBlack};
 
 constexpr int kScreenColumns = 80;
 constexpr int kTitleRow = 1;
@@ -128,7 +127,7 @@ void AddGrid(ResponsePlot& plot) {
       if (x == S::kLeft) continue;  // on the outline
       plot.lines.push_back({{x, S::kTop + 1},
                             {x, S::kBottom - 1},
-                            multiple == 1 ? C::kLightGrey : C::kDarkGrey});
+                            multiple == 1 ? kLightGrey : kDarkGrey});
     }
   }
   for (double db = S::kTopDb - S::kDbPerGridLine; db > S::kBottomDb;
@@ -136,12 +135,12 @@ void AddGrid(ResponsePlot& plot) {
     const int y = static_cast<int>(std::lround(YOfDb(db)));
     plot.lines.push_back({{S::kLeft + 1, y},
                           {S::kRight - 1, y},
-                          db == 0 ? C::kLightGrey : C::kDarkGrey});
+                          db == 0 ? kLightGrey : kDarkGrey});
   }
   const int y = static_cast<int>(std::lround(YOfDb(kMinusThreeDb)));
   for (int x = S::kLeft + 1; x < S::kRight; x += 2 * kDashPixels) {
     plot.lines.push_back(
-        {{x, y}, {std::min(x + kDashPixels - 1, S::kRight - 1), y}, C::kWhite});
+        {{x, y}, {std::min(x + kDashPixels - 1, S::kRight - 1), y}, kWhite});
   }
 }
 
@@ -152,9 +151,9 @@ void AddAxisLabels(ResponsePlot& plot, double cutoffHz) {
     const int row = static_cast<int>(std::lround(YOfDb(db) + 8)) / 16;
     plot.texts.push_back(
         {row, kDbLabelLastColumn + 1 - static_cast<int>(text.size()), text,
-         C::kWhite});
+         kWhite});
   }
-  plot.texts.push_back({kLegendRow, kDbLabelLastColumn - 1, "dB", C::kWhite});
+  plot.texts.push_back({kLegendRow, kDbLabelLastColumn - 1, "dB", kWhite});
   for (double ratio = S::kLowestRatio; ratio <= S::kHighestRatio * 1.001;
        ratio *= 10) {
     const std::string text = FrequencyText(ratio * cutoffHz, 3);
@@ -162,7 +161,7 @@ void AddAxisLabels(ResponsePlot& plot, double cutoffHz) {
     // The last one ends inside the frame.
     const int column = std::min(CentredColumn(x, text),
                                 kScreenColumns - static_cast<int>(text.size()));
-    plot.texts.push_back({kFrequencyLabelRow, column, text, C::kWhite});
+    plot.texts.push_back({kFrequencyLabelRow, column, text, kWhite});
   }
 }
 
@@ -214,8 +213,8 @@ std::string Range(double lowHz, double highHz) {
 
 void AddPanelRow(ResponsePlot& plot, int row, int labelColumn,
                  std::string label, int valueColumn, std::string value) {
-  plot.texts.push_back({row, labelColumn, std::move(label), C::kYellow});
-  plot.texts.push_back({row, valueColumn, std::move(value), C::kYellow});
+  plot.texts.push_back({row, labelColumn, std::move(label), kYellow});
+  plot.texts.push_back({row, valueColumn, std::move(value), kYellow});
 }
 
 void AddPanel(ResponsePlot& plot, double cutoffHz,
@@ -253,16 +252,16 @@ void AddPanel(ResponsePlot& plot, double cutoffHz,
   for (std::string& line :
        Wrapped(Capitalised(*opAmp.warning), kWarningWidth, kWarningRows)) {
     plot.texts.push_back(
-        {warningRow++, kLeftLabelColumn, std::move(line), C::kLightRed});
+        {warningRow++, kLeftLabelColumn, std::move(line), kLightRed});
   }
 }
 
 void AddLegend(ResponsePlot& plot, const SinglePoleOpAmp& opAmp) {
   const std::array<std::pair<std::string, std::uint8_t>, 4> entries = {{
-      {"IDEAL", C::kLightCyan},
-      {"CHOSEN", C::kYellow},
-      {"OP-AMP " + FrequencyText(opAmp.gainBandwidthHz, 3), C::kLightRed},
-      {"-3 dB", C::kWhite},
+      {"IDEAL", kLightCyan},
+      {"CHOSEN", kYellow},
+      {"OP-AMP " + FrequencyText(opAmp.gainBandwidthHz, 3), kLightRed},
+      {"-3 dB", kWhite},
   }};
   int column = S::kLeft / 8 + 1;
   for (const auto& [text, colour] : entries) {
@@ -277,12 +276,12 @@ void AddFault(ResponsePlot& plot, double cutoffHz, const AnalysisFault& fault) {
   const int middleX = (S::kLeft + S::kRight) / 2;
   constexpr std::string_view kNotice = "THE RESPONSE CANNOT BE COMPUTED";
   int row = (S::kTop + S::kBottom) / 32 - 1;
-  plot.texts.push_back({row, CentredColumn(middleX, kNotice),
-                        std::string(kNotice), C::kLightRed});
+  plot.texts.push_back(
+      {row, CentredColumn(middleX, kNotice), std::string(kNotice), kLightRed});
   row += 2;
   for (std::string& line : Wrapped(Capitalised(fault.reason), kWidth, 3)) {
     const int column = std::max(CentredColumn(middleX, line), kFirstColumn);
-    plot.texts.push_back({row++, column, std::move(line), C::kWhite});
+    plot.texts.push_back({row++, column, std::move(line), kWhite});
   }
   AddPanelRow(plot, kPanelFirstRow, kLeftLabelColumn, "Cut off",
               kLeftValueColumn, FrequencyText(cutoffHz, 4));
@@ -299,7 +298,7 @@ ResponsePlot LayOutResponsePlot(
       {kTitleRow, 1,
        CentredInScreen("VORN - " + std::string(OrderWord(order)) +
                        "HIGH-PASS FILTER RESPONSE"),
-       C::kYellow});
+       kYellow});
   if (const auto* fault = std::get_if<AnalysisFault>(&analysis)) {
     AddFault(plot, cutoffHz, *fault);
   } else {
@@ -307,16 +306,15 @@ ResponsePlot LayOutResponsePlot(
     plot.computable = true;
     AddGrid(plot);
     // Where they coincide, the chosen parts' curve shows on top.
-    plot.curves.push_back(Curve("chosen with the op-amp", C::kLightRed,
+    plot.curves.push_back(Curve("chosen with the op-amp", kLightRed,
                                 result.chosenWithOpAmp, cutoffHz));
-    plot.curves.push_back(
-        Curve("ideal", C::kLightCyan, result.ideal, cutoffHz));
-    plot.curves.push_back(Curve("chosen", C::kYellow, result.chosen, cutoffHz));
+    plot.curves.push_back(Curve("ideal", kLightCyan, result.ideal, cutoffHz));
+    plot.curves.push_back(Curve("chosen", kYellow, result.chosen, cutoffHz));
     AddLegend(plot, result.summary.opAmp.opAmp);
     AddAxisLabels(plot, cutoffHz);
     AddPanel(plot, cutoffHz, result);
   }
-  plot.prompt = {kPromptRow, kPromptColumn, std::string(kPrompt), C::kYellow};
+  plot.prompt = {kPromptRow, kPromptColumn, std::string(kPrompt), kYellow};
   return plot;
 }
 

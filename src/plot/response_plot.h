@@ -7,6 +7,7 @@
 
 #include "analysis/analysis_fault.h"
 #include "analysis/design_analysis.h"
+#include "graphics/palette.h"
 
 namespace kelvanor {
 
@@ -16,17 +17,6 @@ namespace kelvanor {
 // program's screen and a vector picture both draw from it, in this order:
 // the boxes, the lines, the curves, then the texts, each of whose cells is
 // drawn whole, glyph in its colour on black, as on the schematic screen.
-
-struct PlotColours {
-  static constexpr std::uint8_t kBlack = 0;
-  static constexpr std::uint8_t kBlue = 1;
-  static constexpr std::uint8_t kLightGrey = 7;
-  static constexpr std::uint8_t kDarkGrey = 8;
-  static constexpr std::uint8_t kLightCyan = 11;
-  static constexpr std::uint8_t kLightRed = 12;
-  static constexpr std::uint8_t kYellow = 14;
-  static constexpr std::uint8_t kWhite = 15;
-};
 
 struct PlotPoint {
   int x = 0;

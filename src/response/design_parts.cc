@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "values/value_files.h"
+
 namespace kelvanor {
 namespace {
 
@@ -18,15 +20,6 @@ CircuitParts PartsOf(FilterOrder order, const std::array<float, 5>& resistors,
   return parts;
 }
 
-// The series SelectResistorFile picks for the tolerance, by the same exact
-// comparison.
-double SeriesTolerancePercent(float tolerancePercent) {
-  if (tolerancePercent == 5.0f || tolerancePercent == 10.0f) {
-    return tolerancePercent;
-  }
-  return 1;
-}
-
 }  // namespace
 
 DesignParts DesignPartsOf(const FilterDesign& design) {
@@ -34,7 +27,7 @@ DesignParts DesignPartsOf(const FilterDesign& design) {
   return {
       .cutoffHz = request.cutoffHz,
       .resistorTolerancePercent =
-          SeriesTolerancePercent(request.tolerancePercent),
+          ResistorSeriesTolerancePercent(request.tolerancePercent),
       .ideal = PartsOf(request.order, IdealResistors(design), design.idealC),
       .chosen = PartsOf(request.order, ChosenResistors(design), design.chosenC),
   };

@@ -41,6 +41,10 @@ std::string_view ResistorSeriesName(float tolerancePercent) {
   return kToleranceSeries[ToleranceIndex(tolerancePercent)].seriesName;
 }
 
+float ResistorSeriesTolerancePercent(float tolerancePercent) {
+  return kToleranceSeries[ToleranceIndex(tolerancePercent)].tolerancePercent;
+}
+
 ValueFiles ValueFiles::Load(const std::filesystem::path& directory) {
   return ValueFiles(
       LoadFile(directory, kOnePercentResistorFile, kResistorRecordBytes),

@@ -29,6 +29,8 @@ std::string_view SelectResistorFile(float tolerancePercent);
 
 // The name of the series that file holds as shipped: "E96", "E24" or "E12".
 std::string_view ResistorSeriesName(float tolerancePercent);
+// The tolerance of that series: 1, 5 or 10 %.
+float ResistorSeriesTolerancePercent(float tolerancePercent);
 inline constexpr std::string_view kCapacitorSeriesName = "E12";
 
 // A standard-value file as loaded: its table, or why it could not be read.

@@ -55,15 +55,15 @@ TEST(ResponsePlotTest, TitleRowAndPromptInTheProgramsStyle) {
   EXPECT_EQ(title->text.size(), 80u);
   EXPECT_EQ(title->text.substr(18, 44),
             "VORN - THIRD ORDER HIGH-PASS FILTER RESPONSE");
-  EXPECT_EQ(title->colour, PlotColours::kYellow);
+  EXPECT_EQ(title->colour, kYellow);
   EXPECT_EQ(plot.prompt.row, 30);
   EXPECT_EQ(plot.prompt.column, 20);
   EXPECT_EQ(plot.prompt.text, "Press any key to return to the results.");
-  EXPECT_EQ(plot.prompt.colour, PlotColours::kYellow);
+  EXPECT_EQ(plot.prompt.colour, kYellow);
   ASSERT_FALSE(plot.boxes.empty());
   EXPECT_EQ(plot.boxes[0].topLeft, (PlotPoint{1, 18}));
   EXPECT_EQ(plot.boxes[0].bottomRight, (PlotPoint{638, 463}));
-  EXPECT_EQ(plot.boxes[0].fill, PlotColours::kBlue);
+  EXPECT_EQ(plot.boxes[0].fill, kBlue);
 }
 
 // Texts between the title row and the prompt row lie inside the frame,
@@ -113,7 +113,7 @@ TEST(ResponsePlotTest, AxesLabelledOnTheirGridLines) {
   for (const PlotLine& line : plot.lines) {
     EXPECT_GT(line.from.x, S::kLeft);
     EXPECT_LT(line.to.x, S::kRight);
-    if (line.from.x == line.to.x && line.colour == PlotColours::kLightGrey) {
+    if (line.from.x == line.to.x && line.colour == kLightGrey) {
       EXPECT_EQ((line.from.x - S::kLeft) % S::kPixelsPerDecade, 0);
       ++decadeLines;
     }
@@ -180,7 +180,7 @@ TEST(ResponsePlotTest, PanelGivesTheFiguresOfTheAnalysis) {
   std::string shown;
   for (int row : {27, 28}) {
     if (const PlotText* line = TextAt(plot, row, 3)) {
-      EXPECT_EQ(line->colour, PlotColours::kLightRed);
+      EXPECT_EQ(line->colour, kLightRed);
       EXPECT_LE(line->text.size(), 76u);
       shown += (shown.empty() ? "" : " ") + line->text;
     }
