@@ -55,7 +55,7 @@ int WriteExports(const std::vector<ExportFile>& exports, std::ostream& err) {
     err << kPrefix << *error << '\n';
     return kExitFatalError;
   }
-  return 0;
+  return kExitSuccess;
 }
 
 // Prints the design, then fails for one whose response cannot be computed
@@ -132,7 +132,7 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
     // A file's fault is the console's report, as for the nearest parts.
     if (fault->message == kNoPartsFit) err << "kelvanor design: ";
     err << FitFaultLine(*fault, design.request) << '\n';
-    return 1;
+    return kExitFatalError;
   }
   const DesignReport& report = std::get<DesignReport>(reported);
   const auto exports = ExportFiles(report, design.exports);
