@@ -2,8 +2,9 @@
 // with the program's own headless snapshot of that screen: the snapshot,
 // each pixel SCALE x SCALE times, must stand somewhere in the screenshot,
 // every pixel in the colour of its palette index as near as the terminal's
-// colours come (sixel gives colours in whole percent: within 3 of 255). The
-// terminal's text cursor may cover one cell of it.
+// colours come: sixel gives them in whole percents, which the terminal
+// turns back into levels of 255 within 1 of the palette's. The terminal's
+// text cursor may cover one cell of it.
 // Usage: terminal_picture_check SCREENSHOT.xwd SNAPSHOT.png SCALE
 // Exit status 0 when they match, 1 when not, 2 on a usage or file error.
 
@@ -21,7 +22,7 @@
 namespace kelvanor {
 namespace {
 
-constexpr int kColourTolerance = 3;
+constexpr int kColourTolerance = 1;
 // The largest text cell of the terminals tested (xterm's fixed fonts).
 constexpr int kCursorWidth = 10;
 constexpr int kCursorHeight = 20;
