@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -20,6 +21,12 @@ constexpr int kBatchLines = 100'000;
 const ValueFiles& BuildTreeValueFiles() {
   static const ValueFiles files = ValueFiles::Load(KELVANOR_DATA_BUILD_DIR);
   return files;
+}
+
+const LoadedOpAmpTable& BuildTreeOpAmps() {
+  static const LoadedOpAmpTable table = LoadOpAmpTable(
+      std::filesystem::path(KELVANOR_DATA_BUILD_DIR) / kOpAmpTableFile);
+  return table;
 }
 
 // A batch file of every order and tolerance, the cutoffs spread evenly on a
@@ -70,7 +77,8 @@ void RunWholeBatch(benchmark::State& state,
     DiscardingBuffer discard;
     std::ostream out(&discard);
     std::ostringstream err;
-    const int status = RunBatchCommand(arguments, files, in, out, err);
+    const int status =
+        RunBatchCommand(arguments, files, BuildTreeOpAmps(), in, out, err);
     if (status != 0) {
       state.SkipWithError(
           ("batch status " + std::to_string(status) + ": " + err.str())

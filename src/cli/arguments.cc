@@ -189,6 +189,92 @@ std::optional<UsageFault> ReadAnalysisOptions(const OptionParser& command,
       [](std::string_view text) { return ReadCount(text, UINT64_MAX); });
 }
 
+// The op-amp options of `design`.
+struct OpAmpSlots {
+  OptionSlot* opAmp;
+  OptionSlot* supply;
+  OptionSlot* swing;
+  OptionSlot* noiseBand;
+};
+
+OpAmpSlots AddOpAmpOptions(OptionParser& command) {
+  const OpAmpRequest defaults;
+  return {
+      &command.Add("--opamp", "NAME", "TL072",
+                   "the op-amp of every stage, a part of the op-amp table, or "
+                   "suggest (the quietest that meets every stage); default " +
+                       std::string(kClassicOpAmp)),
+      &command.Add("--supply", "V", "12",
+                   "the split supply +-V, checked against the op-amp's range "
+                   "(default " +
+                       ShortestText(defaults.supplyVolts) + ")"),
+      &command.Add("--swing", "VPK", "2.5",
+                   "the signal's peak at the input, for the slew rate "
+                   "(default " +
+                       ShortestText(defaults.swingVoltsPeak) + ")"),
+      &command.Add("--noise-band", "F1..F2", "20..20k",
+                   "the band of the integrated noise (default 10..100k, or "
+                   "the passband where narrower)"),
+  };
+}
+
+std::variant<double, FieldFault> ReadVolts(std::string_view text) {
+  const auto volts = ParseEngineeringNumber(text, "V");
+  if (const auto* value = std::get_if<double>(&volts)) {
+    if (*value > 0 && std::isfinite(*value)) return *value;
+  }
+  return FieldFault{"is not a positive voltage", "give volts, for example 15"};
+}
+
+// True when any of them was given.
+bool AnyGiven(const OpAmpSlots& slots) {
+  return slots.opAmp->Given() || slots.supply->Given() ||
+         slots.swing->Given() || slots.noiseBand->Given();
+}
+
+std::optional<UsageFault> ReadOpAmpOptions(const OptionParser& command,
+                                           std::string_view commandName,
+                                           const OpAmpSlots& slots,
+                                           const OptionSlot& gainBandwidth,
+                                           OpAmpRequest& request) {
+  if (slots.opAmp->Given()) {
+    if (gainBandwidth.Given()) {
+      return UsageFault{"kelvanor " + std::string(commandName) +
+                        ": --gbw is for an op-amp outside the table; give "
+                        "--opamp or --gbw, not both"};
+    }
+    request.name = slots.opAmp->text;
+  }
+  request.gainBandwidthGiven = gainBandwidth.Given();
+  if (auto fault =
+          ReadGiven(command, *slots.supply, request.supplyVolts, &ReadVolts)) {
+    return fault;
+  }
+  if (auto fault = ReadGiven(command, *slots.swing, request.swingVoltsPeak,
+                             &ReadVolts)) {
+    return fault;
+  }
+  std::pair<double, double> band;
+  if (slots.noiseBand->Given()) {
+    if (auto fault = ReadGiven(command, *slots.noiseBand, band,
+                               [](std::string_view text) {
+                                 return ReadRange(text, "Hz",
+                                                  "give F1..F2 in hertz, for "
+                                                  "example 20..20k");
+                               })) {
+      return fault;
+    }
+    if (!(band.first < band.second)) {
+      return command.Refused(*slots.noiseBand,
+                             FieldFault{"is not a band F1..F2 with F1 < F2",
+                                        "give F1..F2 in hertz, for example "
+                                        "20..20k"});
+    }
+    request.noiseBandHz = band;
+  }
+  return std::nullopt;
+}
+
 constexpr const char* kFrequencyNote =
     "FREQ is in hertz in engineering notation: 1000, 1e3, 1k, 4.7k, 2.2M or "
     "2.2meg\n(mega), 500m (milli), 1kHz; every multiplier in either case but "
@@ -347,6 +433,7 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
                                          "text, json or csv (default text)");
   const FitSlots fit = AddFitOptions(command);
   const AnalysisSlots analysis = AddAnalysisOptions(command);
+  const OpAmpSlots opAmp = AddOpAmpOptions(command);
   const OptionSlot& spice =
       command.Add("--spice", "FILE", "hpf.cir",
                   "write a SPICE netlist of the chosen circuit");
@@ -431,6 +518,10 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
   if (auto fault = ReadAnalysisOptions(command, analysis, parsed.analysis)) {
     return *fault;
   }
+  if (auto fault = ReadOpAmpOptions(command, "design", opAmp,
+                                    *analysis.gainBandwidth, parsed.opAmp)) {
+    return *fault;
+  }
   if (auto fault =
           ReadGiven(command, scale, parsed.exports.scale, &ReadScale)) {
     return *fault;
@@ -475,6 +566,7 @@ std::variant<BatchArguments, HelpRequested, UsageFault> ParseBatchArguments(
       command.Add("--format", "FORMAT", "csv", "jsonl or csv (default jsonl)");
   const FitSlots fit = AddFitOptions(command);
   const AnalysisSlots analysis = AddAnalysisOptions(command);
+  const OpAmpSlots opAmp = AddOpAmpOptions(command);
   if (auto end = command.Parse(arguments))
     return AsParseResult<BatchArguments>(*end);
   if (auto fault = ReadGiven(
@@ -487,6 +579,13 @@ std::variant<BatchArguments, HelpRequested, UsageFault> ParseBatchArguments(
   if (auto fault = ReadFitOptions(command, fit, parsed.fit)) return *fault;
   if (auto fault = ReadAnalysisOptions(command, analysis, parsed.analysis)) {
     return *fault;
+  }
+  if (AnyGiven(opAmp)) {
+    parsed.opAmp.emplace();
+    if (auto fault = ReadOpAmpOptions(command, "batch", opAmp,
+                                      *analysis.gainBandwidth, *parsed.opAmp)) {
+      return *fault;
+    }
   }
   return parsed;
 }

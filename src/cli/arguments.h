@@ -10,6 +10,7 @@
 #include "analysis/design_analysis.h"
 #include "cli/cascade_report.h"
 #include "cli/design_report.h"
+#include "cli/op_amp_report.h"
 #include "console/program_end.h"
 #include "design/filter_design.h"
 #include "export/spice_netlist.h"
@@ -42,6 +43,7 @@ struct DesignArguments {
   DesignFormat format = DesignFormat::kText;
   FitSettings fit;
   AnalysisSettings analysis;
+  OpAmpRequest opAmp;
   DesignExports exports;
 };
 
@@ -52,6 +54,9 @@ struct BatchArguments {
   BatchFormat format = BatchFormat::kJsonLines;
   FitSettings fit;
   AnalysisSettings analysis;
+  // Only when an op-amp option was given: the op-amp's report (its noise,
+  // what the stages ask) costs a batch several times its designs.
+  std::optional<OpAmpRequest> opAmp;
 };
 
 // Asked for --help: the text to print, status 0.

@@ -102,8 +102,9 @@ struct BatchState {
 
 void DesignLine(std::uint64_t lineNumber, const std::string& line,
                 const BatchArguments& batch, const ValueFiles& files,
-                const LowestCutoffs& lowest, BatchWriter& writer,
-                ProgressBar& progress, std::ostream& err, BatchState& state) {
+                const LoadedOpAmpTable& opAmps, const LowestCutoffs& lowest,
+                BatchWriter& writer, ProgressBar& progress, std::ostream& err,
+                BatchState& state) {
   const BatchLine parsed = ParseBatchLine(line, state.headerAllowed, lowest);
   if (std::holds_alternative<BatchLineSkipped>(parsed)) return;
   state.headerAllowed = false;
@@ -123,8 +124,15 @@ void DesignLine(std::uint64_t lineNumber, const std::string& line,
     state.allDesigned = false;
     return;
   }
-  const auto fitted = ReportOf(std::get<FilterDesign>(designed), batch.fit,
-                               files, batch.analysis);
+  const auto fitted = ReportOf(
+      std::get<FilterDesign>(designed), batch.fit, files, batch.analysis,
+      batch.opAmp ? std::optional(OpAmpChoice{*batch.opAmp, opAmps})
+                  : std::nullopt);
+  if (const auto* fault = std::get_if<OpAmpFault>(&fitted)) {
+    writer.Error(lineNumber, fault->reason);
+    state.allDesigned = false;
+    return;
+  }
   if (const auto* fault = std::get_if<DesignFault>(&fitted)) {
     writer.Error(lineNumber,
                  FitFaultLine(*fault, std::get<DesignRequest>(parsed)));
@@ -141,6 +149,7 @@ void DesignLine(std::uint64_t lineNumber, const std::string& line,
 // report on `err`.
 int RunLines(std::streambuf& input, const std::string& inputName,
              const BatchArguments& batch, const ValueFiles& files,
+             const LoadedOpAmpTable& opAmps,
              std::optional<std::uint64_t> inputBytes, std::ostream& out,
              std::ostream& err, RecordFlush flush) {
   BatchWriter writer(batch.format, out, flush);
@@ -166,8 +175,8 @@ int RunLines(std::streambuf& input, const std::string& inputName,
         state.allDesigned = false;
         state.headerAllowed = false;
       } else {
-        DesignLine(lineNumber, line, batch, files, lowest, writer, progress,
-                   err, state);
+        DesignLine(lineNumber, line, batch, files, opAmps, lowest, writer,
+                   progress, err, state);
       }
       if (writer.failure() != 0 || PendingStopSignal() != 0) break;
       if (read == LineRead::kTooLong) bytesRead += SkipRestOfLine(input);
@@ -209,14 +218,15 @@ class InputFile {
 }  // namespace
 
 int RunBatchCommand(const std::vector<std::string>& arguments,
-                    const ValueFiles& files, std::istream& in,
-                    std::ostream& out, std::ostream& err, RecordFlush flush) {
+                    const ValueFiles& files, const LoadedOpAmpTable& opAmps,
+                    std::istream& in, std::ostream& out, std::ostream& err,
+                    RecordFlush flush) {
   const auto parsed = ParseBatchArguments(arguments);
   if (const auto status = EndEarly(parsed, out, err)) return *status;
   const BatchArguments& batch = std::get<BatchArguments>(parsed);
   if (batch.inputPath.empty() || batch.inputPath == "-") {
-    return RunLines(*in.rdbuf(), "standard input", batch, files, std::nullopt,
-                    out, err, flush);
+    return RunLines(*in.rdbuf(), "standard input", batch, files, opAmps,
+                    std::nullopt, out, err, flush);
   }
   const InputFile file(batch.inputPath);
   if (file.descriptor() < 0) {
@@ -225,7 +235,7 @@ int RunBatchCommand(const std::vector<std::string>& arguments,
     return kExitUsage;
   }
   DescriptorInput input(file.descriptor());
-  return RunLines(input, batch.inputPath, batch, files,
+  return RunLines(input, batch.inputPath, batch, files, opAmps,
                   InputBytes(batch.inputPath), out, err, flush);
 }
 

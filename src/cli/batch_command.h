@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/op_amp_table.h"
 #include "values/value_files.h"
 
 namespace kelvanor {
@@ -26,8 +27,8 @@ inline constexpr std::size_t kBatchLineCapBytes = 64 * 1024;
 // record in hand when a stop signal n arrives (status 128 + n, every
 // finished record handed on).
 int RunBatchCommand(const std::vector<std::string>& arguments,
-                    const ValueFiles& files, std::istream& in,
-                    std::ostream& out, std::ostream& err,
+                    const ValueFiles& files, const LoadedOpAmpTable& opAmps,
+                    std::istream& in, std::ostream& out, std::ostream& err,
                     RecordFlush flush = RecordFlush::kWhenBufferFull);
 
 }  // namespace kelvanor

@@ -111,8 +111,8 @@ int RunCascadeDesign(const DesignArguments& design, const ValueFiles& files,
 }  // namespace
 
 int RunDesignCommand(const std::vector<std::string>& arguments,
-                     const ValueFiles& files, std::ostream& out,
-                     std::ostream& err) {
+                     const ValueFiles& files, const LoadedOpAmpTable& opAmps,
+                     std::ostream& out, std::ostream& err) {
   const auto parsed = ParseDesignArguments(arguments, files);
   if (const auto status = EndEarly(parsed, out, err)) return *status;
   const DesignArguments& design = std::get<DesignArguments>(parsed);
@@ -126,8 +126,13 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
     err << FatalReportLine(*fault) << '\n';
     return kExitFatalError;
   }
-  const auto reported = ReportOf(std::get<FilterDesign>(designed), design.fit,
-                                 files, design.analysis);
+  const auto reported =
+      ReportOf(std::get<FilterDesign>(designed), design.fit, files,
+               design.analysis, OpAmpChoice{design.opAmp, opAmps});
+  if (const auto* fault = std::get_if<OpAmpFault>(&reported)) {
+    err << "kelvanor design: " << fault->reason << '\n';
+    return kExitFatalError;
+  }
   if (const auto* fault = std::get_if<DesignFault>(&reported)) {
     // A file's fault is the console's report, as for the nearest parts.
     if (fault->message == kNoPartsFit) err << "kelvanor design: ";

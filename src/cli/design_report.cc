@@ -83,19 +83,38 @@ std::string_view FitWord(FitMode mode) {
   return mode == FitMode::kBest ? "best" : "nearest";
 }
 
-std::variant<DesignReport, DesignFault> ReportOf(
+std::variant<DesignReport, DesignFault, OpAmpFault> ReportOf(
     const FilterDesign& design, const FitSettings& fit, const ValueFiles& files,
-    const AnalysisSettings& settings) {
+    const AnalysisSettings& requested,
+    const std::optional<OpAmpChoice>& opAmp) {
   BestFit shown{DesignPartsOf(design), {}};
   if (fit.mode == FitMode::kBest) {
     auto best = FitBest(design, fit.windows, files);
     if (auto* fault = std::get_if<DesignFault>(&best)) return *fault;
     shown = std::move(std::get<BestFit>(best));
   }
-  DesignReport report{design,      fit,
-                      shown.parts, std::move(shown.sections),
-                      settings,    AnalyseDesign(shown.parts, settings),
-                      std::nullopt};
+  AnalysisSettings settings = requested;
+  std::optional<OpAmpInUse> inUse;
+  if (opAmp) {
+    auto resolved = ResolveOpAmp(opAmp->request, opAmp->table, shown.parts);
+    if (auto* fault = std::get_if<OpAmpFault>(&resolved)) return *fault;
+    inUse = std::move(std::get<OpAmpInUse>(resolved));
+    if (inUse->part) {
+      settings.opAmp.gainBandwidthHz = inUse->part->gainBandwidthHz;
+    }
+  }
+  DesignReport report{design,       fit,
+                      shown.parts,  std::move(shown.sections),
+                      settings,     AnalyseDesign(shown.parts, settings),
+                      std::nullopt, std::nullopt};
+  const auto* analysis = std::get_if<DesignAnalysis>(&report.analysis);
+  if (inUse && analysis != nullptr) {
+    auto made =
+        OpAmpReportOf(*inUse, opAmp->request, shown.parts, *analysis, settings);
+    if (auto* opAmpReport = std::get_if<OpAmpReport>(&made)) {
+      report.opAmp = std::move(*opAmpReport);
+    }
+  }
   if (MissesTheTolerance(report)) {
     std::optional<double> bestErrorPercent;
     if (fit.mode == FitMode::kNearest) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/design_analysis.h"
+#include "cli/op_amp_report.h"
 #include "design/filter_design.h"
 #include "fit/section_choice.h"
 #include "values/design_fault.h"
@@ -44,14 +45,26 @@ struct DesignReport {
   // tolerance: "the chosen parts miss the cutoff by +11.5 %; --fit best
   // lands at +0.08 %".
   std::optional<std::string> fitWarning;
+  // What the op-amp does, when the design asked (see ReportOf).
+  std::optional<OpAmpReport> opAmp;
+};
+
+// The op-amp a design asks for and the table to find it in.
+struct OpAmpChoice {
+  const OpAmpRequest& request;
+  const LoadedOpAmpTable& table;
 };
 
 // The design's report with the parts of `fit` and their analysis. The best
 // fit takes the series of the design's files; its faults are those of
 // FitClassicCircuit. The warning compares the nearest and the best fit's
-// cutoff errors, so both are analysed (without the spread).
-[[nodiscard]] std::variant<DesignReport, DesignFault> ReportOf(
+// cutoff errors, so both are analysed (without the spread). With `opAmp`
+// the part it names (or suggests) sets the analysis's gain-bandwidth and
+// the report has its op-amp report; a part that cannot be had is an
+// OpAmpFault.
+[[nodiscard]] std::variant<DesignReport, DesignFault, OpAmpFault> ReportOf(
     const FilterDesign& design, const FitSettings& fit, const ValueFiles& files,
-    const AnalysisSettings& settings);
+    const AnalysisSettings& settings,
+    const std::optional<OpAmpChoice>& opAmp = std::nullopt);
 
 }  // namespace kelvanor

@@ -88,8 +88,80 @@ void WriteSpread(const std::optional<ToleranceSpread>& spread,
   json.End();
 }
 
-void WriteOpAmp(const OpAmpLimits& limits, JsonWriter& json) {
+void WriteStrings(std::string_view key, const std::vector<std::string>& texts,
+                  JsonWriter& json) {
+  json.Key(key).BeginArray();
+  for (const std::string& text : texts) json.String(text);
+  json.End();
+}
+
+// The part in use and what the stages ask of it, into the op-amp's object.
+void WritePart(const OpAmpReport& report, JsonWriter& json) {
+  json.Key("name").String(report.name);
+  if (report.part) {
+    json.Key("maker").String(report.part->maker);
+    json.Key("slew_rate_v_per_s").Number(report.part->slewRateVoltsPerSecond);
+    WriteNumber(json.Key("voltage_noise_v_per_rthz"),
+                report.part->voltageNoiseVoltsPerRootHz);
+    WriteNumber(json.Key("current_noise_a_per_rthz"),
+                report.part->currentNoiseAmpsPerRootHz);
+    WriteNumber(json.Key("input_capacitance_farads"),
+                report.part->inputCapacitanceFarads);
+  }
+  json.Key("supply_volts").Number(report.supplyVolts);
+  json.Key("swing_volts_peak").Number(report.swingVoltsPeak);
+  WriteNumber(json.Key("full_power_bandwidth_hz"), report.fullPowerBandwidthHz);
+  json.Key("band_top_hz").Number(report.bandTopHz);
+  json.Key("stages").BeginArray();
+  for (const StageRequirement& stage : report.stages) {
+    json.BeginObject();
+    json.Key("name").String(stage.opAmp);
+    json.Key("required_gbw_hz").Number(stage.gainBandwidthHz);
+    json.Key("required_slew_rate_v_per_s").Number(stage.slewRateVoltsPerSecond);
+    json.Key("peak_gain").Number(stage.peakGain);
+    json.End();
+  }
+  json.End();
+  WriteStrings("suggested", report.suggested, json);
+  WriteStrings("warnings", report.warnings, json);
+  WriteStrings("notes", report.notes, json);
+}
+
+void WriteNoise(const NoiseIntegral& noise, JsonWriter& json) {
+  json.Key("noise").BeginObject();
+  json.Key("band_hz").BeginArray().Number(noise.lowHz).Number(noise.highHz);
+  json.End();
+  json.Key("total_volts_rms").Number(noise.totalVoltsRms);
+  json.Key("dominant").String(noise.dominant);
+  json.Key("contributions").BeginArray();
+  for (const NoiseContribution& part : noise.contributions) {
+    json.BeginObject();
+    json.Key("part").String(part.part);
+    json.Key("volts_rms").Number(part.voltsRms);
+    json.Key("share").Number(part.share);
+    json.End();
+  }
+  json.End().End();
+}
+
+void WriteSensitivities(const std::vector<PartSensitivity>& sensitivities,
+                        JsonWriter& json) {
+  json.Key("sensitivity").BeginArray();
+  for (const PartSensitivity& part : sensitivities) {
+    json.BeginObject();
+    json.Key("part").String(part.part);
+    json.Key("cutoff").Number(part.cutoff);
+    json.Key("f0").Number(part.f0);
+    WriteNumber(json.Key("q"), part.q);
+    json.End();
+  }
+  json.End();
+}
+
+void WriteOpAmp(const OpAmpLimits& limits,
+                const std::optional<OpAmpReport>& report, JsonWriter& json) {
   json.Key("opamp").BeginObject();
+  if (report) WritePart(*report, json);
   json.Key("gbw_hz").Number(limits.opAmp.gainBandwidthHz);
   json.Key("open_loop_gain").Number(limits.opAmp.openLoopGain);
   WriteNumber(json.Key("lower_f3db_hz"), limits.lowerF3dbHz);
@@ -171,7 +243,11 @@ void WriteReportMembers(const DesignReport& report, JsonWriter& json) {
   json.Key("error_percent").Number(summary.chosen.f3dbErrorPercent);
   WriteDeviations(summary.chosen, json);
   WriteSpread(analysis->spread, json);
-  WriteOpAmp(summary.opAmp, json);
+  WriteOpAmp(summary.opAmp, report.opAmp, json);
+  if (report.opAmp) {
+    WriteNoise(report.opAmp->noise, json);
+    WriteSensitivities(report.opAmp->sensitivities, json);
+  }
 }
 
 constexpr int kDesignIndentBlanks = 2;
@@ -305,7 +381,7 @@ std::string CascadeJson(const CascadeReport& report) {
     WriteCascadeSummary("chosen", analysis->chosen, json);
     json.End();
     WriteSpread(analysis->spread, json);
-    WriteOpAmp(analysis->opAmp, json);
+    WriteOpAmp(analysis->opAmp, std::nullopt, json);
   }
   json.End();
   return text;

@@ -29,13 +29,13 @@ RecordFlush FlushForStandardOutput() {
 }
 
 int RunNamed(const std::string& name, const std::vector<std::string>& options,
-             const ValueFiles& files) {
+             const ValueFiles& files, const LoadedOpAmpTable& opAmps) {
   if (name == "design") {
-    return RunDesignCommand(options, files, std::cout, std::cerr);
+    return RunDesignCommand(options, files, opAmps, std::cout, std::cerr);
   }
   DescriptorInput standardInput(STDIN_FILENO);
   std::istream in(&standardInput);
-  return RunBatchCommand(options, files, in, std::cout, std::cerr,
+  return RunBatchCommand(options, files, opAmps, in, std::cout, std::cerr,
                          FlushForStandardOutput());
 }
 
@@ -58,7 +58,9 @@ int RunSubcommand(const std::vector<std::string>& arguments,
   int status = 0;
   try {
     const ValueFiles files = ValueFiles::Load(dataDirectory);
-    status = RunNamed(name, options, files);
+    const LoadedOpAmpTable opAmps =
+        LoadOpAmpTable(dataDirectory / std::string(kOpAmpTableFile));
+    status = RunNamed(name, options, files, opAmps);
   } catch (const std::bad_alloc&) {
     std::cerr << "kelvanor " << name << ": out of memory\n";
     return kExitFatalError;

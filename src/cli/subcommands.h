@@ -12,8 +12,9 @@ namespace kelvanor {
 bool IsSubcommand(std::string_view firstArgument);
 
 // Runs the subcommand that `arguments` begin with, reading the value files
-// of `dataDirectory`, and returns the exit status: 0 done, 1 a data file,
-// an output file or (batch) a line failed, 2 a bad command line.
+// and the op-amp table of `dataDirectory`, and returns the exit
+// status: 0 done, 1 a data file, an output file or (batch) a line failed, 2 a
+// bad command line.
 int RunSubcommand(const std::vector<std::string>& arguments,
                   const std::filesystem::path& dataDirectory);
 

@@ -71,11 +71,11 @@ std::string_view OrderWord(FilterOrder order) {
   return "Third";
 }
 
-// One warning, its words wrapped within 80 columns.
-std::string WarningLine(std::string_view warning) {
+// A line of words after `label`, wrapped within 80 columns.
+std::string WrappedLine(std::string_view label, std::string_view warning) {
   constexpr std::size_t kWidth = 79;
   std::string lines;
-  std::string line = "  warning:";
+  std::string line(label);
   std::size_t word = 0;
   while (word < warning.size()) {
     std::size_t wordEnd = warning.find(' ', word);
@@ -90,6 +90,10 @@ std::string WarningLine(std::string_view warning) {
     word = wordEnd + 1;
   }
   return lines + line + "\n";
+}
+
+std::string WarningLine(std::string_view warning) {
+  return WrappedLine("  warning:", warning);
 }
 
 // Each case of the warning, joined by "; ", on lines of its own.
@@ -146,9 +150,18 @@ std::string PartsTable(const DesignReport& report) {
                  SoldValueText(part.idealValue, part.unit == "F" ? "F" : "Ω")});
   }
   const bool twoOpAmps = report.design.request.order == FilterOrder::kThird;
+  std::string name = "NE531N", range = "+-5 to 22 Vdc";
+  if (report.opAmp) {
+    name = report.opAmp->name;
+    if (const auto& part = report.opAmp->part) {
+      range = "+-" + ShortestText(part->supplyMinVolts / 2) + " to " +
+              ShortestText(part->supplyMaxVolts / 2) + " Vdc";
+    } else {
+      range = "+-" + ShortestText(report.opAmp->supplyVolts) + " Vdc";
+    }
+  }
   text += Row(twoOpAmps ? "IC1, IC2" : "IC1",
-              {"NE531N", twoOpAmps ? "followers, +-5 to 22 Vdc"
-                                   : "follower, +-5 to 22 Vdc"});
+              {name, (twoOpAmps ? "followers, " : "follower, ") + range});
   if (report.fitWarning) text += WarningLine(*report.fitWarning);
   return text;
 }
@@ -220,6 +233,46 @@ std::string OpAmpText(const OpAmpLimits& limits) {
   return text;
 }
 
+std::string SlewText(double voltsPerSecond) {
+  return FixedText(voltsPerSecond / 1e6, 2) + " V/us";
+}
+
+// The part, what each stage asks of it, and the warnings.
+std::string PartText(const OpAmpReport& report) {
+  std::string text;
+  if (const auto& part = report.part) {
+    text += Row("part", {part->name + " (" + part->maker + "), " +
+                         SlewText(part->slewRateVoltsPerSecond)});
+  } else {
+    text += Row("part", {report.name + ", known by its gain-bandwidth"});
+  }
+  text += Row("supply", {"+-" + ShortestText(report.supplyVolts) + " V"});
+  if (report.fullPowerBandwidthHz) {
+    text += Row("full-power bandwidth",
+                {Frequency(*report.fullPowerBandwidthHz) + " at " +
+                 ShortestText(report.swingVoltsPeak) + " V peak"});
+  }
+  for (const StageRequirement& stage : report.stages) {
+    text += Row(stage.opAmp + " needs",
+                {Frequency(stage.gainBandwidthHz) + " and " +
+                 SlewText(stage.slewRateVoltsPerSecond)});
+  }
+  if (!report.suggested.empty()) {
+    std::string list;
+    for (const std::string& name : report.suggested) {
+      list += (list.empty() ? "" : ", ") + name;
+    }
+    text += WrappedLine("  suggested, quietest first:", list);
+  }
+  for (const std::string& warning : report.warnings) {
+    text += WarningLine(warning);
+  }
+  for (const std::string& note : report.notes) {
+    text += WrappedLine("  note:", note);
+  }
+  return text;
+}
+
 std::string TargetText(const SectionTarget& section) {
   return SectionText({section.f0Hz, section.q});
 }
@@ -262,6 +315,33 @@ std::string CascadeSections(const CascadeReport& report,
   }
   for (const std::string& warning : report.fitted.warnings) {
     text += WarningLine("windows widened: " + warning);
+  }
+  return text;
+}
+
+std::string MicroVolts(double volts) {
+  return FixedText(volts * 1e6, 3) + " uV rms";
+}
+
+std::string NoiseText(const NoiseIntegral& noise) {
+  std::string text = "Noise from " + Frequency(noise.lowHz) + " to " +
+                     Frequency(noise.highHz) + ": " +
+                     MicroVolts(noise.totalVoltsRms) + ", the most from " +
+                     noise.dominant + "\n";
+  for (const NoiseContribution& part : noise.contributions) {
+    text += Row(part.part, {MicroVolts(part.voltsRms),
+                            FixedText(100 * part.share, 1) + " %"});
+  }
+  return text;
+}
+
+std::string SensitivityText(const std::vector<PartSensitivity>& parts) {
+  std::string text =
+      "Sensitivities (df / f) / (dx / x)\n" + Row("Part", {"cutoff, f0, Q"});
+  for (const PartSensitivity& part : parts) {
+    std::string cells = Signed(part.cutoff, 3) + ", " + Signed(part.f0, 3);
+    if (part.q) cells += ", " + Signed(*part.q, 3);
+    text += Row(part.part, {cells});
   }
   return text;
 }
@@ -359,6 +439,10 @@ std::string DesignText(const DesignReport& report) {
   text += "\n" + ResponseTable(analysis->summary);
   if (analysis->spread) text += "\n" + SpreadText(*analysis->spread);
   text += "\n" + OpAmpText(analysis->summary.opAmp);
+  if (report.opAmp) {
+    text += PartText(*report.opAmp) + "\n" + NoiseText(report.opAmp->noise) +
+            "\n" + SensitivityText(report.opAmp->sensitivities);
+  }
   return text;
 }
 

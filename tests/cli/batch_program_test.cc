@@ -79,15 +79,27 @@ TEST_F(BatchProgramTest, AnErrorRecordEchoesAFieldCut) {
                 "2.2M, 2.2meg, 500m (milli) or 1kHz");
 }
 
+// With an op-amp option; without one a batch leaves out what the op-amp
+// does (its part, the noise, the sensitivities), which would cost it
+// several times its designs.
 TEST_F(BatchProgramTest, ARecordIsTheDesignsOwnObject) {
   WriteText(directory / "designs.csv", "2,4.7k,5\n");
-  ASSERT_EQ(Run("batch --seed 3 " + (directory / "designs.csv").string()), 0);
+  ASSERT_EQ(Run("batch --seed 3 --opamp tl072 " +
+                (directory / "designs.csv").string()),
+            0);
   Json record = Json::parse(Stdout());
   record.erase("line");
   ASSERT_EQ(Run("design --format json --seed 3 --order 2 --cutoff 4.7k "
-                "--tolerance 5"),
+                "--tolerance 5 --opamp tl072"),
             0);
-  EXPECT_EQ(record, Json::parse(Stdout()));
+  const Json design = Json::parse(Stdout());
+  EXPECT_EQ(record, design);
+  ASSERT_EQ(Run("batch --seed 3 " + (directory / "designs.csv").string()), 0);
+  Json plain = Json::parse(Stdout());
+  plain.erase("line");
+  EXPECT_FALSE(plain.contains("noise"));
+  EXPECT_FALSE(plain.at("opamp").contains("name"));
+  EXPECT_EQ(plain.at("response"), design.at("response"));
 }
 
 TEST_F(BatchProgramTest, AFileAPipeAndADashReadAlike) {
