@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "analysis/engineering_text.h"
-#include "fit/classic_fit.h"
 #include "response/design_parts.h"
 
 namespace kelvanor {
@@ -52,31 +51,6 @@ std::string FitWarning(const DesignReport& report,
   return warning;
 }
 
-struct BestFit {
-  DesignParts parts;
-  std::vector<SectionChoice> sections;
-};
-
-std::variant<BestFit, DesignFault> FitBest(const FilterDesign& design,
-                                           const PartWindows& windows,
-                                           const ValueFiles& files) {
-  const DesignRequest& request = design.request;
-  const auto& resistors = files.Resistors(request.tolerancePercent);
-  if (const auto* fault = std::get_if<DesignFault>(&resistors)) return *fault;
-  const auto& capacitors = files.Capacitors();
-  if (const auto* fault = std::get_if<DesignFault>(&capacitors)) return *fault;
-  auto fitted =
-      FitClassicCircuit(static_cast<int>(request.order), request.cutoffHz,
-                        std::get<StandardValueFile>(resistors),
-                        std::get<StandardValueFile>(capacitors), windows);
-  if (const auto* fault = std::get_if<DesignFault>(&fitted)) return *fault;
-  FittedCircuit& circuit = std::get<FittedCircuit>(fitted);
-  DesignParts parts = DesignPartsOf(design);
-  parts.ideal = circuit.ideal;
-  parts.chosen = circuit.chosen;
-  return BestFit{parts, std::move(circuit.sections)};
-}
-
 }  // namespace
 
 std::string_view FitWord(FitMode mode) {
@@ -87,11 +61,11 @@ std::variant<DesignReport, DesignFault, OpAmpFault> ReportOf(
     const FilterDesign& design, const FitSettings& fit, const ValueFiles& files,
     const AnalysisSettings& requested,
     const std::optional<OpAmpChoice>& opAmp) {
-  BestFit shown{DesignPartsOf(design), {}};
+  BestFitParts shown{DesignPartsOf(design), {}};
   if (fit.mode == FitMode::kBest) {
-    auto best = FitBest(design, fit.windows, files);
+    auto best = BestFitPartsOf(design, fit.windows, files);
     if (auto* fault = std::get_if<DesignFault>(&best)) return *fault;
-    shown = std::move(std::get<BestFit>(best));
+    shown = std::move(std::get<BestFitParts>(best));
   }
   AnalysisSettings settings = requested;
   std::optional<OpAmpInUse> inUse;
@@ -118,8 +92,8 @@ std::variant<DesignReport, DesignFault, OpAmpFault> ReportOf(
   if (MissesTheTolerance(report)) {
     std::optional<double> bestErrorPercent;
     if (fit.mode == FitMode::kNearest) {
-      const auto best = FitBest(design, fit.windows, files);
-      if (const auto* fitted = std::get_if<BestFit>(&best)) {
+      const auto best = BestFitPartsOf(design, fit.windows, files);
+      if (const auto* fitted = std::get_if<BestFitParts>(&best)) {
         bestErrorPercent = CutoffErrorPercent(fitted->parts);
       }
     }

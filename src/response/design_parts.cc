@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "fit/classic_fit.h"
 #include "values/value_files.h"
 
 namespace kelvanor {
@@ -31,6 +32,26 @@ DesignParts DesignPartsOf(const FilterDesign& design) {
       .ideal = PartsOf(request.order, IdealResistors(design), design.idealC),
       .chosen = PartsOf(request.order, ChosenResistors(design), design.chosenC),
   };
+}
+
+std::variant<BestFitParts, DesignFault> BestFitPartsOf(
+    const FilterDesign& design, const PartWindows& windows,
+    const ValueFiles& files) {
+  const DesignRequest& request = design.request;
+  const auto& resistors = files.Resistors(request.tolerancePercent);
+  if (const auto* fault = std::get_if<DesignFault>(&resistors)) return *fault;
+  const auto& capacitors = files.Capacitors();
+  if (const auto* fault = std::get_if<DesignFault>(&capacitors)) return *fault;
+  auto fitted =
+      FitClassicCircuit(static_cast<int>(request.order), request.cutoffHz,
+                        std::get<StandardValueFile>(resistors),
+                        std::get<StandardValueFile>(capacitors), windows);
+  if (const auto* fault = std::get_if<DesignFault>(&fitted)) return *fault;
+  FittedCircuit& circuit = std::get<FittedCircuit>(fitted);
+  DesignParts parts = DesignPartsOf(design);
+  parts.ideal = circuit.ideal;
+  parts.chosen = circuit.chosen;
+  return BestFitParts{parts, std::move(circuit.sections)};
 }
 
 }  // namespace kelvanor

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <variant>
+#include <vector>
+
 #include "analysis/design_analysis.h"
 #include "design/filter_design.h"
+#include "fit/section_choice.h"
+#include "values/design_fault.h"
+#include "values/value_files.h"
 
 namespace kelvanor {
 
@@ -12,5 +18,18 @@ namespace kelvanor {
 // an infinity from a damaged value file reaches the analysis, which reports
 // it as a fault.
 DesignParts DesignPartsOf(const FilterDesign& design);
+
+// The design's circuit with best-fit parts (FitClassicCircuit in the series
+// of the design's files within `windows`): the parts as the analysis takes
+// them, and each section's choice.
+struct BestFitParts {
+  DesignParts parts;
+  std::vector<SectionChoice> sections;
+};
+
+// Faults: a file that did not load, or those of FitClassicCircuit.
+[[nodiscard]] std::variant<BestFitParts, DesignFault> BestFitPartsOf(
+    const FilterDesign& design, const PartWindows& windows,
+    const ValueFiles& files);
 
 }  // namespace kelvanor

@@ -55,10 +55,14 @@ ScreenModel ResponseScreen(const ResponsePlot& plot, const Font8x16* font) {
 }
 
 void ShowResponseScreen(TextConsole& console, const FilterDesign& design) {
+  ShowResponseScreen(console, design, DesignPartsOf(design));
+}
+
+void ShowResponseScreen(TextConsole& console, const FilterDesign& design,
+                        const DesignParts& parts) {
   const DesignRequest& request = design.request;
-  const ResponsePlot plot =
-      LayOutResponsePlot(static_cast<int>(request.order), request.cutoffHz,
-                         AnalyseDesign(DesignPartsOf(design)));
+  const ResponsePlot plot = LayOutResponsePlot(
+      static_cast<int>(request.order), request.cutoffHz, AnalyseDesign(parts));
   console.ShowScreen(ResponseScreen(plot, console.font()));
   console.SetTextColours(plot.prompt.colour, kBlack);
   console.WriteAt(plot.prompt.row, plot.prompt.column, plot.prompt.text);

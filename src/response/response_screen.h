@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/design_analysis.h"
 #include "console/text_console.h"
 #include "design/filter_design.h"
 #include "graphics/font.h"
@@ -25,5 +26,9 @@ ScreenModel ResponseScreen(const ResponsePlot& plot, const Font8x16* font);
 // (TextConsole::ReadReply does so for its function-key action). Ends the
 // program as WaitForAnyKey does.
 void ShowResponseScreen(TextConsole& console, const FilterDesign& design);
+
+// The same for `parts` in place of the design's own (the best fit's).
+void ShowResponseScreen(TextConsole& console, const FilterDesign& design,
+                        const DesignParts& parts);
 
 }  // namespace kelvanor
