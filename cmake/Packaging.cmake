@@ -48,6 +48,12 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
   ${KELVANOR_DOC_BUILD_DIR}/changelog.gz
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# Every built file that installing puts in place: what the first install rule
+# builds (CMakeLists.txt), and what scripts/run.sh builds.
+add_custom_target(kelvanor_installed)
+add_dependencies(kelvanor_installed kelvanor kelvanor_man_page
+  kelvanor_changelog)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kelvanor)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

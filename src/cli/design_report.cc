@@ -2,79 +2,16 @@
 
 #include <cmath>
 
-#include "analysis/engineering_text.h"
-#include "fit/classic_fit.h"
 #include "response/design_parts.h"
 
 namespace kelvanor {
 namespace {
-
-// The -3 dB error of `parts` against their cutoff in %, from an analysis
-// without the spread.
-std::optional<double> CutoffErrorPercent(const DesignParts& parts) {
-  AnalysisSettings withoutSpread;
-  withoutSpread.spread.trials = 0;
-  const auto analysed = AnalyseDesign(parts, withoutSpread);
-  if (const auto* analysis = std::get_if<DesignAnalysis>(&analysed)) {
-    return analysis->summary.chosen.f3dbErrorPercent;
-  }
-  return std::nullopt;
-}
-
-// Signed, to two places without their trailing zeros: "+11.5 %", "+0.08 %".
-std::string PercentText(double percent) {
-  std::string text = FixedText(percent, 2);
-  text.erase(text.find_last_not_of('0') + 1);
-  if (text.back() == '.') text.pop_back();
-  return (percent >= 0 ? "+" : "") + text + " %";
-}
 
 bool MissesTheTolerance(const DesignReport& report) {
   const auto* analysis = std::get_if<DesignAnalysis>(&report.analysis);
   return analysis != nullptr &&
          std::fabs(analysis->summary.chosen.f3dbErrorPercent) >
              report.parts.resistorTolerancePercent;
-}
-
-// For parts that miss the tolerance (MissesTheTolerance).
-std::string FitWarning(const DesignReport& report,
-                       std::optional<double> bestErrorPercent) {
-  const double error =
-      std::get<DesignAnalysis>(report.analysis).summary.chosen.f3dbErrorPercent;
-  std::string warning =
-      "the chosen parts miss the cutoff by " + PercentText(error);
-  if (report.fit.mode == FitMode::kNearest && bestErrorPercent) {
-    warning += "; --fit best lands at " + PercentText(*bestErrorPercent);
-  } else {
-    warning += ", more than the resistors' " +
-               ShortestText(report.parts.resistorTolerancePercent) + " %";
-  }
-  return warning;
-}
-
-struct BestFit {
-  DesignParts parts;
-  std::vector<SectionChoice> sections;
-};
-
-std::variant<BestFit, DesignFault> FitBest(const FilterDesign& design,
-                                           const PartWindows& windows,
-                                           const ValueFiles& files) {
-  const DesignRequest& request = design.request;
-  const auto& resistors = files.Resistors(request.tolerancePercent);
-  if (const auto* fault = std::get_if<DesignFault>(&resistors)) return *fault;
-  const auto& capacitors = files.Capacitors();
-  if (const auto* fault = std::get_if<DesignFault>(&capacitors)) return *fault;
-  auto fitted =
-      FitClassicCircuit(static_cast<int>(request.order), request.cutoffHz,
-                        std::get<StandardValueFile>(resistors),
-                        std::get<StandardValueFile>(capacitors), windows);
-  if (const auto* fault = std::get_if<DesignFault>(&fitted)) return *fault;
-  FittedCircuit& circuit = std::get<FittedCircuit>(fitted);
-  DesignParts parts = DesignPartsOf(design);
-  parts.ideal = circuit.ideal;
-  parts.chosen = circuit.chosen;
-  return BestFit{parts, std::move(circuit.sections)};
 }
 
 }  // namespace
@@ -87,11 +24,11 @@ std::variant<DesignReport, DesignFault, OpAmpFault> ReportOf(
     const FilterDesign& design, const FitSettings& fit, const ValueFiles& files,
     const AnalysisSettings& requested,
     const std::optional<OpAmpChoice>& opAmp) {
-  BestFit shown{DesignPartsOf(design), {}};
+  BestFitParts shown{DesignPartsOf(design), {}};
   if (fit.mode == FitMode::kBest) {
-    auto best = FitBest(design, fit.windows, files);
+    auto best = BestFitPartsOf(design, fit.windows, files);
     if (auto* fault = std::get_if<DesignFault>(&best)) return *fault;
-    shown = std::move(std::get<BestFit>(best));
+    shown = std::move(std::get<BestFitParts>(best));
   }
   AnalysisSettings settings = requested;
   std::optional<OpAmpInUse> inUse;
@@ -118,12 +55,15 @@ std::variant<DesignReport, DesignFault, OpAmpFault> ReportOf(
   if (MissesTheTolerance(report)) {
     std::optional<double> bestErrorPercent;
     if (fit.mode == FitMode::kNearest) {
-      const auto best = FitBest(design, fit.windows, files);
-      if (const auto* fitted = std::get_if<BestFit>(&best)) {
+      const auto best = BestFitPartsOf(design, fit.windows, files);
+      if (const auto* fitted = std::get_if<BestFitParts>(&best)) {
         bestErrorPercent = CutoffErrorPercent(fitted->parts);
       }
     }
-    report.fitWarning = FitWarning(report, bestErrorPercent);
+    report.fitWarning = CutoffMissWarning(
+        std::get<DesignAnalysis>(report.analysis)
+            .summary.chosen.f3dbErrorPercent,
+        report.parts.resistorTolerancePercent, bestErrorPercent);
   }
   return report;
 }

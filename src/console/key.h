@@ -15,9 +15,10 @@ enum class KeyKind {
   kHome,
   kEnd,
   kEscape,
-  // A key that types nothing; only the results screen gives it a meaning
-  // (its response screen).
+  // Keys that type nothing; only the results screen gives them a meaning
+  // (F2 its response screen, F3 its best-fit parts).
   kF2,
+  kF3,
   kEndOfInput,  // the keyboard is gone: stdin closed, terminal hung up
   kStop,        // a termination signal arrived; `signal` holds its number
   kCloseWindow  // the user closed the program's window

@@ -154,7 +154,8 @@ void TextConsole::ShowAside(const FunctionKeyAction& action) {
   SetTextColours(foreground, background);
 }
 
-std::string TextConsole::EditLine(const FunctionKeyAction& onF2) {
+std::string TextConsole::EditLine(const FunctionKeyAction& onF2,
+                                  const FunctionKeyAction& onF3) {
   const int row = screen_.cursorRow();
   const int startColumn = screen_.cursorColumn();
   LineEditor editor;
@@ -166,6 +167,20 @@ std::string TextConsole::EditLine(const FunctionKeyAction& onF2) {
     const Key key = WaitForKey();
     if (key.kind == KeyKind::kF2 && onF2) {
       ShowAside(onF2);
+      continue;
+    }
+    if (key.kind == KeyKind::kF3 && onF3) {
+      const std::uint8_t foreground = foreground_;
+      const std::uint8_t background = background_;
+      onF3();
+      SetTextColours(foreground, background);
+      screen_.SetCursorVisible(true);
+      // The screen the action left holds whatever echo it was drawn with.
+      const int width = kTextColumns + 1 - startColumn;
+      EchoLine(
+          row, startColumn, editor.text(),
+          std::string(static_cast<std::size_t>(std::max(width, 0)), '\xFF'));
+      shown = editor.text();
       continue;
     }
     const bool done = editor.Apply(key);
@@ -183,11 +198,12 @@ std::string TextConsole::EditLine(const FunctionKeyAction& onF2) {
 std::string TextConsole::ReadAcceptedReply(int row, int column,
                                            std::string_view prompt,
                                            bool numberOnly,
-                                           const FunctionKeyAction& onF2) {
+                                           const FunctionKeyAction& onF2,
+                                           const FunctionKeyAction& onF3) {
   screen_.SetCursor(row, column);
   WriteAtCursor(prompt);
   for (;;) {
-    const std::string line = EditLine(onF2);
+    const std::string line = EditLine(onF2, onF3);
     LineEnd();
     auto reply = FormReply(line);
     if (reply && (!numberOnly || IsNumberReply(*reply))) return *reply;
@@ -199,13 +215,14 @@ std::string TextConsole::ReadAcceptedReply(int row, int column,
 }
 
 std::string TextConsole::ReadReply(int row, int column, std::string_view prompt,
-                                   const FunctionKeyAction& onF2) {
-  return ReadAcceptedReply(row, column, prompt, false, onF2);
+                                   const FunctionKeyAction& onF2,
+                                   const FunctionKeyAction& onF3) {
+  return ReadAcceptedReply(row, column, prompt, false, onF2, onF3);
 }
 
 double TextConsole::ReadNumberReply(int row, int column,
                                     std::string_view prompt) {
-  return ValueOfText(ReadAcceptedReply(row, column, prompt, true, {}));
+  return ValueOfText(ReadAcceptedReply(row, column, prompt, true, {}, {}));
 }
 
 std::string FatalReportText(std::string_view message, std::string_view place) {

@@ -80,9 +80,12 @@ class TextConsole {
   // closed.
   // While the line is read, F2 runs `onF2` when one is given (and is
   // ignored otherwise); the console keeps the screen, its colours and the
-  // line typed so far, and puts them back when the action returns.
+  // line typed so far, and puts them back when the action returns. F3 runs
+  // `onF3` in place: the screen it leaves stays, with the console's colours
+  // and the line typed so far written again over it.
   std::string ReadReply(int row, int column, std::string_view prompt,
-                        const FunctionKeyAction& onF2 = {});
+                        const FunctionKeyAction& onF2 = {},
+                        const FunctionKeyAction& onF3 = {});
   // As ReadReply, but only a reply that IsNumberReply accepts is taken;
   // returns its value by the number rule (ValueOfText).
   double ReadNumberReply(int row, int column, std::string_view prompt);
@@ -103,7 +106,8 @@ class TextConsole {
   void WriteAtCursor(std::string_view text);
   void PutCell(int row, int column, std::uint8_t character);
   // Reads one line at the cursor, echoing it, until Enter.
-  std::string EditLine(const FunctionKeyAction& onF2);
+  std::string EditLine(const FunctionKeyAction& onF2,
+                       const FunctionKeyAction& onF3);
   // Runs `action` and puts the screen and the colours back as they were.
   void ShowAside(const FunctionKeyAction& action);
   // Writes `text` over the `shown` echo of the line.
@@ -113,7 +117,8 @@ class TextConsole {
   // keyboard is gone, a signal arrived or the window was closed.
   Key WaitForKey();
   std::string ReadAcceptedReply(int row, int column, std::string_view prompt,
-                                bool numberOnly, const FunctionKeyAction& onF2);
+                                bool numberOnly, const FunctionKeyAction& onF2,
+                                const FunctionKeyAction& onF3);
 
   ScreenModel screen_;
   FrontEnd* frontEnd_ = nullptr;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
+#include "analysis/design_analysis.h"
 #include "console/text_console.h"
 #include "design/filter_design.h"
 #include "graphics/font.h"
@@ -25,5 +29,11 @@ ScreenModel ResponseScreen(const ResponsePlot& plot, const Font8x16* font);
 // (TextConsole::ReadReply does so for its function-key action). Ends the
 // program as WaitForAnyKey does.
 void ShowResponseScreen(TextConsole& console, const FilterDesign& design);
+
+// The same for `parts` in place of the design's own (the best fit's), with
+// `fitWarning` in the panel.
+void ShowResponseScreen(TextConsole& console, const FilterDesign& design,
+                        const DesignParts& parts,
+                        const std::optional<std::string>& fitWarning);
 
 }  // namespace kelvanor

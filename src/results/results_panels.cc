@@ -1,5 +1,6 @@
 #include "results/results_panels.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 #include <string_view>
@@ -131,6 +132,33 @@ bool IsPart(const PanelRow& row) {
          row.content == RowContent::kCapacitor;
 }
 
+// The marker of the best-fit parts: on the blue field under the drawing,
+// clear of every order's panel and pin-out.
+constexpr int kBestFitMarkerRow = 28;
+constexpr int kBestFitMarkerColumn = 27;
+constexpr std::string_view kBestFitMarker = "BEST-FIT PARTS - F3: CLASSIC";
+// A value written over another is padded with blanks to the panel's inner
+// edge, so that no cell of a longer one stays.
+constexpr std::size_t kValueCells = 12;
+
+// A part row's value from `parts`, by the number in its label ("R3": R3).
+std::string ValueTextOf(const PanelRow& row, const PanelParts& parts) {
+  const auto index = static_cast<std::size_t>(row.label[1] - '1');
+  if (row.content == RowContent::kResistor) {
+    return ValueRowText(
+        ScaleForDisplay(ValueKind::kResistance, parts.resistorsOhms[index]));
+  }
+  return ValueRowText(
+      ScaleForDisplay(ValueKind::kCapacitance, parts.capacitorsFarads[index]));
+}
+
+void PrintTexts(TextConsole& console, const std::vector<PanelText>& texts) {
+  for (const PanelText& text : texts) {
+    console.SetTextColours(text.colour, kBlack);
+    console.PrintAt(text.row, text.column, text.text);
+  }
+}
+
 }  // namespace
 
 std::vector<PanelText> ResultsPanelTexts(const FilterDesign& design) {
@@ -165,19 +193,43 @@ ScreenModel ResultsScreen(const FilterDesign& design, const Font8x16* font) {
   DrawSchematicOf(console, design.request.order);
   std::vector<PanelText> texts = ResultsPanelTexts(design);
   texts.pop_back();  // the prompt, which only the screen shows
-  for (const PanelText& text : texts) {
-    console.SetTextColours(text.colour, kBlack);
-    console.PrintAt(text.row, text.column, text.text);
-  }
+  PrintTexts(console, texts);
   return console.screen();
 }
 
+ScreenModel BestFitResultsScreen(const FilterDesign& design,
+                                 const PanelParts& parts,
+                                 const Font8x16* font) {
+  TextConsole console;
+  console.SetFont(font);
+  console.ShowScreen(ResultsScreen(design, font));
+  std::vector<PanelText> texts = {{kBestFitMarkerRow, kBestFitMarkerColumn,
+                                   std::string(kBestFitMarker), kPanelColour}};
+  for (const PanelRow& row : PanelOf(design.request.order).rows) {
+    if (IsPart(row)) {
+      std::string value = ValueTextOf(row, parts);
+      value.resize(std::max(value.size(), kValueCells), ' ');
+      texts.push_back({row.row, row.textColumn, value, kPanelColour});
+    }
+  }
+  PrintTexts(console, texts);
+  return console.screen();
+}
+
+void ShowResultsScreen(TextConsole& console, const FilterDesign& design,
+                       const ScreenModel& screen) {
+  console.ShowScreen(screen);
+  const PanelText prompt = ResultsPanelTexts(design).back();
+  console.SetTextColours(prompt.colour, kBlack);
+  console.WriteAt(prompt.row, prompt.column, prompt.text);
+}
+
 void ShowResults(TextConsole& console, const FilterDesign& design,
-                 const FunctionKeyAction& onF2) {
+                 const FunctionKeyAction& onF2, const FunctionKeyAction& onF3) {
   console.ShowScreen(ResultsScreen(design, console.font()));
   const PanelText prompt = ResultsPanelTexts(design).back();
   console.SetTextColours(prompt.colour, kBlack);
-  console.ReadReply(prompt.row, prompt.column, prompt.text, onF2);
+  console.ReadReply(prompt.row, prompt.column, prompt.text, onF2, onF3);
 }
 
 }  // namespace kelvanor

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -41,12 +42,32 @@ std::vector<PanelValueRow> PartRows(const FilterDesign& design);
 // one: the screens show it, the exports write it.
 ScreenModel ResultsScreen(const FilterDesign& design, const Font8x16* font);
 
+// A circuit's parts in ohms and farads, single precision as the panels show
+// them: R1 to R5, C1 to C3; those the order does not have are 0.
+struct PanelParts {
+  std::array<float, 5> resistorsOhms{};
+  std::array<float, 3> capacitorsFarads{};
+};
+
+// The ResultsScreen of `design` with `parts` in the panel's value column in
+// place of the design's own, and the marker "BEST-FIT PARTS - F3: CLASSIC"
+// under the drawing: the screen F3 shows.
+ScreenModel BestFitResultsScreen(const FilterDesign& design,
+                                 const PanelParts& parts, const Font8x16* font);
+
+// Shows `screen` (a results screen of `design`) with the panel's prompt, as
+// ShowResults leaves it before the reply is typed.
+void ShowResultsScreen(TextConsole& console, const FilterDesign& design,
+                       const ScreenModel& screen);
+
 // Shows the ResultsScreen of `design`, drawn with the console's font, and
 // waits for Enter at its prompt; whatever reply is typed is ignored (a reply
 // holding a comma is asked for again, as at every prompt). F2 runs `onF2`
 // (the response screen), after which the panel and the reply typed so far
-// are back as they were; without it F2 does nothing.
+// are back as they were; without it F2 does nothing. F3 runs `onF3` in
+// place (see TextConsole::ReadReply); without it F3 does nothing.
 void ShowResults(TextConsole& console, const FilterDesign& design,
-                 const FunctionKeyAction& onF2 = {});
+                 const FunctionKeyAction& onF2 = {},
+                 const FunctionKeyAction& onF3 = {});
 
 }  // namespace kelvanor

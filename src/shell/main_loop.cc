@@ -1,10 +1,12 @@
 #include "shell/main_loop.h"
 
 #include <array>
+#include <optional>
 
 #include "console/program_end.h"
 #include "console/text_console.h"
 #include "console/value_of_text.h"
+#include "response/design_parts.h"
 #include "response/response_screen.h"
 #include "results/results_panels.h"
 #include "shell/design_pass.h"
@@ -42,15 +44,77 @@ FilterDesign ComputeDesign(TextConsole& console, const DesignRequest& request,
   return std::get<FilterDesign>(designed);
 }
 
+PanelParts PanelPartsOf(const CircuitParts& parts) {
+  PanelParts panel;
+  for (std::size_t i = 0; i < panel.resistorsOhms.size(); ++i) {
+    panel.resistorsOhms[i] = static_cast<float>(parts.resistorsOhms[i]);
+  }
+  for (std::size_t i = 0; i < panel.capacitorsFarads.size(); ++i) {
+    panel.capacitorsFarads[i] = static_cast<float>(parts.capacitorsFarads[i]);
+  }
+  return panel;
+}
+
+// The results screen's two sets of parts: the classic ones, and on F3 the
+// best fit's in the default windows, found the first time they are asked
+// for. A best fit without parts (a damaged file) leaves F3 without effect.
+class ResultsParts {
+ public:
+  ResultsParts(TextConsole& console, const FilterDesign& design,
+               const ValueFiles& files)
+      : console_(console), design_(design), files_(files) {}
+
+  // Once F3 has found the best fit, the response of either set warns when
+  // its parts miss the cutoff by more than the resistor tolerance.
+  void ShowResponse() const {
+    if (!best_) {
+      ShowResponseScreen(console_, design_);
+      return;
+    }
+    const DesignParts shown =
+        showingBestFit_ ? best_->parts : DesignPartsOf(design_);
+    std::optional<std::string> warning;
+    if (const auto error = CutoffErrorPercent(shown)) {
+      warning = CutoffMissWarning(
+          *error, shown.resistorTolerancePercent,
+          showingBestFit_ ? std::nullopt : CutoffErrorPercent(best_->parts));
+    }
+    ShowResponseScreen(console_, design_, shown, warning);
+  }
+
+  void Toggle() {
+    if (!best_) {
+      auto fitted = BestFitPartsOf(design_, PartWindows{}, files_);
+      if (!std::holds_alternative<BestFitParts>(fitted)) return;
+      best_ = std::get<BestFitParts>(std::move(fitted));
+    }
+    showingBestFit_ = !showingBestFit_;
+    ShowResultsScreen(
+        console_, design_,
+        showingBestFit_
+            ? BestFitResultsScreen(design_, PanelPartsOf(best_->parts.chosen),
+                                   console_.font())
+            : ResultsScreen(design_, console_.font()));
+  }
+
+ private:
+  TextConsole& console_;
+  const FilterDesign& design_;
+  const ValueFiles& files_;
+  std::optional<BestFitParts> best_;
+  bool showingBestFit_ = false;
+};
+
 void RunOrderPass(TextConsole& console, FilterOrder order, DesignPass& pass,
                   const ValueFiles& files) {
   pass.request.order = order;
   EnterParameters(console, pass, files);
   if (pass.abandoned) return;
   pass.design = ComputeDesign(console, pass.request, files);
-  const FilterDesign& design = *pass.design;
-  ShowResults(console, design,
-              [&console, &design] { ShowResponseScreen(console, design); });
+  ResultsParts parts(console, *pass.design, files);
+  ShowResults(
+      console, *pass.design, [&parts] { parts.ShowResponse(); },
+      [&parts] { parts.Toggle(); });
 }
 
 void RunPass(TextConsole& console, const ValueFiles& files) {

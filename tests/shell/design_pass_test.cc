@@ -145,6 +145,60 @@ TEST_F(DesignPassTest, F2ShowsTheResponseAndAnyKeyReturnsToTheResults) {
   EXPECT_TRUE(dialogue.keys.scriptFinished());
 }
 
+// F3 on the results screen shows the best fit's parts with a marker; F2 then
+// shows their response, and F3 again brings back the classic screen exactly.
+TEST_F(DesignPassTest, F3ShowsTheBestFitPartsAndF3AgainTheClassicOnes) {
+  const Key f2 = Key::Of(KeyKind::kF2);
+  const Key f3 = Key::Of(KeyKind::kF3);
+  dialogue.keys.Type("\n3\n1000\n1\nab");
+  ScreenModel classic;
+  dialogue.keys.Check([&](const ScreenModel& screen) { classic = screen; });
+  dialogue.keys.Press(f3);
+  ScreenModel bestFit;
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    bestFit = screen;
+    EXPECT_EQ(GraphicsTextOf(screen, 28, 27, 28),
+              "BEST-FIT PARTS - F3: CLASSIC");
+    // 1 kHz from 27 nF: R1 = 1 / (2 pi 1 kHz 27 nF) = 5.89 kohm, in E96
+    // 5.9 kohm; the pair of Q 1 2.95 and 11.8 kohm.
+    EXPECT_EQ(PanelRow(17), "R1        5.9 KΩ      ");
+    EXPECT_EQ(PanelRow(20), "R4        11.8 KΩ     ");
+    EXPECT_EQ(PanelRow(22), "C1        .027 uf     ");
+    EXPECT_EQ(GraphicsTextOf(screen, 30, 20, 43),
+              "Press <ENTER> to return to the MAIN MENU.ab");
+    EXPECT_TRUE(screen.cursorVisible());
+  });
+  dialogue.keys.Press(f2);
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(GraphicsTextOf(screen, 25, 3, 30),
+              "-3 dB chosen   999.1 Hz -0.09 ");
+  });
+  dialogue.keys.Press(Key::Of(KeyKind::kEnter));
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(screen.framebuffer().pixels, bestFit.framebuffer().pixels);
+  });
+  dialogue.keys.Press(f3);
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(screen.framebuffer().pixels, classic.framebuffer().pixels);
+    EXPECT_EQ(screen.cursorColumn(), classic.cursorColumn());
+  });
+  dialogue.keys.Press(f2);
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    EXPECT_EQ(GraphicsTextOf(screen, 25, 3, 12), "-3 dB chosen");
+    EXPECT_EQ(GraphicsTextOf(screen, 25, 18, 10), "1.115 KHz ");
+    // The classic parts miss the cutoff by more than their 1 %.
+    EXPECT_EQ(GraphicsTextOf(screen, 27, 3, 76),
+              "The chosen parts miss the cutoff by +11.55 %; --fit best lands "
+              "at -0.09 %   ");
+  });
+  dialogue.keys.Type(" \n4\n");
+  EXPECT_EQ(dialogue.Run([&] {
+    RunProgram(dialogue.console, testing::ShippedValueFiles());
+  }),
+            kExitQuit);
+  EXPECT_TRUE(dialogue.keys.scriptFinished());
+}
+
 // Everywhere but the results screen F2 types nothing and shows nothing: the
 // pass goes as if it had not been pressed.
 TEST_F(DesignPassTest, F2ElsewhereTypesNothing) {

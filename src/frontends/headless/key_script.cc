@@ -6,7 +6,7 @@
 namespace kelvanor {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, KeyKind>, 9> kKeyNames = {{
+constexpr std::array<std::pair<std::string_view, KeyKind>, 10> kKeyNames = {{
     {"Enter", KeyKind::kEnter},
     {"Backspace", KeyKind::kBackspace},
     {"Delete", KeyKind::kDelete},
@@ -16,6 +16,7 @@ constexpr std::array<std::pair<std::string_view, KeyKind>, 9> kKeyNames = {{
     {"End", KeyKind::kEnd},
     {"Esc", KeyKind::kEscape},
     {"F2", KeyKind::kF2},
+    {"F3", KeyKind::kF3},
 }};
 
 std::optional<KeyKind> KeyNamed(std::string_view name) {

@@ -100,7 +100,7 @@ std::vector<KeySequence> TerminfoKeys() {
       {"khome", KeyKind::kHome}, {"kend", KeyKind::kEnd},
       {"ka1", KeyKind::kHome},   {"kc1", KeyKind::kEnd},
       {"kfnd", KeyKind::kHome},  {"kslt", KeyKind::kEnd},
-      {"kf2", KeyKind::kF2},
+      {"kf2", KeyKind::kF2},     {"kf3", KeyKind::kF3},
   };
   std::vector<KeySequence> keys;
   for (const auto& [name, key] : kNames) {

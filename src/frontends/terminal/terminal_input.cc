@@ -105,6 +105,8 @@ std::optional<KeyKind> KeyOfControlSequence(const ControlSequence& sequence) {
       switch (FirstParameter(sequence)) {
         case 12:  // F2, rxvt and the VT220's successors
           return KeyKind::kF2;
+        case 13:  // F3
+          return KeyKind::kF3;
         case 1:  // Find on the VT220, Home on the Linux console
         case 7:  // rxvt
           return KeyKind::kHome;
@@ -137,6 +139,8 @@ std::optional<Key> KeyOfSingleShift(char final) {
       return Key::Of(KeyKind::kEnter);
     case 'Q':
       return Key::Of(KeyKind::kF2);
+    case 'R':
+      return Key::Of(KeyKind::kF3);
     default:
       break;
   }

@@ -18,7 +18,7 @@ struct KeyOfKeycode {
 };
 
 // The keys that type no text but mean something to the console.
-constexpr std::array<KeyOfKeycode, 10> kNamedKeys = {{
+constexpr std::array<KeyOfKeycode, 11> kNamedKeys = {{
     {SDLK_RETURN, KeyKind::kEnter},
     {SDLK_KP_ENTER, KeyKind::kEnter},
     {SDLK_BACKSPACE, KeyKind::kBackspace},
@@ -29,6 +29,7 @@ constexpr std::array<KeyOfKeycode, 10> kNamedKeys = {{
     {SDLK_END, KeyKind::kEnd},
     {SDLK_ESCAPE, KeyKind::kEscape},
     {SDLK_F2, KeyKind::kF2},
+    {SDLK_F3, KeyKind::kF3},
 }};
 
 // With Num Lock off the keypad edits, as its second labels say; with it on

@@ -24,9 +24,9 @@
 namespace kelvanor {
 namespace {
 
-// The title names the one key that is not on any screen's prompt.
+// The title names the keys that are not on any screen's prompt.
 constexpr const char* kWindowTitle =
-    "kelvanor - VORN high-pass filter - F2: response";
+    "kelvanor - VORN high-pass filter - F2: response - F3: best-fit parts";
 constexpr int kMinimumWindowWidth = kGraphicsWidth / 2;
 constexpr int kMinimumWindowHeight = kGraphicsHeight / 2;
 

@@ -104,6 +104,7 @@ TEST(KeyScriptTest, WritesKeysBackInItsNotation) {
             "{{{Esc}}{Home}{End}{Left}{Right}"},
            {"a b{Backspace}{Delete}\r\n", "a b{Backspace}{Delete}{Enter}"},
            {"{F2}x", "{F2}x"},
+           {"{F3}{F2}", "{F3}{F2}"},
            {"\xC3\xA9", "\xC3\xA9"},
        }) {
     const auto keys = ParseKeyScript(script);

@@ -72,6 +72,8 @@ TEST(TerminalInputDecoder, MapsEveryKeyOfLineInputAsTerminalsSendIt) {
       {"F2, xterm", "\x1bOQ", {Of(KeyKind::kF2)}},
       {"F2 with Shift, xterm", "\x1b[1;2Q", {Of(KeyKind::kF2)}},
       {"F2, rxvt", "\x1b[12~", {Of(KeyKind::kF2)}},
+      {"F3, xterm", "\x1bOR", {Of(KeyKind::kF3)}},
+      {"F3, rxvt", "\x1b[13~", {Of(KeyKind::kF3)}},
       {"End", "\x1b[F", {Of(KeyKind::kEnd)}},
       {"End, application mode", "\x1bOF", {Of(KeyKind::kEnd)}},
       {"End as Select (VT220, Linux)", "\x1b[4~", {Of(KeyKind::kEnd)}},

@@ -76,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodingCase{"DigitKeyDown", KeyDown(SDLK_1), {}},
         DecodingCase{"FunctionKey", KeyDown(SDLK_F1), {}},
         DecodingCase{"F2", KeyDown(SDLK_F2), Of(KeyKind::kF2)},
+        DecodingCase{"F3", KeyDown(SDLK_F3), Of(KeyKind::kF3)},
         DecodingCase{"AltEnterTogglesFullScreen",
                      KeyDown(SDLK_RETURN, KMOD_LALT),
                      {{}, true}},

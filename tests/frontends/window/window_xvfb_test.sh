@@ -221,8 +221,8 @@ if command -v openbox >/dev/null; then
   if start --window --scale 1; then
     if command -v xprop >/dev/null; then
       xprop -id "$window" WM_NAME _NET_WM_NAME WM_CLASS >"$work/names"
-      for expected in 'WM_NAME(STRING) = "kelvanor - VORN high-pass filter - F2: response"' \
-        '_NET_WM_NAME(UTF8_STRING) = "kelvanor - VORN high-pass filter - F2: response"' \
+      for expected in 'WM_NAME(STRING) = "kelvanor - VORN high-pass filter - F2: response - F3: best-fit parts"' \
+        '_NET_WM_NAME(UTF8_STRING) = "kelvanor - VORN high-pass filter - F2: response - F3: best-fit parts"' \
         'WM_CLASS(STRING) = "kelvanor", "kelvanor"'; do
         grep -qxF "$expected" "$work/names" ||
           fail "window: no $expected; xprop: $(cat "$work/names")"
