@@ -2,53 +2,16 @@
 
 #include <cmath>
 
-#include "analysis/engineering_text.h"
 #include "response/design_parts.h"
 
 namespace kelvanor {
 namespace {
-
-// The -3 dB error of `parts` against their cutoff in %, from an analysis
-// without the spread.
-std::optional<double> CutoffErrorPercent(const DesignParts& parts) {
-  AnalysisSettings withoutSpread;
-  withoutSpread.spread.trials = 0;
-  const auto analysed = AnalyseDesign(parts, withoutSpread);
-  if (const auto* analysis = std::get_if<DesignAnalysis>(&analysed)) {
-    return analysis->summary.chosen.f3dbErrorPercent;
-  }
-  return std::nullopt;
-}
-
-// Signed, to two places without their trailing zeros: "+11.5 %", "+0.08 %".
-std::string PercentText(double percent) {
-  std::string text = FixedText(percent, 2);
-  text.erase(text.find_last_not_of('0') + 1);
-  if (text.back() == '.') text.pop_back();
-  return (percent >= 0 ? "+" : "") + text + " %";
-}
 
 bool MissesTheTolerance(const DesignReport& report) {
   const auto* analysis = std::get_if<DesignAnalysis>(&report.analysis);
   return analysis != nullptr &&
          std::fabs(analysis->summary.chosen.f3dbErrorPercent) >
              report.parts.resistorTolerancePercent;
-}
-
-// For parts that miss the tolerance (MissesTheTolerance).
-std::string FitWarning(const DesignReport& report,
-                       std::optional<double> bestErrorPercent) {
-  const double error =
-      std::get<DesignAnalysis>(report.analysis).summary.chosen.f3dbErrorPercent;
-  std::string warning =
-      "the chosen parts miss the cutoff by " + PercentText(error);
-  if (report.fit.mode == FitMode::kNearest && bestErrorPercent) {
-    warning += "; --fit best lands at " + PercentText(*bestErrorPercent);
-  } else {
-    warning += ", more than the resistors' " +
-               ShortestText(report.parts.resistorTolerancePercent) + " %";
-  }
-  return warning;
 }
 
 }  // namespace
@@ -97,7 +60,10 @@ std::variant<DesignReport, DesignFault, OpAmpFault> ReportOf(
         bestErrorPercent = CutoffErrorPercent(fitted->parts);
       }
     }
-    report.fitWarning = FitWarning(report, bestErrorPercent);
+    report.fitWarning = CutoffMissWarning(
+        std::get<DesignAnalysis>(report.analysis)
+            .summary.chosen.f3dbErrorPercent,
+        report.parts.resistorTolerancePercent, bestErrorPercent);
   }
   return report;
 }

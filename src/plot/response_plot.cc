@@ -218,7 +218,8 @@ void AddPanelRow(ResponsePlot& plot, int row, int labelColumn,
 }
 
 void AddPanel(ResponsePlot& plot, double cutoffHz,
-              const DesignAnalysis& analysis) {
+              const DesignAnalysis& analysis,
+              const std::optional<std::string>& fitWarning) {
   const DesignSummary& summary = analysis.summary;
   const OpAmpLimits& opAmp = summary.opAmp;
   int row = kPanelFirstRow;
@@ -247,10 +248,13 @@ void AddPanel(ResponsePlot& plot, double cutoffHz,
               opAmp.passbandDecades
                   ? FixedText(*opAmp.passbandDecades, 2) + " decades"
                   : "none");
-  if (!opAmp.warning) return;
+  if (!opAmp.warning && !fitWarning) return;
+  const std::string warning = opAmp.warning && fitWarning
+                                  ? *opAmp.warning + "; " + *fitWarning
+                                  : opAmp.warning.value_or(*fitWarning);
   int warningRow = kWarningFirstRow;
   for (std::string& line :
-       Wrapped(Capitalised(*opAmp.warning), kWarningWidth, kWarningRows)) {
+       Wrapped(Capitalised(warning), kWarningWidth, kWarningRows)) {
     plot.texts.push_back(
         {warningRow++, kLeftLabelColumn, std::move(line), kLightRed});
   }
@@ -291,7 +295,8 @@ void AddFault(ResponsePlot& plot, double cutoffHz, const AnalysisFault& fault) {
 
 ResponsePlot LayOutResponsePlot(
     int order, double cutoffHz,
-    const std::variant<DesignAnalysis, AnalysisFault>& analysis) {
+    const std::variant<DesignAnalysis, AnalysisFault>& analysis,
+    const std::optional<std::string>& fitWarning) {
   ResponsePlot plot;
   plot.boxes = {kFrame, kPlotArea, kPanel};
   plot.texts.push_back(
@@ -312,7 +317,7 @@ ResponsePlot LayOutResponsePlot(
     plot.curves.push_back(Curve("chosen", kYellow, result.chosen, cutoffHz));
     AddLegend(plot, result.summary.opAmp.opAmp);
     AddAxisLabels(plot, cutoffHz);
-    AddPanel(plot, cutoffHz, result);
+    AddPanel(plot, cutoffHz, result, fitWarning);
   }
   plot.prompt = {kPromptRow, kPromptColumn, std::string(kPrompt), kYellow};
   return plot;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -85,9 +86,11 @@ struct ResponsePlot {
 };
 
 // The response screen of a design of `order` for `cutoffHz`, from what
-// AnalyseDesign gave for it.
+// AnalyseDesign gave for it; `fitWarning` (the parts miss the cutoff) joins
+// the op-amp's warning in the panel.
 ResponsePlot LayOutResponsePlot(
     int order, double cutoffHz,
-    const std::variant<DesignAnalysis, AnalysisFault>& analysis);
+    const std::variant<DesignAnalysis, AnalysisFault>& analysis,
+    const std::optional<std::string>& fitWarning = std::nullopt);
 
 }  // namespace kelvanor

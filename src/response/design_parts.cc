@@ -1,7 +1,9 @@
 #include "response/design_parts.h"
 
 #include <array>
+#include <cmath>
 
+#include "analysis/engineering_text.h"
 #include "fit/classic_fit.h"
 #include "values/value_files.h"
 
@@ -19,6 +21,14 @@ CircuitParts PartsOf(FilterOrder order, const std::array<float, 5>& resistors,
     parts.capacitorsFarads[i] = capacitance;
   }
   return parts;
+}
+
+// Signed, to two places without their trailing zeros: "+11.5 %", "+0.08 %".
+std::string PercentText(double percent) {
+  std::string text = FixedText(percent, 2);
+  text.erase(text.find_last_not_of('0') + 1);
+  if (text.back() == '.') text.pop_back();
+  return (percent >= 0 ? "+" : "") + text + " %";
 }
 
 }  // namespace
@@ -52,6 +62,29 @@ std::variant<BestFitParts, DesignFault> BestFitPartsOf(
   parts.ideal = circuit.ideal;
   parts.chosen = circuit.chosen;
   return BestFitParts{parts, std::move(circuit.sections)};
+}
+
+std::optional<double> CutoffErrorPercent(const DesignParts& parts) {
+  AnalysisSettings withoutSpread;
+  withoutSpread.spread.trials = 0;
+  const auto analysed = AnalyseDesign(parts, withoutSpread);
+  if (const auto* analysis = std::get_if<DesignAnalysis>(&analysed)) {
+    return analysis->summary.chosen.f3dbErrorPercent;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CutoffMissWarning(
+    double errorPercent, double tolerancePercent,
+    std::optional<double> bestErrorPercent) {
+  if (!(std::fabs(errorPercent) > tolerancePercent)) return std::nullopt;
+  std::string warning =
+      "the chosen parts miss the cutoff by " + PercentText(errorPercent);
+  if (bestErrorPercent) {
+    return warning + "; --fit best lands at " + PercentText(*bestErrorPercent);
+  }
+  return warning + ", more than the resistors' " +
+         ShortestText(tolerancePercent) + " %";
 }
 
 }  // namespace kelvanor

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -26,6 +28,19 @@ struct BestFitParts {
   DesignParts parts;
   std::vector<SectionChoice> sections;
 };
+
+// The -3 dB error of `parts` against their cutoff in %, from an analysis
+// without the spread; none when they cannot be analysed.
+std::optional<double> CutoffErrorPercent(const DesignParts& parts);
+
+// For parts whose -3 dB point misses the cutoff by more than the resistor
+// tolerance: "the chosen parts miss the cutoff by +11.55 %; --fit best lands
+// at -0.09 %" with the best fit's error, else "the chosen parts miss the
+// cutoff by +3.3 %, more than the resistors' 1 %". None within the
+// tolerance.
+std::optional<std::string> CutoffMissWarning(
+    double errorPercent, double tolerancePercent,
+    std::optional<double> bestErrorPercent);
 
 // Faults: a file that did not load, or those of FitClassicCircuit.
 [[nodiscard]] std::variant<BestFitParts, DesignFault> BestFitPartsOf(

@@ -55,14 +55,16 @@ ScreenModel ResponseScreen(const ResponsePlot& plot, const Font8x16* font) {
 }
 
 void ShowResponseScreen(TextConsole& console, const FilterDesign& design) {
-  ShowResponseScreen(console, design, DesignPartsOf(design));
+  ShowResponseScreen(console, design, DesignPartsOf(design), std::nullopt);
 }
 
 void ShowResponseScreen(TextConsole& console, const FilterDesign& design,
-                        const DesignParts& parts) {
+                        const DesignParts& parts,
+                        const std::optional<std::string>& fitWarning) {
   const DesignRequest& request = design.request;
-  const ResponsePlot plot = LayOutResponsePlot(
-      static_cast<int>(request.order), request.cutoffHz, AnalyseDesign(parts));
+  const ResponsePlot plot =
+      LayOutResponsePlot(static_cast<int>(request.order), request.cutoffHz,
+                         AnalyseDesign(parts), fitWarning);
   console.ShowScreen(ResponseScreen(plot, console.font()));
   console.SetTextColours(plot.prompt.colour, kBlack);
   console.WriteAt(plot.prompt.row, plot.prompt.column, plot.prompt.text);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "analysis/design_analysis.h"
 #include "console/text_console.h"
 #include "design/filter_design.h"
@@ -27,8 +30,10 @@ ScreenModel ResponseScreen(const ResponsePlot& plot, const Font8x16* font);
 // program as WaitForAnyKey does.
 void ShowResponseScreen(TextConsole& console, const FilterDesign& design);
 
-// The same for `parts` in place of the design's own (the best fit's).
+// The same for `parts` in place of the design's own (the best fit's), with
+// `fitWarning` in the panel.
 void ShowResponseScreen(TextConsole& console, const FilterDesign& design,
-                        const DesignParts& parts);
+                        const DesignParts& parts,
+                        const std::optional<std::string>& fitWarning);
 
 }  // namespace kelvanor

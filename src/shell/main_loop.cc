@@ -64,12 +64,22 @@ class ResultsParts {
                const ValueFiles& files)
       : console_(console), design_(design), files_(files) {}
 
+  // Once F3 has found the best fit, the response of either set warns when
+  // its parts miss the cutoff by more than the resistor tolerance.
   void ShowResponse() const {
-    if (showingBestFit_) {
-      ShowResponseScreen(console_, design_, best_->parts);
-    } else {
+    if (!best_) {
       ShowResponseScreen(console_, design_);
+      return;
     }
+    const DesignParts shown =
+        showingBestFit_ ? best_->parts : DesignPartsOf(design_);
+    std::optional<std::string> warning;
+    if (const auto error = CutoffErrorPercent(shown)) {
+      warning = CutoffMissWarning(
+          *error, shown.resistorTolerancePercent,
+          showingBestFit_ ? std::nullopt : CutoffErrorPercent(best_->parts));
+    }
+    ShowResponseScreen(console_, design_, shown, warning);
   }
 
   void Toggle() {

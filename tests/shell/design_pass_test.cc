@@ -186,6 +186,10 @@ TEST_F(DesignPassTest, F3ShowsTheBestFitPartsAndF3AgainTheClassicOnes) {
   dialogue.keys.Check([&](const ScreenModel& screen) {
     EXPECT_EQ(GraphicsTextOf(screen, 25, 3, 12), "-3 dB chosen");
     EXPECT_EQ(GraphicsTextOf(screen, 25, 18, 10), "1.115 KHz ");
+    // The classic parts miss the cutoff by more than their 1 %.
+    EXPECT_EQ(GraphicsTextOf(screen, 27, 3, 76),
+              "The chosen parts miss the cutoff by +11.55 %; --fit best lands "
+              "at -0.09 %   ");
   });
   dialogue.keys.Type(" \n4\n");
   EXPECT_EQ(dialogue.Run([&] {
