@@ -14,39 +14,14 @@
 
 #include "app/program_fixture.h"
 #include "cli/cli_helpers.h"
+#include "png_file.h"
 
 namespace kelvanor::testing {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RgbPicture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> rgb;
-  std::uint32_t At(int x, int y) const {
-    const std::uint8_t* p = &rgb[3 * (static_cast<std::size_t>(y) * width + x)];
-    return (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-  }
-};
-
-RgbPicture ReadPng(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  RgbPicture picture;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    ADD_FAILURE() << path << ": " << image.message;
-    return picture;
-  }
-  image.format = PNG_FORMAT_RGB;
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  picture.rgb.resize(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr)) {
-    ADD_FAILURE() << path << ": " << image.message;
-  }
-  return picture;
-}
+using RgbPicture = PngFile;
 
 class PictureExportTest : public ProgramFixture {
  protected:

@@ -1,7 +1,6 @@
 #include "frontends/headless/png_snapshot.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <filesystem>
 #include <string>
@@ -11,41 +10,13 @@
 #include "console/text_console.h"
 #include "frontends/headless/headless_front_end.h"
 #include "graphics/palette.h"
-#include "graphics/png_encoding.h"
+#include "png_file.h"
 #include "scratch_path.h"
 
 namespace kelvanor::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ReadBack {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint32_t> rgb;  // 0xRRGGBB per pixel
-};
-
-ReadBack ReadPng(const fs::path& path) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  ReadBack result;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) {
-    ADD_FAILURE() << path << ": " << image.message;
-    return result;
-  }
-  image.format = PNG_FORMAT_RGB;
-  std::vector<std::uint8_t> bytes(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) {
-    ADD_FAILURE() << path << ": " << image.message;
-    return result;
-  }
-  result.width = static_cast<int>(image.width);
-  result.height = static_cast<int>(image.height);
-  for (std::size_t i = 0; i + 2 < bytes.size(); i += 3) {
-    result.rgb.push_back(bytes[i] << 16 | bytes[i + 1] << 8 | bytes[i + 2]);
-  }
-  return result;
-}
 
 class PngTest : public ::testing::Test {
  protected:
@@ -68,28 +39,6 @@ class PngTest : public ::testing::Test {
   fs::path directory;
 };
 
-TEST_F(PngTest, WritesEveryPaletteColourAsTheVgaAdapterShowsIt) {
-  Picture picture(16, 3);
-  std::vector<std::uint8_t>& pixels = picture.pixels;
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = i % 16;
-  ASSERT_EQ(WritePng(directory / "colours.png", picture), std::nullopt);
-  const ReadBack back = ReadPng(directory / "colours.png");
-  EXPECT_EQ(back.width, 16);
-  EXPECT_EQ(back.height, 3);
-  ASSERT_EQ(back.rgb.size(), pixels.size());
-  for (std::size_t i = 0; i < pixels.size(); ++i) {
-    EXPECT_EQ(back.rgb[i], kVgaPalette[pixels[i]]) << i;
-  }
-}
-
-TEST_F(PngTest, ReportsWhyAPictureCannotBeWritten) {
-  const Picture square(2, 2, 1);
-  EXPECT_NE(WritePng(directory / "missing" / "x.png", square), std::nullopt);
-  Picture tooFewPixels = square;
-  tooFewPixels.width = 3;
-  EXPECT_NE(WritePng(directory / "short.png", tooFewPixels), std::nullopt);
-}
-
 // A picture is written for each new screen the console waits on, numbered
 // in order and named by the screen it shows.
 TEST_F(PngTest, RecorderWritesEachDifferentScreenOnce) {
@@ -107,11 +56,11 @@ TEST_F(PngTest, RecorderWritesEachDifferentScreenOnce) {
   recorder.Record(screen);
   EXPECT_EQ(Files(), (std::vector<std::string>{"001-text.png", "002-text.png",
                                                "003-graphics.png"}));
-  const ReadBack text = ReadPng(directory / "002-text.png");
+  const PngFile text = ReadPng(directory / "002-text.png");
   EXPECT_EQ(text.width, 640);
   EXPECT_EQ(text.height, 400);
   EXPECT_EQ(text.rgb[0], kVgaPalette[1]);  // the blank glyph on blue
-  const ReadBack graphics = ReadPng(directory / "003-graphics.png");
+  const PngFile graphics = ReadPng(directory / "003-graphics.png");
   EXPECT_EQ(graphics.width, 640);
   EXPECT_EQ(graphics.height, 480);
   EXPECT_EQ(graphics.rgb[0], kVgaPalette[15]);
