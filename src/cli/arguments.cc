@@ -304,6 +304,8 @@ std::string DesignFooter() {
          "bom.csv\n"
          "  kelvanor design --order 2 --cutoff 10k --plot response.svg "
          "--trials 0\n"
+         "  kelvanor design --order 6 --cutoff 1k --kind lowpass --family "
+         "chebyshev\n    --ripple 0.5 --spice lpf.cir\n"
          "\n"
          "Exit status: 0 designed; 1 a data file or an output file failed; 2 "
          "a bad\ncommand line (one line on standard error says what is wrong "
