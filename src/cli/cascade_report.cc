@@ -9,9 +9,10 @@ bool IsClassicFilter(const FilterShape& shape, FilterKind kind) {
          kind == FilterKind::kHighPass && shape.order >= 1 && shape.order <= 3;
 }
 
-std::variant<CascadeReport, DesignFault> CascadeReportOf(
+std::variant<CascadeReport, DesignFault, OpAmpFault> CascadeReportOf(
     const CascadeRequest& request, const FitSettings& fit,
-    const ValueFiles& files, const AnalysisSettings& settings) {
+    const ValueFiles& files, const AnalysisSettings& requested,
+    const std::optional<OpAmpChoice>& opAmp) {
   auto targets = SectionTargets(request.shape, request.kind, request.cutoffHz);
   if (const auto* fault = std::get_if<SynthesisFault>(&targets)) {
     return DesignFault{fault->reason, ""};
@@ -27,6 +28,22 @@ std::variant<CascadeReport, DesignFault> CascadeReportOf(
   auto fitted = FitCascade(sections, {request.cutoffHz, ratio}, resistorSeries,
                            capacitorSeries, fit.windows);
   if (const auto* fault = std::get_if<DesignFault>(&fitted)) return *fault;
+  const bool highPass = request.kind == FilterKind::kHighPass;
+  AnalysisSettings settings = requested;
+  std::optional<OpAmpInUse> inUse;
+  if (opAmp) {
+    auto resolved = ResolveOpAmp(opAmp->request, opAmp->table,
+                                 {std::get<FittedCascade>(fitted).chosen,
+                                  highPass,
+                                  request.cutoffHz,
+                                  0,
+                                  {}});
+    if (auto* fault = std::get_if<OpAmpFault>(&resolved)) return *fault;
+    inUse = std::move(std::get<OpAmpInUse>(resolved));
+    if (inUse->part) {
+      settings.opAmp.gainBandwidthHz = inUse->part->gainBandwidthHz;
+    }
+  }
   CascadeReport report{request,
                        fit,
                        resistorSeries.name(),
@@ -35,7 +52,8 @@ std::variant<CascadeReport, DesignFault> CascadeReportOf(
                        std::get<FittedCascade>(std::move(fitted)),
                        {},
                        settings,
-                       AnalysisFault{}};
+                       AnalysisFault{},
+                       std::nullopt};
   report.parts = {request.cutoffHz,
                   ratio,
                   request.shape.rippleDb.has_value(),
@@ -44,6 +62,17 @@ std::variant<CascadeReport, DesignFault> CascadeReportOf(
                   report.fitted.ideal,
                   report.fitted.chosen};
   report.analysis = AnalyseCascadeDesign(report.parts, settings);
+  const auto* analysis = std::get_if<CascadeAnalysis>(&report.analysis);
+  if (inUse && analysis != nullptr) {
+    auto made =
+        OpAmpReportOf(*inUse, opAmp->request,
+                      {report.fitted.chosen, highPass, request.cutoffHz,
+                       analysis->chosen.cutoffHz, analysis->opAmp.upperF3dbHz},
+                      settings);
+    if (auto* opAmpReport = std::get_if<OpAmpReport>(&made)) {
+      report.opAmp = std::move(*opAmpReport);
+    }
+  }
   return report;
 }
 

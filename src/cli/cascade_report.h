@@ -6,6 +6,7 @@
 
 #include "analysis/cascade_analysis.h"
 #include "cli/design_report.h"
+#include "cli/op_amp_report.h"
 #include "fit/cascade_fit.h"
 #include "synthesis/filter_synthesis.h"
 #include "values/design_fault.h"
@@ -38,15 +39,19 @@ struct CascadeReport {
   CascadeDesignParts parts;
   AnalysisSettings settings;
   std::variant<CascadeAnalysis, AnalysisFault> analysis;
+  // What the op-amp does, when the design asked (see ReportOf).
+  std::optional<OpAmpReport> opAmp;
 };
 
 // The cascade's sections from the synthesis, their best-fit parts from the
 // series of the request's tolerance, and their analysis. Faults: the
 // series' files', those of FitCascade, and a shape the synthesis refuses
 // (as DesignFault{reason, ""}).
-[[nodiscard]] std::variant<CascadeReport, DesignFault> CascadeReportOf(
-    const CascadeRequest& request, const FitSettings& fit,
-    const ValueFiles& files, const AnalysisSettings& settings);
+// With `opAmp` as ReportOf.
+[[nodiscard]] std::variant<CascadeReport, DesignFault, OpAmpFault>
+CascadeReportOf(const CascadeRequest& request, const FitSettings& fit,
+                const ValueFiles& files, const AnalysisSettings& settings,
+                const std::optional<OpAmpChoice>& opAmp = std::nullopt);
 
 // "6th-order Chebyshev low-pass (1 dB ripple)", "10th-order Bessel
 // high-pass".

@@ -79,9 +79,15 @@ int PrintDesign(const std::string& text,
 }
 
 int RunCascadeDesign(const DesignArguments& design, const ValueFiles& files,
-                     std::ostream& out, std::ostream& err) {
+                     const LoadedOpAmpTable& opAmps, std::ostream& out,
+                     std::ostream& err) {
   const auto reported =
-      CascadeReportOf(*design.cascade, design.fit, files, design.analysis);
+      CascadeReportOf(*design.cascade, design.fit, files, design.analysis,
+                      OpAmpChoice{design.opAmp, opAmps});
+  if (const auto* fault = std::get_if<OpAmpFault>(&reported)) {
+    err << kPrefix << fault->reason << '\n';
+    return kExitFatalError;
+  }
   if (const auto* fault = std::get_if<DesignFault>(&reported)) {
     // A file's fault is the console's report; the others are the program's.
     if (fault->message == kNoPartsFit) {
@@ -120,7 +126,9 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
     err << *repeated << '\n';
     return kExitUsage;
   }
-  if (design.cascade) return RunCascadeDesign(design, files, out, err);
+  if (design.cascade) {
+    return RunCascadeDesign(design, files, opAmps, out, err);
+  }
   const auto designed = DesignFilter(design.request, files);
   if (const auto* fault = std::get_if<DesignFault>(&designed)) {
     err << FatalReportLine(*fault) << '\n';

@@ -33,7 +33,9 @@ std::variant<DesignReport, DesignFault, OpAmpFault> ReportOf(
   AnalysisSettings settings = requested;
   std::optional<OpAmpInUse> inUse;
   if (opAmp) {
-    auto resolved = ResolveOpAmp(opAmp->request, opAmp->table, shown.parts);
+    auto resolved = ResolveOpAmp(
+        opAmp->request, opAmp->table,
+        {CascadeOf(shown.parts.chosen), true, shown.parts.cutoffHz, 0, {}});
     if (auto* fault = std::get_if<OpAmpFault>(&resolved)) return *fault;
     inUse = std::move(std::get<OpAmpInUse>(resolved));
     if (inUse->part) {
@@ -47,7 +49,8 @@ std::variant<DesignReport, DesignFault, OpAmpFault> ReportOf(
   const auto* analysis = std::get_if<DesignAnalysis>(&report.analysis);
   if (inUse && analysis != nullptr) {
     auto made =
-        OpAmpReportOf(*inUse, opAmp->request, shown.parts, *analysis, settings);
+        OpAmpReportOf(*inUse, opAmp->request,
+                      ClassicOpAmpDesign(shown.parts, *analysis), settings);
     if (auto* opAmpReport = std::get_if<OpAmpReport>(&made)) {
       report.opAmp = std::move(*opAmpReport);
     }

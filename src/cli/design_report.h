@@ -49,12 +49,6 @@ struct DesignReport {
   std::optional<OpAmpReport> opAmp;
 };
 
-// The op-amp a design asks for and the table to find it in.
-struct OpAmpChoice {
-  const OpAmpRequest& request;
-  const LoadedOpAmpTable& table;
-};
-
 // The design's report with the parts of `fit` and their analysis. The best
 // fit takes the series of the design's files; its faults are those of
 // FitClassicCircuit. The warning compares the nearest and the best fit's

@@ -158,6 +158,14 @@ void WriteSensitivities(const std::vector<PartSensitivity>& sensitivities,
   json.End();
 }
 
+// The noise and the sensitivities, when the design has them.
+void WriteOpAmpEffects(const std::optional<OpAmpReport>& report,
+                       JsonWriter& json) {
+  if (!report) return;
+  WriteNoise(report->noise, json);
+  WriteSensitivities(report->sensitivities, json);
+}
+
 void WriteOpAmp(const OpAmpLimits& limits,
                 const std::optional<OpAmpReport>& report, JsonWriter& json) {
   json.Key("opamp").BeginObject();
@@ -244,10 +252,7 @@ void WriteReportMembers(const DesignReport& report, JsonWriter& json) {
   WriteDeviations(summary.chosen, json);
   WriteSpread(analysis->spread, json);
   WriteOpAmp(summary.opAmp, report.opAmp, json);
-  if (report.opAmp) {
-    WriteNoise(report.opAmp->noise, json);
-    WriteSensitivities(report.opAmp->sensitivities, json);
-  }
+  WriteOpAmpEffects(report.opAmp, json);
 }
 
 constexpr int kDesignIndentBlanks = 2;
@@ -381,7 +386,8 @@ std::string CascadeJson(const CascadeReport& report) {
     WriteCascadeSummary("chosen", analysis->chosen, json);
     json.End();
     WriteSpread(analysis->spread, json);
-    WriteOpAmp(analysis->opAmp, std::nullopt, json);
+    WriteOpAmp(analysis->opAmp, report.opAmp, json);
+    WriteOpAmpEffects(report.opAmp, json);
   }
   json.End();
   return text;

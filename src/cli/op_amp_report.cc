@@ -22,22 +22,29 @@ std::string VoltsText(double volts) {
 }
 
 // The band the noise is integrated over: the one asked for, or the default
-// narrowed to the high-pass's passband (from its -3 dB point to the
-// op-amp's upper edge) where that is narrower.
+// narrowed to the passband where that is narrower (a high-pass's from its
+// cutoff to the op-amp's upper edge, a low-pass's up to its cutoff); a
+// decade beyond the cutoff when the two do not meet.
 std::pair<double, double> NoiseBand(const OpAmpRequest& request,
-                                    const DesignAnalysis& analysis) {
+                                    const OpAmpDesign& design) {
   if (request.noiseBandHz) return *request.noiseBandHz;
-  const double cutoff = analysis.summary.chosen.f3dbHz;
-  const double top = analysis.summary.opAmp.upperF3dbHz.value_or(HUGE_VAL);
-  const double low = std::max(kDefaultNoiseBandHz.first, cutoff);
-  const double high = std::min(kDefaultNoiseBandHz.second, top);
+  const double cutoff = design.cutoffHz;
+  const double low = design.highPass
+                         ? std::max(kDefaultNoiseBandHz.first, cutoff)
+                         : kDefaultNoiseBandHz.first;
+  const double high = design.highPass
+                          ? std::min(kDefaultNoiseBandHz.second,
+                                     design.upperEdgeHz.value_or(HUGE_VAL))
+                          : std::min(kDefaultNoiseBandHz.second, cutoff);
   if (low < high) return {low, high};
-  return {cutoff, std::min(10 * cutoff, top > cutoff ? top : 10 * cutoff)};
+  return design.highPass ? std::pair{cutoff, 10 * cutoff}
+                         : std::pair{cutoff / 10, cutoff};
 }
 
-// The top of the band an op-amp must carry the swing to: for these
-// high-pass designs, the top of the noise band.
-double BandTopHz(const OpAmpRequest& request) {
+// The top of the band an op-amp must carry the swing to: 2 x the cutoff
+// of a low-pass, the top of the noise band for a high-pass.
+double BandTopHz(const OpAmpRequest& request, const OpAmpDesign& design) {
+  if (!design.highPass) return 2 * design.requestedCutoffHz;
   return request.noiseBandHz.value_or(kDefaultNoiseBandHz).second;
 }
 
@@ -100,9 +107,15 @@ std::vector<std::string> Warnings(const OpAmpReport& report) {
 
 }  // namespace
 
+OpAmpDesign ClassicOpAmpDesign(const DesignParts& parts,
+                               const DesignAnalysis& analysis) {
+  return {CascadeOf(parts.chosen), true, parts.cutoffHz,
+          analysis.summary.chosen.f3dbHz, analysis.summary.opAmp.upperF3dbHz};
+}
+
 std::variant<OpAmpInUse, OpAmpFault> ResolveOpAmp(const OpAmpRequest& request,
                                                   const LoadedOpAmpTable& table,
-                                                  const DesignParts& parts) {
+                                                  const OpAmpDesign& design) {
   if (!request.name) {
     if (request.gainBandwidthGiven) return OpAmpInUse{};
     return OpAmpInUse{ClassicPart(table), {}};
@@ -119,9 +132,9 @@ std::variant<OpAmpInUse, OpAmpFault> ResolveOpAmp(const OpAmpRequest& request,
     }
     return OpAmpInUse{*part, {}};
   }
-  const CascadeParts cascade = CascadeOf(parts.chosen);
-  const auto requirements =
-      StageRequirements(cascade, request.swingVoltsPeak, BandTopHz(request));
+  const CascadeParts& cascade = design.chosen;
+  const auto requirements = StageRequirements(cascade, request.swingVoltsPeak,
+                                              BandTopHz(request, design));
   if (const auto* fault = std::get_if<AnalysisFault>(&requirements)) {
     return OpAmpFault{fault->reason};
   }
@@ -143,8 +156,7 @@ std::variant<OpAmpInUse, OpAmpFault> ResolveOpAmp(const OpAmpRequest& request,
 
 std::variant<OpAmpReport, AnalysisFault> OpAmpReportOf(
     const OpAmpInUse& inUse, const OpAmpRequest& request,
-    const DesignParts& parts, const DesignAnalysis& analysis,
-    const AnalysisSettings& settings) {
+    const OpAmpDesign& design, const AnalysisSettings& settings) {
   OpAmpReport report;
   report.part = inUse.part;
   report.name =
@@ -154,13 +166,13 @@ std::variant<OpAmpReport, AnalysisFault> OpAmpReportOf(
   report.suggested = inUse.suggested;
   report.supplyVolts = request.supplyVolts;
   report.swingVoltsPeak = request.swingVoltsPeak;
-  report.bandTopHz = BandTopHz(request);
+  report.bandTopHz = BandTopHz(request, design);
   if (inUse.part) {
     report.fullPowerBandwidthHz =
         inUse.part->slewRateVoltsPerSecond /
         (2 * std::numbers::pi * request.swingVoltsPeak);
   }
-  const CascadeParts cascade = CascadeOf(parts.chosen);
+  const CascadeParts& cascade = design.chosen;
   auto stages =
       StageRequirements(cascade, request.swingVoltsPeak, report.bandTopHz);
   if (auto* fault = std::get_if<AnalysisFault>(&stages)) return *fault;
@@ -175,14 +187,13 @@ std::variant<OpAmpReport, AnalysisFault> OpAmpReportOf(
   }
   const auto noise = CascadeNoise::Of(cascade, model);
   if (const auto* fault = std::get_if<AnalysisFault>(&noise)) return *fault;
-  const auto band = NoiseBand(request, analysis);
+  const auto band = NoiseBand(request, design);
   auto integral =
       std::get<CascadeNoise>(noise).Integrate(band.first, band.second);
   if (auto* fault = std::get_if<AnalysisFault>(&integral)) return *fault;
   report.noise = std::move(std::get<NoiseIntegral>(integral));
 
-  auto sensitivities =
-      PartSensitivities(cascade, analysis.summary.chosen.f3dbHz);
+  auto sensitivities = PartSensitivities(cascade, design.cutoffHz);
   if (auto* fault = std::get_if<AnalysisFault>(&sensitivities)) return *fault;
   report.sensitivities =
       std::move(std::get<std::vector<PartSensitivity>>(sensitivities));

@@ -67,20 +67,41 @@ struct OpAmpFault {
   std::string reason;
 };
 
-// The part a request names (or the one suggested for `chosen`), as the
-// analysis will model it: its gain-bandwidth goes into `settings`.
+// The op-amp a design asks for and the table to find it in.
+struct OpAmpChoice {
+  const OpAmpRequest& request;
+  const LoadedOpAmpTable& table;
+};
+
+// A design as the op-amp's report sees it.
+struct OpAmpDesign {
+  CascadeParts chosen;
+  bool highPass = true;
+  double requestedCutoffHz = 0;
+  // Where the chosen parts' gain crosses the cutoff's level (ideal
+  // op-amps), and the passband's edge the op-amp sets (the upper edge);
+  // neither is known before the analysis.
+  double cutoffHz = 0;
+  std::optional<double> upperEdgeHz;
+};
+
+// The design of the three circuits, analysed.
+OpAmpDesign ClassicOpAmpDesign(const DesignParts& parts,
+                               const DesignAnalysis& analysis);
+
+// The part a request names (or the one suggested for `design`), as the
+// analysis will model it: its gain-bandwidth goes into the settings.
 struct OpAmpInUse {
   std::optional<OpAmpPart> part;
   std::vector<std::string> suggested;
 };
 std::variant<OpAmpInUse, OpAmpFault> ResolveOpAmp(const OpAmpRequest& request,
                                                   const LoadedOpAmpTable& table,
-                                                  const DesignParts& parts);
+                                                  const OpAmpDesign& design);
 
-// The report of `inUse` in the analysed design `parts`.
+// The report of `inUse` in the analysed `design`.
 std::variant<OpAmpReport, AnalysisFault> OpAmpReportOf(
     const OpAmpInUse& inUse, const OpAmpRequest& request,
-    const DesignParts& parts, const DesignAnalysis& analysis,
-    const AnalysisSettings& settings);
+    const OpAmpDesign& design, const AnalysisSettings& settings);
 
 }  // namespace kelvanor

@@ -234,7 +234,7 @@ std::string OpAmpText(const OpAmpLimits& limits) {
 }
 
 std::string SlewText(double voltsPerSecond) {
-  return FixedText(voltsPerSecond / 1e6, 2) + " V/us";
+  return FixedText(voltsPerSecond / 1e6, 3) + " V/us";
 }
 
 // The part, what each stage asks of it, and the warnings.
@@ -346,6 +346,13 @@ std::string SensitivityText(const std::vector<PartSensitivity>& parts) {
   return text;
 }
 
+// The part, the noise and the sensitivities, when the design has them.
+std::string OpAmpReportText(const std::optional<OpAmpReport>& report) {
+  if (!report) return "";
+  return PartText(*report) + "\n" + NoiseText(report->noise) + "\n" +
+         SensitivityText(report->sensitivities);
+}
+
 std::string CascadeResponse(const CascadeReport& report,
                             const CascadeAnalysis& analysis) {
   const CascadeSummary& ideal = analysis.ideal;
@@ -423,7 +430,7 @@ std::string CascadeText(const CascadeReport& report) {
   }
   text += "\n" + CascadeResponse(report, *analysis);
   if (analysis->spread) text += "\n" + SpreadText(*analysis->spread);
-  text += "\n" + OpAmpText(analysis->opAmp);
+  text += "\n" + OpAmpText(analysis->opAmp) + OpAmpReportText(report.opAmp);
   return text;
 }
 
@@ -438,11 +445,8 @@ std::string DesignText(const DesignReport& report) {
   }
   text += "\n" + ResponseTable(analysis->summary);
   if (analysis->spread) text += "\n" + SpreadText(*analysis->spread);
-  text += "\n" + OpAmpText(analysis->summary.opAmp);
-  if (report.opAmp) {
-    text += PartText(*report.opAmp) + "\n" + NoiseText(report.opAmp->noise) +
-            "\n" + SensitivityText(report.opAmp->sensitivities);
-  }
+  text +=
+      "\n" + OpAmpText(analysis->summary.opAmp) + OpAmpReportText(report.opAmp);
   return text;
 }
 
