@@ -93,6 +93,14 @@ EngineeringForm ToEngineering(double value, int significantDigits,
   return {mantissa, thousands};
 }
 
+std::string ExponentText(double value, int significantDigits) {
+  const ScientificDigits scientific =
+      Scientific(std::fabs(value), significantDigits);
+  return (value < 0 ? "-" : "") + PlacePoint(scientific.digits, 1) +
+         (scientific.exponent < 0 ? "e-" : "e+") +
+         std::to_string(std::abs(scientific.exponent));
+}
+
 std::string FrequencyText(double hertz, int significantDigits) {
   if (!(hertz > 0) || !std::isfinite(hertz)) return "-";
   static constexpr std::array<std::string_view, 5> kUnits = {"mHz", "Hz", "KHz",
@@ -106,10 +114,7 @@ std::string FrequencyText(double hertz, int significantDigits) {
       ToEngineering(hertz, significantDigits, INT_MIN / 3, INT_MAX / 3)
           .thousands;
   if (thousands > kLastThousands + 1 || thousands < kFirstThousands - 1) {
-    const ScientificDigits scientific = Scientific(hertz, significantDigits);
-    return PlacePoint(scientific.digits, 1) +
-           (scientific.exponent < 0 ? "e-" : "e+") +
-           std::to_string(std::abs(scientific.exponent)) + " Hz";
+    return ExponentText(hertz, significantDigits) + " Hz";
   }
   const EngineeringForm form =
       ToEngineering(hertz, significantDigits, kFirstThousands, kLastThousands);

@@ -27,6 +27,11 @@ struct EngineeringForm {
 EngineeringForm ToEngineering(double value, int significantDigits,
                               int minThousands, int maxThousands);
 
+// `value` in scientific form, rounded to `significantDigits` (0: every digit
+// of its shortest text), without trailing zeros: "1e+300", "1.23e-07" is
+// "1.23e-7". For values too large or too small for a unit's multipliers.
+std::string ExponentText(double value, int significantDigits);
+
 // A frequency as the panels spell their units, rounded to
 // `significantDigits`: "10 mHz", "1.5 KHz", "412 KHz", "3.6 GHz". Not a
 // positive finite frequency: "-".

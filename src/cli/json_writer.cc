@@ -23,14 +23,19 @@ struct ShortestDigits {
   std::array<char, 17> digits{};
   int count = 0;
   int exponent = 0;  // of the first digit
+  // As std::to_chars wrote them: "-8.2e-08", the exponent signed and of
+  // two digits at least, as JSON's exponent form is written here too.
+  std::array<char, 32> scientific{};
+  std::size_t scientificSize = 0;
 };
 
 ShortestDigits DigitsOf(double value) {
-  std::array<char, 32> text{};
+  ShortestDigits shortest;
+  std::array<char, 32>& text = shortest.scientific;
   const char* end = std::to_chars(text.data(), text.data() + text.size(), value,
                                   std::chars_format::scientific)
                         .ptr;
-  ShortestDigits shortest;
+  shortest.scientificSize = static_cast<std::size_t>(end - text.data());
   const char* at = text.data();
   if (*at == '-') {
     shortest.negative = true;
@@ -41,7 +46,10 @@ ShortestDigits DigitsOf(double value) {
   }
   ++at;  // 'e'
   const bool negativeExponent = *at == '-';
-  std::from_chars(at + 1, end, shortest.exponent);
+  // Two or three digits, read by hand: from_chars costs as much again.
+  for (++at; at != end; ++at) {
+    shortest.exponent = shortest.exponent * 10 + (*at - '0');
+  }
   if (negativeExponent) shortest.exponent = -shortest.exponent;
   return shortest;
 }
@@ -54,7 +62,8 @@ void AppendDecimal(Integer value, std::string& out) {
       std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
 }
 
-// A number's text, at most 24 characters ("-1.2345678901234567e-308").
+// A number's text without an exponent, at most 24 characters
+// ("-0.00012345678901234567").
 class NumberText {
  public:
   void Add(std::string_view part) {
@@ -64,17 +73,6 @@ class NumberText {
   void AddZeros(int count) {
     std::fill_n(chars_.data() + size_, count, '0');
     size_ += static_cast<std::size_t>(count);
-  }
-  // e-08, e+21, e-308: a sign always, two digits at least.
-  void AddExponent(int exponent) {
-    Add(exponent < 0 ? "e-" : "e+");
-    const int magnitude = std::abs(exponent);
-    if (magnitude < 10) Add("0");
-    size_ = static_cast<std::size_t>(
-        std::to_chars(chars_.data() + size_, chars_.data() + chars_.size(),
-                      magnitude)
-            .ptr -
-        chars_.data());
   }
   std::string_view View() const { return {chars_.data(), size_}; }
 
@@ -152,12 +150,8 @@ void AppendJsonNumber(double value, std::string& out) {
     text.AddZeros(-point);
     text.Add(digits);
   } else {
-    text.Add(digits.substr(0, 1));
-    if (shortest.count > 1) {
-      text.Add(".");
-      text.Add(digits.substr(1));
-    }
-    text.AddExponent(shortest.exponent);
+    out.append(shortest.scientific.data(), shortest.scientificSize);
+    return;
   }
   out.append(text.View());
 }
@@ -221,8 +215,24 @@ void JsonWriter::StartValue() {
 
 JsonWriter& JsonWriter::Key(std::string_view name) {
   StartItem();
-  AppendJsonString(name, out_);
-  out_ += indentBlanks_ == kCompact ? ":" : ": ";
+  const std::string_view separator = indentBlanks_ == kCompact ? ":" : ": ";
+  // A short plain key, as every key of the program's documents is, is
+  // put together on the stack and appended once: a batch line has some
+  // hundred and fifty.
+  constexpr std::size_t kShortKey = 40;
+  if (name.size() <= kShortKey &&
+      std::all_of(name.begin(), name.end(), IsPlain)) {
+    std::array<char, kShortKey + 4> text{};
+    text[0] = '"';
+    std::copy(name.begin(), name.end(), text.begin() + 1);
+    text[name.size() + 1] = '"';
+    std::copy(separator.begin(), separator.end(),
+              text.begin() + static_cast<std::ptrdiff_t>(name.size()) + 2);
+    out_.append(text.data(), name.size() + 2 + separator.size());
+  } else {
+    AppendJsonString(name, out_);
+    out_ += separator;
+  }
   afterKey_ = true;
   return *this;
 }

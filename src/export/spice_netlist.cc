@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <initializer_list>
 #include <numbers>
@@ -222,6 +223,14 @@ std::string SpiceNumber(double value, int significantDigits) {
   static constexpr std::array<std::string_view, 10> kSuffixes = {
       "f", "p", "n", "u", "m", "", "k", "Meg", "G", "T"};
   if (value == 0) return "0";
+  // Beyond the suffixes the exponent is written: 1e+300, not 289 digits
+  // and T.
+  const int thousands =
+      ToEngineering(value, significantDigits, INT_MIN / 3, INT_MAX / 3)
+          .thousands;
+  if (thousands < -5 || thousands > 4) {
+    return ExponentText(value, significantDigits);
+  }
   const EngineeringForm form = ToEngineering(value, significantDigits, -5, 4);
   return form.mantissa + std::string(kSuffixes[form.thousands + 5]);
 }

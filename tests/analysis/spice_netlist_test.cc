@@ -29,6 +29,10 @@ TEST(SpiceNetlistTest, NumbersInSpiceSuffixes) {
       {883.333313f, "883.3333"},
       {2e-15, "2f"},
       {1.5e13, "15T"},
+      {999e12, "999T"},
+      {1e15, "1e+15"},
+      {1e300, "1e+300"},
+      {1.5e-16, "1.5e-16"},
       {0, "0"},
   };
   for (const Case& c : cases) EXPECT_EQ(SpiceNumber(c.value), c.text);

@@ -158,6 +158,8 @@ TEST(JsonWriterTest, LaysOutDocumentsAsNlohmannDoes) {
       {"empty_object", nlohmann::ordered_json::object()},
       {"nested", {{"a", {1.5, nullptr, "x"}}}},
       {"spread", nullptr},
+      {std::string(50, 'k'), 1},
+      {"a \"quoted\"\nkey", 2},
   };
   for (const int indent : {JsonWriter::kCompact, 2, 4}) {
     std::string text;
@@ -175,6 +177,8 @@ TEST(JsonWriterTest, LaysOutDocumentsAsNlohmannDoes) {
     json.Key("nested").BeginObject().Key("a").BeginArray();
     json.Number(1.5).Null().String("x").End().End();
     json.Key("spread").Null();
+    json.Key(std::string(50, 'k')).Integer(1);
+    json.Key("a \"quoted\"\nkey").Integer(2);
     json.End();
     EXPECT_EQ(text, expected.dump(indent)) << indent;
   }

@@ -42,6 +42,14 @@ wait_until() {
 }
 # The process is asleep in the kernel's function that `wchan` names.
 sleeping_in() { grep -qE "$2" "/proc/$1/wchan" 2>/dev/null; }
+# The process waits in a pipe's read and has read nothing for half a
+# second: it has taken what there was.
+read_all_there_is() {
+  local before
+  before=$(grep '^rchar' "/proc/$1/io")
+  sleep 0.5
+  sleeping_in "$1" pipe_read && [ "$(grep '^rchar' "/proc/$1/io")" = "$before" ]
+}
 
 design=(design --order 2 --cutoff 1k --trials 0)
 
@@ -226,7 +234,7 @@ mkfifo lines.fifo
 pid=$!
 exec {lines}>lines.fifo
 printf '1,1k\n2,1k\n3,1k\n2,' >&"$lines"
-wait_until "the batch to wait for input" sleeping_in "$pid" pipe_read
+wait_until "the batch to wait for input" read_all_there_is "$pid"
 kill -TERM "$pid"
 wait "$pid"
 expect_status "SIGTERM between lines" 143 $?

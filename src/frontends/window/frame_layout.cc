@@ -7,8 +7,8 @@
 namespace kelvanor {
 
 PixelRect ScreenArea(int outputWidth, int outputHeight) {
-  outputWidth = std::max(outputWidth, 4);
-  outputHeight = std::max(outputHeight, 3);
+  outputWidth = std::max(outputWidth, 0);
+  outputHeight = std::max(outputHeight, 0);
   PixelRect area;
   if (outputWidth * 3 <= outputHeight * 4) {
     area.width = outputWidth;

@@ -16,7 +16,8 @@ struct PixelRect {
 
 // The 4:3 area that both screens share: the largest that fits the output,
 // centred, so that the picture neither distorts nor jumps when the screen
-// switches; the rest of the output stays black.
+// switches; the rest of the output stays black. Always within the output:
+// empty where the output is too small for a pixel of it (1 x 1).
 PixelRect ScreenArea(int outputWidth, int outputHeight);
 
 // The largest whole multiple of 640 x 480 that fits the desktop, at least 1.

@@ -252,12 +252,22 @@ void WindowFrontEnd::RedrawIfNeeded(const ScreenModel& screen) {
   }
 }
 
+// A window larger than its display (a server without a window manager
+// lets any size through) is brought back to the display's size and drawn
+// only then, before SDL makes a surface of that size: the pictures never
+// cost more than the display's pixels.
 std::optional<WindowSize> WindowFrontEnd::OutputSize() {
-  if (x11Picture_) {
-    WindowSize size;
-    SDL_GetWindowSize(window_.get(), &size.width, &size.height);
-    return size;
+  WindowSize size;
+  SDL_GetWindowSize(window_.get(), &size.width, &size.height);
+  SDL_Rect display{};
+  if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_.get()),
+                           &display) == 0 &&
+      (size.width > display.w || size.height > display.h)) {
+    SDL_SetWindowSize(window_.get(), std::min(size.width, display.w),
+                      std::min(size.height, display.h));
+    return std::nullopt;
   }
+  if (x11Picture_) return size;
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (surface == nullptr) return std::nullopt;
   return WindowSize{surface->w, surface->h};

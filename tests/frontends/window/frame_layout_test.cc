@@ -27,6 +27,27 @@ TEST(ScreenAreaTest, IsTheLargestCentredFourByThreeArea) {
   }
 }
 
+TEST(ScreenAreaTest, LiesWithinEveryOutputEvenBelowAPixelOfIt) {
+  for (const AreaCase& c : {
+           AreaCase{1, 1, {0, 0, 1, 0}},
+           AreaCase{3, 3, {0, 0, 3, 2}},
+           AreaCase{4, 2, {1, 0, 2, 2}},
+           AreaCase{640, 1, {319, 0, 1, 1}},
+           AreaCase{0, 0, {0, 0, 0, 0}},
+       }) {
+    EXPECT_EQ(ScreenArea(c.outputWidth, c.outputHeight), c.expected)
+        << c.outputWidth << " x " << c.outputHeight;
+  }
+  for (int width = 0; width <= 40; ++width) {
+    for (int height = 0; height <= 40; ++height) {
+      const PixelRect area = ScreenArea(width, height);
+      EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.x + area.width <= width &&
+                  area.y + area.height <= height)
+          << width << " x " << height;
+    }
+  }
+}
+
 TEST(DefaultWindowScaleTest, IsTheLargestWholeMultipleThatFits) {
   EXPECT_EQ(DefaultWindowScale(1920, 1050), 2);
   EXPECT_EQ(DefaultWindowScale(1280, 960), 2);

@@ -34,6 +34,40 @@ Frame Scaled(const Frame& source, int outputWidth, int outputHeight) {
   return output;
 }
 
+// Windows resized below a pixel of the picture (they once had pixels
+// written past their frame): the picture is drawn within the output or not
+// at all, and the rest stays as it was.
+TEST(SharpScalerTest, DrawsWithinOutputsOfAnySize) {
+  const Frame source = Numbered(640, 480);
+  constexpr std::uint32_t kUntouched = 0xFF123456;
+  const struct {
+    int width;
+    int height;
+  } kSizes[] = {{1, 1},   {2, 2},   {3, 3},   {4, 2},   {4, 3},
+                {640, 1}, {640, 2}, {1, 480}, {2, 640}, {5, 1000}};
+  for (const auto& size : kSizes) {
+    const SharpScaler scaler(640, 480, size.width, size.height);
+    const PixelRect& area = scaler.area();
+    EXPECT_TRUE(area.x >= 0 && area.y >= 0 &&
+                area.x + area.width <= size.width &&
+                area.y + area.height <= size.height)
+        << size.width << " x " << size.height;
+    Frame output = Blank(size.width, size.height, kUntouched);
+    scaler.Draw(source, area, output);
+    ASSERT_EQ(output.pixels.size(),
+              static_cast<std::size_t>(size.width) * size.height);
+    for (int y = 0; y < size.height; ++y) {
+      for (int x = 0; x < size.width; ++x) {
+        const bool inArea = x >= area.x && x < area.x + area.width &&
+                            y >= area.y && y < area.y + area.height;
+        if (!inArea) {
+          ASSERT_EQ(output.At(x, y), kUntouched) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(SharpScalerTest, WholeMultiplesRepeatEachPixel) {
   const Frame source = Numbered(640, 480);
   for (int factor : {1, 2}) {

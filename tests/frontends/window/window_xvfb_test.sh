@@ -165,6 +165,33 @@ if start --window --scale 1; then
   expect_exit "SIGTERM" 143
 fi
 
+echo "== a resize storm: below a pixel of the picture, past the display, back"
+# Each size is held until the program has drawn it (the window's picture
+# is read back); the sizes that once wrote past the frame come first, then
+# one far larger than the 1280 x 1024 display, which is brought back to
+# the display's size instead of costing 400 MB.
+readonly storm_peak_kib=300000
+if start --window --scale 1; then
+  xdotool windowmove --sync "$window" 0 0
+  for size in "1 1" "2 2" "3 3" "4 2" "640 1" "640 2" "1 480" "10000 10000" \
+    "3 3" "640 480"; do
+    # shellcheck disable=SC2086 # the size is two words
+    xdotool windowsize "$window" $size
+    sleep 0.2
+    kill -0 "$program_pid" 2>/dev/null || {
+      fail "resize storm: the program ended at $size"
+      break
+    }
+  done
+  wait_for_geometry "resize storm" 640x480
+  expect_picture resize-storm "$work/title.keys"
+  peak=$(awk '/^VmHWM/ { print $2 }' "/proc/$program_pid/status")
+  [ "${peak:-0}" -le "$storm_peak_kib" ] ||
+    fail "resize storm: $peak KiB at the peak, more than $storm_peak_kib"
+  kill -TERM "$program_pid"
+  expect_exit "SIGTERM after the resize storm" 143
+fi
+
 echo "== without options: a window of the largest whole scale that fits"
 if start; then
   geometry_is 1280x960 || fail "default scale: window is not 1280 x 960"
