@@ -23,8 +23,9 @@ class FrontEnd {
   virtual void Beep() = 0;
 };
 
-// Why a front end cannot be opened: one line for standard error and the
-// status the program ends with for it.
+// Why a front end cannot be opened: one line for standard error (none when
+// the program ends quietly, as for a stop signal) and the status the program
+// ends with for it.
 struct FrontEndFault {
   std::string message;
   int exitStatus = kExitFatalError;

@@ -61,9 +61,7 @@ Key HeadlessFrontEnd::NextKey(const ScreenModel& screen) {
 OpenedFrontEnd OpenHeadlessFrontEnd(const HeadlessOptions& options,
                                     const Font8x16& font) {
   auto text = ReadKeyScriptFile(options.keyScriptPath);
-  if (auto* fault = std::get_if<KeyScriptFileFault>(&text)) {
-    return FrontEndFault{fault->message, fault->exitStatus};
-  }
+  if (auto* fault = std::get_if<FrontEndFault>(&text)) return *fault;
   auto keys = KeyScript::Of(std::move(std::get<std::string>(text)));
   if (!keys) {
     return FrontEndFault{

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::size_t kReadChunkBytes = 64 * 1024;
 
-KeyScriptFileFault CannotRead(const std::string& path, int error) {
+FrontEndFault CannotRead(const std::string& path, int error) {
   return {
       "kelvanor: cannot read key script " + path + ": " + std::strerror(error),
       kExitUsage};
@@ -46,21 +46,21 @@ class OpenFile {
 
 }  // namespace
 
-std::variant<std::string, KeyScriptFileFault> ReadKeyScriptFile(
+std::variant<std::string, FrontEndFault> ReadKeyScriptFile(
     const std::string& path, std::size_t capBytes) {
   const OpenFile file(path);
   if (file.fd() < 0) {
     const int signal = PendingStopSignal();
-    if (signal != 0) return KeyScriptFileFault{{}, kExitSignalBase + signal};
+    if (signal != 0) return FrontEndFault{{}, kExitSignalBase + signal};
     return CannotRead(path, errno);
   }
   struct stat status {};
   if (fstat(file.fd(), &status) != 0) return CannotRead(path, errno);
   if (S_ISDIR(status.st_mode)) return CannotRead(path, EISDIR);
-  const auto tooLarge = KeyScriptFileFault{
-      "kelvanor: the key script " + path + " is larger than " +
-          std::to_string(capBytes / (1024 * 1024)) + " MiB",
-      kExitUsage};
+  const auto tooLarge =
+      FrontEndFault{"kelvanor: the key script " + path + " is larger than " +
+                        std::to_string(capBytes / (1024 * 1024)) + " MiB",
+                    kExitUsage};
   std::string text;
   // A plain file's size is known, so its text is read into its own room
   // at once; a pipe or a device grows the text as it comes.
@@ -73,7 +73,7 @@ std::variant<std::string, KeyScriptFileFault> ReadKeyScriptFile(
     const ssize_t count = read(file.fd(), chunk, sizeof chunk);
     if (count < 0 && errno == EINTR) {
       const int signal = PendingStopSignal();
-      if (signal != 0) return KeyScriptFileFault{{}, kExitSignalBase + signal};
+      if (signal != 0) return FrontEndFault{{}, kExitSignalBase + signal};
       continue;
     }
     if (count < 0) return CannotRead(path, errno);

@@ -87,7 +87,7 @@ TEST_F(KeyScriptFileTest, RefusesWhatCannotBeAScript) {
   };
   for (const auto& fault : cases) {
     const auto text = ReadKeyScriptFile(fault.path, 2 * 1024 * 1024);
-    const auto* error = std::get_if<KeyScriptFileFault>(&text);
+    const auto* error = std::get_if<FrontEndFault>(&text);
     ASSERT_NE(error, nullptr) << fault.path;
     EXPECT_EQ(error->message, fault.message);
     EXPECT_EQ(error->exitStatus, kExitUsage);
