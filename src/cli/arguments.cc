@@ -453,7 +453,7 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
                   "write the response, .png as the screen or .svg");
   const OptionSlot& response =
       command.Add("--response", "FILE.csv", "response.csv",
-                  "write frequency, magnitude and phase as CSV");
+                  "write frequency, magnitude, phase and group delay as CSV");
   const OptionSlot& schematic =
       command.Add("--schematic", "FILE.png", "schematic.png",
                   "write the schematic screen with its parts list as PNG");

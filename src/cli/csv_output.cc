@@ -100,17 +100,16 @@ std::string PartLinesCsv(const std::vector<PartLine>& parts,
 }
 
 // The responses at 50 frequencies a decade from 0.01 to 100 times the
-// cutoff: magnitude and phase of each, and its group delay when asked.
+// cutoff: magnitude, phase and group delay of each.
 std::string ResponseGridCsv(
     double cutoffHz,
     const std::vector<std::pair<std::string, const CircuitResponse*>>&
-        responses,
-    bool withDelay) {
+        responses) {
   std::vector<std::string> header = {"frequency_hz"};
   for (const auto& [name, response] : responses) {
     header.push_back(name + "_magnitude_db");
     header.push_back(name + "_phase_deg");
-    if (withDelay) header.push_back(name + "_group_delay_s");
+    header.push_back(name + "_group_delay_s");
   }
   std::string csv = CsvRecord(header);
   const int points = 2 * kResponseDecadesEachSide * kResponsePointsPerDecade;
@@ -123,10 +122,7 @@ std::string ResponseGridCsv(
       const auto point = response->At(frequencyHz);
       fields.push_back(point ? ShortestText(point->magnitudeDb) : "");
       fields.push_back(point ? ShortestText(point->phaseDegrees) : "");
-      if (withDelay) {
-        fields.push_back(
-            OptionalText(response->GroupDelaySeconds(frequencyHz)));
-      }
+      fields.push_back(OptionalText(response->GroupDelaySeconds(frequencyHz)));
     }
     csv += CsvRecord(fields);
   }
@@ -160,8 +156,7 @@ std::string ResponseCsv(const DesignReport& report) {
   return ResponseGridCsv(report.design.request.cutoffHz,
                          {{"ideal", &analysis->ideal},
                           {"chosen", &analysis->chosen},
-                          {"opamp", &analysis->chosenWithOpAmp}},
-                         false);
+                          {"opamp", &analysis->chosenWithOpAmp}});
 }
 
 std::string CascadePartsCsv(const CascadeReport& report) {
@@ -175,8 +170,7 @@ std::string CascadeResponseCsv(const CascadeReport& report) {
   return ResponseGridCsv(report.request.cutoffHz,
                          {{"ideal", &analysis->idealResponse},
                           {"chosen", &analysis->chosenResponse},
-                          {"opamp", &analysis->chosenWithOpAmp}},
-                         true);
+                          {"opamp", &analysis->chosenWithOpAmp}});
 }
 
 std::string BatchCsvHeader() {

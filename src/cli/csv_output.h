@@ -19,13 +19,13 @@ std::string CsvRecord(const std::vector<std::string>& fields);
 std::string PartsCsv(const DesignReport& report);
 
 // The response from 0.01 to 100 times the cutoff, 50 frequencies a decade:
-// frequency, then magnitude (dB) and phase (degrees) of the ideal parts, of
-// the chosen parts, and of the chosen parts with the single-pole op-amp.
+// frequency, then magnitude (dB), phase (degrees) and group delay (seconds)
+// of the ideal parts, of the chosen parts, and of the chosen parts with the
+// single-pole op-amp.
 // Empty when the design has no analysis.
 std::string ResponseCsv(const DesignReport& report);
 
-// A cascade's parts list as PartsCsv's, and its response as ResponseCsv's
-// with the group delay (seconds) after each phase.
+// A cascade's parts list and response, as PartsCsv's and ResponseCsv's.
 std::string CascadePartsCsv(const CascadeReport& report);
 std::string CascadeResponseCsv(const CascadeReport& report);
 

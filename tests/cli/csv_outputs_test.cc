@@ -117,18 +117,21 @@ TEST_F(CsvOutputsTest, TheResponseRunsFromAHundredthToAHundredTimesTheCutoff) {
   const Json json = Json::parse(Stdout());
   const Records records = CsvFile("response.csv");
   ASSERT_EQ(records.size(), 202u);
-  EXPECT_EQ(records[0],
-            (std::vector<std::string>{"frequency_hz", "ideal_magnitude_db",
-                                      "ideal_phase_deg", "chosen_magnitude_db",
-                                      "chosen_phase_deg", "opamp_magnitude_db",
-                                      "opamp_phase_deg"}));
+  EXPECT_EQ(records[0], (std::vector<std::string>{
+                            "frequency_hz", "ideal_magnitude_db",
+                            "ideal_phase_deg", "ideal_group_delay_s",
+                            "chosen_magnitude_db", "chosen_phase_deg",
+                            "chosen_group_delay_s", "opamp_magnitude_db",
+                            "opamp_phase_deg", "opamp_group_delay_s"}));
   double previous = 0;
   for (std::size_t i = 1; i < records.size(); ++i) {
-    ASSERT_EQ(records[i].size(), 7u);
+    ASSERT_EQ(records[i].size(), 10u);
     const double frequency = CsvNumber(records[i][0]);
     EXPECT_GT(frequency, previous);
     previous = frequency;
-    for (std::size_t k = 1; k < 7; ++k) CsvNumber(records[i][k]);
+    for (std::size_t k = 1; k < 10; ++k) CsvNumber(records[i][k]);
+    // An all-pole response delays every frequency.
+    EXPECT_GT(CsvNumber(records[i][3]), 0);
   }
   EXPECT_DOUBLE_EQ(CsvNumber(records[1][0]), 10);
   EXPECT_DOUBLE_EQ(CsvNumber(records.back()[0]), 100000);
@@ -136,7 +139,7 @@ TEST_F(CsvOutputsTest, TheResponseRunsFromAHundredthToAHundredTimesTheCutoff) {
   EXPECT_EQ(CsvNumber(records[101][0]), 1000);
   EXPECT_EQ(CsvNumber(records[101][1]),
             json.at("response").at("ideal").at("gain_at_cutoff_db"));
-  EXPECT_EQ(CsvNumber(records[101][3]),
+  EXPECT_EQ(CsvNumber(records[101][4]),
             json.at("response").at("chosen").at("gain_at_cutoff_db"));
   // A third-order high-pass falls 60 dB a decade far below its cutoff.
   EXPECT_NEAR(CsvNumber(records[1][1]) - CsvNumber(records[51][1]), -60, 0.5);
