@@ -106,9 +106,17 @@ std::variant<std::vector<ExportFile>, ExportFault> ExportFiles(
   }
   if (!exports.schematicPath.empty()) {
     if (const Font8x16* glyphs = font.Get(fault)) {
-      fault = AddPng(exports.schematicPath,
-                     ResultsScreen(report.design, glyphs).framebuffer(),
-                     exports.scale, files);
+      // The best fit's parts are the screen that F3 shows.
+      const CircuitParts& chosen = report.parts.chosen;
+      const ScreenModel screen =
+          report.fit.mode == FitMode::kBest
+              ? BestFitResultsScreen(
+                    report.design,
+                    PanelPartsOf(chosen.resistorsOhms, chosen.capacitorsFarads),
+                    glyphs)
+              : ResultsScreen(report.design, glyphs);
+      fault = AddPng(exports.schematicPath, screen.framebuffer(), exports.scale,
+                     files);
     }
     if (fault) return *fault;
   }

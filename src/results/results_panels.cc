@@ -197,6 +197,18 @@ ScreenModel ResultsScreen(const FilterDesign& design, const Font8x16* font) {
   return console.screen();
 }
 
+PanelParts PanelPartsOf(const std::array<double, 5>& resistorsOhms,
+                        const std::array<double, 3>& capacitorsFarads) {
+  PanelParts panel;
+  for (std::size_t i = 0; i < resistorsOhms.size(); ++i) {
+    panel.resistorsOhms[i] = static_cast<float>(resistorsOhms[i]);
+  }
+  for (std::size_t i = 0; i < capacitorsFarads.size(); ++i) {
+    panel.capacitorsFarads[i] = static_cast<float>(capacitorsFarads[i]);
+  }
+  return panel;
+}
+
 ScreenModel BestFitResultsScreen(const FilterDesign& design,
                                  const PanelParts& parts,
                                  const Font8x16* font) {

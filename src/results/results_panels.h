@@ -49,6 +49,10 @@ struct PanelParts {
   std::array<float, 3> capacitorsFarads{};
 };
 
+// Parts in double precision narrowed as the panels hold them.
+PanelParts PanelPartsOf(const std::array<double, 5>& resistorsOhms,
+                        const std::array<double, 3>& capacitorsFarads);
+
 // The ResultsScreen of `design` with `parts` in the panel's value column in
 // place of the design's own, and the marker "BEST-FIT PARTS - F3: CLASSIC"
 // under the drawing: the screen F3 shows.

@@ -44,17 +44,6 @@ FilterDesign ComputeDesign(TextConsole& console, const DesignRequest& request,
   return std::get<FilterDesign>(designed);
 }
 
-PanelParts PanelPartsOf(const CircuitParts& parts) {
-  PanelParts panel;
-  for (std::size_t i = 0; i < panel.resistorsOhms.size(); ++i) {
-    panel.resistorsOhms[i] = static_cast<float>(parts.resistorsOhms[i]);
-  }
-  for (std::size_t i = 0; i < panel.capacitorsFarads.size(); ++i) {
-    panel.capacitorsFarads[i] = static_cast<float>(parts.capacitorsFarads[i]);
-  }
-  return panel;
-}
-
 // The results screen's two sets of parts: the classic ones, and on F3 the
 // best fit's in the default windows, found the first time they are asked
 // for. A best fit without parts (a damaged file) leaves F3 without effect.
@@ -92,8 +81,11 @@ class ResultsParts {
     ShowResultsScreen(
         console_, design_,
         showingBestFit_
-            ? BestFitResultsScreen(design_, PanelPartsOf(best_->parts.chosen),
-                                   console_.font())
+            ? BestFitResultsScreen(
+                  design_,
+                  PanelPartsOf(best_->parts.chosen.resistorsOhms,
+                               best_->parts.chosen.capacitorsFarads),
+                  console_.font())
             : ResultsScreen(design_, console_.font()));
   }
 

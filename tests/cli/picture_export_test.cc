@@ -107,6 +107,20 @@ TEST_F(PictureExportTest, TheSchematicIsTheResultsScreen) {
   EXPECT_EQ(Run("design --order 1 --cutoff 1k --schematic s.svg"), 2);
 }
 
+// With the best fit (the default) the schematic is the screen F3 shows.
+TEST_F(PictureExportTest, TheBestFitSchematicIsTheF3Screen) {
+  for (int order : {1, 2, 3}) {
+    const RgbPicture screen = LastSnapshot(order, "4700", "{F3}");
+    const fs::path schematic = directory / "schematic.png";
+    ASSERT_EQ(
+        Run("design --order " + std::to_string(order) +
+            " --cutoff 4.7k --trials 0 --schematic " + schematic.string()),
+        0)
+        << Stderr();
+    ExpectScreenWithoutItsPrompt(ReadPng(schematic), screen, order);
+  }
+}
+
 TEST_F(PictureExportTest, AScaleRepeatsEveryPixel) {
   const fs::path one = directory / "one.png";
   const fs::path three = directory / "three.png";
