@@ -122,8 +122,10 @@ std::variant<DesignAnalysis, AnalysisFault> AnalyseDesign(
 
   std::optional<ToleranceSpread> spread;
   if (settings.spread.trials != 0) {
+    SpreadSettings spreadSettings = settings.spread;
+    if (spreadSettings.spec) spreadSettings.spec->cutoffHz = design.cutoffHz;
     auto result = SpreadOf(design.chosen, design.resistorTolerancePercent,
-                           settings.spread);
+                           spreadSettings);
     if (auto fault = FaultOf(result)) return *fault;
     spread = std::get<ToleranceSpread>(result);
   }

@@ -32,6 +32,29 @@ double Percentile(const std::vector<double>& sorted, double fraction) {
          (h - static_cast<double>(below)) * (sorted[below + 1] - sorted[below]);
 }
 
+// e^t for t from -4.5 to 0 with IEEE operations alone: the series of
+// e^(t / 16), then squared four times.
+double ExpOfIeeeOperations(double t) {
+  const double x = t / 16;
+  double term = 1, sum = 1;
+  for (int k = 1; k <= 14; ++k) {
+    term = term * x / k;
+    sum += term;
+  }
+  for (int k = 0; k < 4; ++k) sum *= sum;
+  return sum;
+}
+
+// A part's place within its tolerance, -1 to 1.
+double Position(Xoshiro256StarStar& random, SpreadDistribution distribution) {
+  for (;;) {
+    const double x = 2 * random.NextUnit() - 1;
+    if (distribution == SpreadDistribution::kUniform) return x;
+    const double z = 3 * x;
+    if (random.NextUnit() < ExpOfIeeeOperations(-z * z / 2)) return x;
+  }
+}
+
 AnalysisFault NotComputable() {
   return {
       "the -3 dB point of the parts within their tolerances cannot be "
@@ -279,6 +302,22 @@ bool AllLowPass(const CascadeParts& parts) {
 
 }  // namespace
 
+std::string_view SpreadDistributionName(SpreadDistribution distribution) {
+  return distribution == SpreadDistribution::kNormal ? "normal" : "uniform";
+}
+
+SpreadYield YieldOf(int successes, int trials, double specPercent) {
+  constexpr double z = 1.959963984540054;  // the normal's 97.5 % point
+  const double n = trials;
+  const double p = successes / n;
+  const double scale = 1 + z * z / n;
+  const double centre = (p + z * z / (2 * n)) / scale;
+  const double half =
+      z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n)) / scale;
+  return {specPercent, successes, p, std::max(0.0, centre - half),
+          std::min(1.0, centre + half)};
+}
+
 std::string_view WorstCaseMethodName(WorstCaseMethod method) {
   switch (method) {
     case WorstCaseMethod::kCornersAndInteriorSearch:
@@ -340,7 +379,7 @@ std::variant<ToleranceSpread, AnalysisFault> CascadeSpreadOf(
   double highestHz = 0;
   for (double& edge : edges) {
     for (std::size_t i = 0; i < varied.size(); ++i) {
-      position[i] = 2 * random.NextUnit() - 1;
+      position[i] = Position(random, settings.distribution);
       ValueOf(trial, varied[i]) =
           ValueOf(nominal, varied[i]) * (1 + varied[i].tolerance * position[i]);
     }
@@ -358,6 +397,16 @@ std::variant<ToleranceSpread, AnalysisFault> CascadeSpreadOf(
     }
   }
   spread.meanHz = sum / settings.trials;
+  spread.distribution = settings.distribution;
+  if (settings.spec) {
+    const double limit = settings.spec->percent / 100;
+    const auto inSpec =
+        std::count_if(edges.begin(), edges.end(), [&](double hz) {
+          return std::abs(hz / settings.spec->cutoffHz - 1) <= limit;
+        });
+    spread.yield = YieldOf(static_cast<int>(inSpec), settings.trials,
+                           settings.spec->percent);
+  }
   std::sort(edges.begin(), edges.end());
   spread.p2_5Hz = Percentile(edges, 0.025);
   spread.p97_5Hz = Percentile(edges, 0.975);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <variant>
 
@@ -13,14 +14,46 @@ namespace kelvanor {
 // The seed of the spread unless one is given.
 inline constexpr std::uint64_t kDefaultSpreadSeed = 1;
 
+// How a part's value is drawn within its tolerance t: uniform on
+// nominal x (1 +- t), or normal with t as 3 sigma, truncated at t.
+enum class SpreadDistribution { kUniform, kNormal };
+
+// "uniform", "normal".
+std::string_view SpreadDistributionName(SpreadDistribution distribution);
+
+// The specification a board must meet: its cutoff within +-percent of
+// `cutoffHz` (which AnalyseDesign and AnalyseCascadeDesign set to the
+// cutoff asked for).
+struct SpreadSpec {
+  double percent = 0;
+  double cutoffHz = 0;
+  bool operator==(const SpreadSpec&) const = default;
+};
+
 struct SpreadSettings {
   // 0 leaves the Monte-Carlo out of AnalyseDesign; SpreadOf needs 1 or
   // more.
   int trials = 2000;
   std::uint64_t seed = kDefaultSpreadSeed;
   double capacitorTolerancePercent = 10;
+  SpreadDistribution distribution = SpreadDistribution::kUniform;
+  std::optional<SpreadSpec> spec = std::nullopt;
   bool operator==(const SpreadSettings&) const = default;
 };
+
+// The share of the trials within the specification, with its 95 %
+// confidence interval (Wilson's score interval).
+struct SpreadYield {
+  double specPercent = 0;
+  int inSpec = 0;
+  double share = 0;
+  double low = 0;
+  double high = 0;
+  bool operator==(const SpreadYield&) const = default;
+};
+
+// Wilson's 95 % interval of `successes` out of `trials` (1 or more).
+SpreadYield YieldOf(int successes, int trials, double specPercent);
 
 inline constexpr int kMaxSpreadTrials = 10'000'000;
 
@@ -59,6 +92,9 @@ struct ToleranceSpread {
   double worstLowHz = 0;
   double worstHighHz = 0;
   WorstCaseMethod worstCaseMethod = WorstCaseMethod::kCornersAndInteriorSearch;
+  SpreadDistribution distribution = SpreadDistribution::kUniform;
+  // With a specification in the settings.
+  std::optional<SpreadYield> yield = std::nullopt;
   bool operator==(const ToleranceSpread&) const = default;
 };
 
@@ -66,11 +102,15 @@ struct ToleranceSpread {
 // Monte-Carlo in which every part that shapes the response is drawn on its
 // own, uniform within its tolerance (the resistors' tolerance, or
 // `settings.capacitorTolerancePercent`): R1, R2, ... then C1, C2, ... of
-// ResponseParts, trial after trial, each value nominal x (1 + t (2u - 1))
-// with u from Xoshiro256StarStar(seed).NextUnit(). Every step is an IEEE
-// operation or a square root, so the results are the same to the bit on
-// every machine. A fault for tolerances outside [0, 100) %, trials outside
-// 1 to kMaxSpreadTrials, or parts whose response cannot be computed.
+// ResponseParts, trial after trial, each value nominal x (1 + t x) with x
+// from Xoshiro256StarStar(seed).NextUnit() u: uniform x = 2u - 1; normal,
+// x = 2u - 1 kept when a second u lies below exp(-(3x)^2 / 2), else drawn
+// again (the exponential by its own series, IEEE operations alone). Every
+// step is an IEEE operation or a square root, so the results are the same
+// to the bit on every machine. With `settings.spec`, the yield: the trials
+// whose point lies within the spec. A fault for tolerances outside [0, 100) %,
+// trials outside 1 to kMaxSpreadTrials, or parts whose response cannot be
+// computed.
 std::variant<ToleranceSpread, AnalysisFault> SpreadOf(
     const CircuitParts& nominal, double resistorTolerancePercent,
     const SpreadSettings& settings);

@@ -145,6 +145,8 @@ struct AnalysisSlots {
   OptionSlot* capacitorTolerance;
   OptionSlot* trials;
   OptionSlot* seed;
+  OptionSlot* spec;
+  OptionSlot* distribution;
 };
 
 AnalysisSlots AddAnalysisOptions(OptionParser& command) {
@@ -163,6 +165,13 @@ AnalysisSlots AddAnalysisOptions(OptionParser& command) {
       &command.Add("--seed", "N", "7",
                    "the spread's random seed (default " +
                        std::to_string(defaults.spread.seed) + ")"),
+      &command.Add("--spec", "PCT", "2",
+                   "the yield: the share of the trials whose cutoff lies "
+                   "within +-PCT of the one asked for"),
+      &command.Add("--distribution", "DIST", "normal",
+                   "uniform or normal (the tolerance as 3 sigma, truncated "
+                   "there): how the spread draws the parts (default "
+                   "uniform)"),
   };
 }
 
@@ -184,9 +193,23 @@ std::optional<UsageFault> ReadAnalysisOptions(const OptionParser& command,
                              })) {
     return fault;
   }
-  return ReadGiven(
-      command, *slots.seed, settings.spread.seed,
-      [](std::string_view text) { return ReadCount(text, UINT64_MAX); });
+  if (auto fault = ReadGiven(
+          command, *slots.seed, settings.spread.seed,
+          [](std::string_view text) { return ReadCount(text, UINT64_MAX); })) {
+    return fault;
+  }
+  if (slots.spec->Given()) {
+    double percent = 0;
+    if (auto fault = ReadGiven(command, *slots.spec, percent, &ReadPercent)) {
+      return fault;
+    }
+    settings.spread.spec = SpreadSpec{percent, 0};
+  }
+  return ReadGiven(command, *slots.distribution, settings.spread.distribution,
+                   FormatReader<SpreadDistribution>(
+                       {{"uniform", SpreadDistribution::kUniform},
+                        {"normal", SpreadDistribution::kNormal}},
+                       "give uniform or normal", "is not a distribution"));
 }
 
 // The op-amp options of `design`.

@@ -85,6 +85,19 @@ void WriteSpread(const std::optional<ToleranceSpread>& spread,
   json.End();
   json.Key("worst_case_method")
       .String(WorstCaseMethodName(spread->worstCaseMethod));
+  json.Key("distribution").String(SpreadDistributionName(spread->distribution));
+  json.Key("yield");
+  if (const auto& yield = spread->yield) {
+    json.BeginObject();
+    json.Key("spec_percent").Number(yield->specPercent);
+    json.Key("in_spec").Integer(yield->inSpec);
+    json.Key("share").Number(yield->share);
+    json.Key("low").Number(yield->low);
+    json.Key("high").Number(yield->high);
+    json.End();
+  } else {
+    json.Null();
+  }
   json.End();
 }
 

@@ -199,6 +199,21 @@ std::string ResponseTable(const DesignSummary& summary) {
   return text;
 }
 
+// The draw when it is not the uniform one, and the yield when asked for.
+std::string YieldText(const ToleranceSpread& spread) {
+  std::string text;
+  if (spread.distribution == SpreadDistribution::kNormal) {
+    text += Row("parts drawn", {"normal, the tolerance as 3 sigma"});
+  }
+  if (const auto& yield = spread.yield) {
+    text += Row("within +-" + ShortestText(yield->specPercent) + " %",
+                {FixedText(100 * yield->share, 1) +
+                 " % of the boards (95 %: " + FixedText(100 * yield->low, 1) +
+                 " to " + FixedText(100 * yield->high, 1) + " %)"});
+  }
+  return text;
+}
+
 std::string SpreadText(const ToleranceSpread& spread) {
   return "Spread of the -3 dB point, " + std::to_string(spread.trials) +
          " trials, seed " + std::to_string(spread.seed) + ", resistors " +
@@ -211,7 +226,8 @@ std::string SpreadText(const ToleranceSpread& spread) {
                             Frequency(spread.worstHighHz)}) +
          Row("",
              {"(" + std::string(WorstCaseMethodName(spread.worstCaseMethod)) +
-              ")"});
+              ")"}) +
+         YieldText(spread);
 }
 
 std::string OpAmpText(const OpAmpLimits& limits) {

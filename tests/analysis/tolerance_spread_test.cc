@@ -122,3 +122,75 @@ TEST(ToleranceSpreadTest, SettingsOutOfRangeAreFaults) {
 
 }  // namespace
 }  // namespace kelvanor
+
+namespace kelvanor {
+namespace {
+
+// A first-order section with its resistor alone varied: each trial's point
+// is f0 / (1 + t x), so the percentiles of the points are those of x. The
+// normal of sigma 1/3 truncated at 1 has its 2.5 % point at
+// Phi^-1(Phi(-3) + 0.025 (1 - 2 Phi(-3))) / 3 = -0.6462; the uniform at
+// -0.95.
+TEST(SpreadDistribution, NormalDrawsAreTruncatedAtThreeSigma) {
+  const double f0 = 1000;
+  const CascadeParts cascade = {{SectionKind::kFirstOrderHighPass,
+                                 {10e3, 0},
+                                 {1 / (2 * std::numbers::pi * f0 * 10e3), 0},
+                                 10e3}};
+  SpreadSettings settings;
+  settings.trials = 20000;
+  settings.capacitorTolerancePercent = 0;
+  settings.distribution = SpreadDistribution::kNormal;
+  const auto spread =
+      std::get<ToleranceSpread>(CascadeSpreadOf(cascade, 10, settings));
+  EXPECT_EQ(spread.distribution, SpreadDistribution::kNormal);
+  EXPECT_NEAR(spread.p2_5Hz / (f0 / 1.06462), 1, 0.003);
+  EXPECT_NEAR(spread.p97_5Hz / (f0 / 0.93538), 1, 0.003);
+  settings.distribution = SpreadDistribution::kUniform;
+  const auto uniform =
+      std::get<ToleranceSpread>(CascadeSpreadOf(cascade, 10, settings));
+  EXPECT_NEAR(uniform.p2_5Hz / (f0 / 1.095), 1, 0.002);
+  EXPECT_NEAR(uniform.p97_5Hz / (f0 / 0.905), 1, 0.002);
+}
+
+TEST(SpreadDistribution, TheSameSeedGivesTheSameYieldToTheBit) {
+  const CascadeParts cascade = {{SectionKind::kSallenKeyLowPass,
+                                 {10e3, 10e3},
+                                 {22.5e-9, 11.25e-9},
+                                 20e3}};
+  SpreadSettings settings;
+  settings.trials = 3000;
+  settings.seed = 42;
+  settings.distribution = SpreadDistribution::kNormal;
+  settings.spec = SpreadSpec{2, 1000};
+  const auto a = CascadeSpreadOf(cascade, 1, settings);
+  const auto b = CascadeSpreadOf(cascade, 1, settings);
+  ASSERT_TRUE(std::holds_alternative<ToleranceSpread>(a));
+  EXPECT_EQ(a, b);
+  const SpreadYield& yield = *std::get<ToleranceSpread>(a).yield;
+  EXPECT_EQ(yield.specPercent, 2);
+  EXPECT_DOUBLE_EQ(yield.share, yield.inSpec / 3000.0);
+  EXPECT_LT(yield.low, yield.share);
+  EXPECT_GT(yield.high, yield.share);
+  settings.seed = 43;
+  EXPECT_NE(std::get<ToleranceSpread>(CascadeSpreadOf(cascade, 1, settings)),
+            std::get<ToleranceSpread>(a));
+}
+
+// Wilson's interval as the textbooks print it: 50 of 100 gives 0.4038 to
+// 0.5962, 0 of 20 gives 0 to 0.1611, 20 of 20 gives 0.8389 to 1.
+TEST(SpreadDistribution, TheYieldsIntervalIsWilsons) {
+  const struct {
+    int successes, trials;
+    double low, high;
+  } cases[] = {
+      {50, 100, 0.4038, 0.5962}, {0, 20, 0, 0.1611}, {20, 20, 0.8389, 1}};
+  for (const auto& c : cases) {
+    const SpreadYield yield = YieldOf(c.successes, c.trials, 1);
+    EXPECT_NEAR(yield.low, c.low, 1e-4) << c.successes << "/" << c.trials;
+    EXPECT_NEAR(yield.high, c.high, 1e-4) << c.successes << "/" << c.trials;
+  }
+}
+
+}  // namespace
+}  // namespace kelvanor

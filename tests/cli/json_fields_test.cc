@@ -94,13 +94,15 @@ TEST_F(JsonFieldsTest, EveryFieldIsDocumentedAndEveryDocumentedFieldIsThere) {
       {"## A design",
        {"--order 1 --cutoff 1k",
         "--order 2 --cutoff 4.7k --tolerance 5 --trials 0",
-        "--order 3 --cutoff 2.2meg --tolerance 10 --trials 50",
+        "--order 3 --cutoff 2.2meg --tolerance 10 --trials 50 --spec 5 "
+        "--distribution normal",
         "--order 2 --cutoff 36M --gbw 10k --trials 0",
         "--order 3 --cutoff 1k --fit nearest --trials 0"}},
       // Both kinds, a ripple and none, first-order sections, widened
       // windows, a spread and none.
       {"## A cascade",
-       {"--order 5 --cutoff 1k --family chebyshev --ripple 0.5 --trials 20",
+       {"--order 5 --cutoff 1k --family chebyshev --ripple 0.5 --trials 20 "
+        "--spec 10",
         "--order 4 --cutoff 10k --kind lowpass --family bessel --trials 0",
         "--order 10 --cutoff 1k --kind lowpass --family chebyshev --ripple 3 "
         "--trials 0 --gbw 10k"}},
