@@ -10,49 +10,14 @@
 namespace kelvanor {
 namespace {
 
-// nlohmann's limits for writing a number without an exponent: the decimal
-// point at most 15 digits after the first one, or at most 3 zeros between
-// it and the first digit (0.0001 but 1e-05).
-constexpr int kMostIntegerDigits = 15;
-constexpr int kMostLeadingZeros = 3;
-
-// The shortest digits that read back to `value`, as std::to_chars finds
-// them: value = d1.d2d3... x 10^exponent.
-struct ShortestDigits {
-  bool negative = false;
-  std::array<char, 17> digits{};
-  int count = 0;
-  int exponent = 0;  // of the first digit
-  // As std::to_chars wrote them: "-8.2e-08", the exponent signed and of
-  // two digits at least, as JSON's exponent form is written here too.
-  std::array<char, 32> scientific{};
-  std::size_t scientificSize = 0;
-};
-
-ShortestDigits DigitsOf(double value) {
-  ShortestDigits shortest;
-  std::array<char, 32>& text = shortest.scientific;
-  const char* end = std::to_chars(text.data(), text.data() + text.size(), value,
-                                  std::chars_format::scientific)
-                        .ptr;
-  shortest.scientificSize = static_cast<std::size_t>(end - text.data());
-  const char* at = text.data();
-  if (*at == '-') {
-    shortest.negative = true;
-    ++at;
-  }
-  for (; *at != 'e'; ++at) {
-    if (*at != '.') shortest.digits[shortest.count++] = *at;
-  }
-  ++at;  // 'e'
-  const bool negativeExponent = *at == '-';
-  // Two or three digits, read by hand: from_chars costs as much again.
-  for (++at; at != end; ++at) {
-    shortest.exponent = shortest.exponent * 10 + (*at - '0');
-  }
-  if (negativeExponent) shortest.exponent = -shortest.exponent;
-  return shortest;
-}
+// nlohmann's layout, which the documents have always had: the exponent
+// form for a magnitude below 1e-4 (1e-05) or from 1e15 on (1e+15), the
+// plain form with ".0" for an integral value (1000.0) between. std::to_chars
+// writes both: the shortest digits that read back, the exponent signed and
+// of two digits at least. A magnitude compared against the bounds tells the
+// form of its shortest digits, since rounding keeps the order.
+constexpr double kSmallestPlain = 1e-4;
+constexpr double kLargestPlain = 1e15;
 
 template <typename Integer>
 void AppendDecimal(Integer value, std::string& out) {
@@ -61,25 +26,6 @@ void AppendDecimal(Integer value, std::string& out) {
       digits.data(),
       std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr);
 }
-
-// A number's text without an exponent, at most 24 characters
-// ("-0.00012345678901234567").
-class NumberText {
- public:
-  void Add(std::string_view part) {
-    std::copy(part.begin(), part.end(), chars_.data() + size_);
-    size_ += part.size();
-  }
-  void AddZeros(int count) {
-    std::fill_n(chars_.data() + size_, count, '0');
-    size_ += static_cast<std::size_t>(count);
-  }
-  std::string_view View() const { return {chars_.data(), size_}; }
-
- private:
-  std::array<char, 32> chars_{};
-  std::size_t size_ = 0;
-};
 
 constexpr std::array<char, 16> kHexDigits = {'0', '1', '2', '3', '4', '5',
                                              '6', '7', '8', '9', 'a', 'b',
@@ -129,31 +75,19 @@ void AppendJsonNumber(double value, std::string& out) {
     out += "null";
     return;
   }
-  const ShortestDigits shortest = DigitsOf(value);
-  const std::string_view digits(shortest.digits.data(), shortest.count);
-  // Digits before the point; 0 or less: zeros between the point and them.
-  const int point = shortest.exponent + 1;
-  // The text is put together on the stack and appended once: a batch
-  // writes some hundred numbers a line.
-  NumberText text;
-  if (shortest.negative) text.Add("-");
-  if (point >= shortest.count && point <= kMostIntegerDigits) {
-    text.Add(digits);
-    text.AddZeros(point - shortest.count);
-    text.Add(".0");
-  } else if (point > 0 && point <= kMostIntegerDigits) {
-    text.Add(digits.substr(0, point));
-    text.Add(".");
-    text.Add(digits.substr(point));
-  } else if (point <= 0 && -point <= kMostLeadingZeros) {
-    text.Add("0.");
-    text.AddZeros(-point);
-    text.Add(digits);
-  } else {
-    out.append(shortest.scientific.data(), shortest.scientificSize);
-    return;
-  }
-  out.append(text.View());
+  const double magnitude = std::fabs(value);
+  const bool plain = magnitude == 0 ||
+                     (magnitude >= kSmallestPlain && magnitude < kLargestPlain);
+  std::array<char, 32> digits{};
+  const char* end =
+      std::to_chars(
+          digits.data(), digits.data() + digits.size(), value,
+          plain ? std::chars_format::fixed : std::chars_format::scientific)
+          .ptr;
+  const std::string_view text(digits.data(),
+                              static_cast<std::size_t>(end - digits.data()));
+  out += text;
+  if (plain && text.find('.') == std::string_view::npos) out += ".0";
 }
 
 void AppendJsonString(std::string_view text, std::string& out) {
