@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include "analysis/random.h"
+#include "analysis/transfer_function.h"
+#include "design_formulas.h"
 
 namespace kelvanor {
 namespace {
@@ -118,6 +120,50 @@ TEST(ToleranceSpreadTest, SettingsOutOfRangeAreFaults) {
     ASSERT_TRUE(std::holds_alternative<AnalysisFault>(result)) << c.reason;
     EXPECT_EQ(std::get<AnalysisFault>(result).reason, c.reason);
   }
+}
+
+// The -3 dB point of `nominal` with each part of `positions` at its place
+// in the tolerance (-1 to 1); the four parts of a second order.
+double SecondOrderEdgeHz(const CircuitParts& nominal,
+                         const std::array<double, 4>& positions, double tr,
+                         double tc) {
+  CircuitParts parts = nominal;
+  parts.resistorsOhms[0] *= 1 + tr * positions[0];
+  parts.resistorsOhms[1] *= 1 + tr * positions[1];
+  parts.capacitorsFarads[0] *= 1 + tc * positions[2];
+  parts.capacitorsFarads[1] *= 1 + tc * positions[3];
+  return *MinusThreeDbEdges(*CircuitTransferFunction(parts, std::nullopt))
+              .lowerHz;
+}
+
+// A second order at 36 MHz (the formulas' parts, E96 and E12): the worst
+// case reaches at least as far as a grid of 21 points a part over the
+// whole box, an independent search of the same extremes.
+TEST(ToleranceSpreadTest, TheWorstCaseIsTheExtremeOfTheWholeBox) {
+  const CircuitParts parts = testing::RoundedToSeries(
+      testing::IdealParts(testing::Formula::kSecondOrder, 36e6), 1);
+  const double tr = 0.01;
+  const double tc = 0.10;
+  const ToleranceSpread spread = Spread(parts, 1, {200, 1, 10});
+  constexpr int kSteps = 20;
+  double gridLow = HUGE_VAL;
+  double gridHigh = 0;
+  std::array<int, 4> at{};
+  for (int n = 0; n < (kSteps + 1) * (kSteps + 1) * (kSteps + 1) * (kSteps + 1);
+       ++n) {
+    int rest = n;
+    std::array<double, 4> positions{};
+    for (int k = 0; k < 4; ++k) {
+      at[k] = rest % (kSteps + 1);
+      rest /= kSteps + 1;
+      positions[k] = -1 + 2.0 * at[k] / kSteps;
+    }
+    const double hertz = SecondOrderEdgeHz(parts, positions, tr, tc);
+    gridLow = std::min(gridLow, hertz);
+    gridHigh = std::max(gridHigh, hertz);
+  }
+  EXPECT_LE(spread.worstLowHz, gridLow * (1 + 1e-12));
+  EXPECT_GE(spread.worstHighHz, gridHigh * (1 - 1e-12));
 }
 
 }  // namespace
