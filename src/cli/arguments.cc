@@ -474,6 +474,10 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
   const OptionSlot& plot =
       command.Add("--plot", "FILE", "response.svg",
                   "write the response, .png as the screen or .svg");
+  const OptionSlot& noise =
+      command.Add("--noise", "FILE.csv", "noise.csv",
+                  "write the output noise density over the noise band, the "
+                  "total and each source's, as CSV");
   const OptionSlot& response =
       command.Add("--response", "FILE.csv", "response.csv",
                   "write frequency, magnitude, phase and group delay as CSV");
@@ -574,6 +578,7 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
   parsed.exports.bomPath = bom.text;
   parsed.exports.plotPath = plot.text;
   parsed.exports.responsePath = response.text;
+  parsed.exports.noisePath = noise.text;
   return parsed;
 }
 

@@ -30,6 +30,7 @@ struct DesignExports {
   std::string plotPath;
   PlotFormat plotFormat = PlotFormat::kPng;
   std::string responsePath;
+  std::string noisePath;      // the noise density, CSV
   std::string schematicPath;  // a PNG picture
   int scale = 1;              // whole-number zoom of the pictures
 };

@@ -173,6 +173,32 @@ std::string CascadeResponseCsv(const CascadeReport& report) {
                           {"opamp", &analysis->chosenWithOpAmp}});
 }
 
+std::string NoiseCsv(const OpAmpReport& report) {
+  constexpr int kPoints = 200;
+  const auto made = CascadeNoise::Of(report.cascade, report.model);
+  const auto* noise = std::get_if<CascadeNoise>(&made);
+  if (noise == nullptr) return {};
+  std::vector<std::string> header = {"frequency_hz", "total_v_per_rthz"};
+  header.insert(header.end(), noise->Sources().begin(), noise->Sources().end());
+  std::string csv = CsvRecord(header);
+  const double low = report.noise.lowHz, high = report.noise.highHz;
+  for (int k = 0; k < kPoints; ++k) {
+    const double hertz = k + 1 == kPoints
+                             ? high
+                             : low * std::pow(high / low, k / (kPoints - 1.0));
+    const std::vector<double> powers = noise->PowerDensities(hertz);
+    double total = 0;
+    std::vector<std::string> fields = {ShortestText(hertz), ""};
+    for (double power : powers) {
+      total += power;
+      fields.push_back(ShortestText(std::sqrt(power)));
+    }
+    fields[1] = ShortestText(std::sqrt(total));
+    csv += CsvRecord(fields);
+  }
+  return csv;
+}
+
 std::string BatchCsvHeader() {
   return CsvRecord(
       std::vector<std::string>(kBatchColumns.begin(), kBatchColumns.end()));

@@ -29,6 +29,11 @@ std::string ResponseCsv(const DesignReport& report);
 std::string CascadePartsCsv(const CascadeReport& report);
 std::string CascadeResponseCsv(const CascadeReport& report);
 
+// The output noise density over the report's noise band, 200 points
+// evenly spaced in log frequency: frequency_hz, total_v_per_rthz, then
+// each source's density in V/sqrt(Hz) under its name (R1, IC1 en, ...).
+std::string NoiseCsv(const OpAmpReport& report);
+
 // A batch's CSV: the header, then one record a line of the input.
 std::string BatchCsvHeader();
 std::string BatchCsvRecord(std::uint64_t lineNumber,

@@ -24,7 +24,8 @@ std::optional<std::string> SameFileTwice(const DesignExports& exports) {
       {"--bom", &exports.bomPath},
       {"--plot", &exports.plotPath},
       {"--schematic", &exports.schematicPath},
-      {"--response", &exports.responsePath}};
+      {"--response", &exports.responsePath},
+      {"--noise", &exports.noisePath}};
   std::vector<const char*> options;
   std::vector<std::filesystem::path> paths;
   for (const auto& [option, path] : kOutputs) {

@@ -126,6 +126,10 @@ std::variant<std::vector<ExportFile>, ExportFault> ExportFiles(
     }
     files.push_back({exports.responsePath, ResponseCsv(report)});
   }
+  if (!exports.noisePath.empty()) {
+    if (!report.opAmp) return ExportFault{AnalysisMissing("the noise", report)};
+    files.push_back({exports.noisePath, NoiseCsv(*report.opAmp)});
+  }
   return files;
 }
 
@@ -170,6 +174,13 @@ std::variant<std::vector<ExportFile>, ExportFault> CascadeExportFiles(
                          fault->reason};
     }
     files.push_back({exports.responsePath, CascadeResponseCsv(report)});
+  }
+  if (!exports.noisePath.empty()) {
+    if (!report.opAmp) {
+      return ExportFault{kPrefix + std::string("cannot make the noise: the "
+                                               "response cannot be computed")};
+    }
+    files.push_back({exports.noisePath, NoiseCsv(*report.opAmp)});
   }
   return files;
 }

@@ -185,6 +185,8 @@ std::variant<OpAmpReport, AnalysisFault> OpAmpReportOf(
     model.voltageNoiseVoltsPerRootHz = figures.voltageNoiseVoltsPerRootHz;
     model.currentNoiseAmpsPerRootHz = figures.currentNoiseAmpsPerRootHz;
   }
+  report.cascade = cascade;
+  report.model = model;
   const auto noise = CascadeNoise::Of(cascade, model);
   if (const auto* fault = std::get_if<AnalysisFault>(&noise)) return *fault;
   const auto band = NoiseBand(request, design);

@@ -58,6 +58,9 @@ struct OpAmpReport {
   std::vector<std::string> warnings;
   // Figures the data sheet does not print, which the noise leaves out.
   std::vector<std::string> notes;
+  // What the noise was computed from, for its density over the band.
+  CascadeParts cascade;
+  StageOpAmp model;
 };
 
 // Why a design cannot have the op-amp it asked for: "no op-amp LM9 in

@@ -145,6 +145,42 @@ TEST_F(CsvOutputsTest, TheResponseRunsFromAHundredthToAHundredTimesTheCutoff) {
   EXPECT_NEAR(CsvNumber(records[1][1]) - CsvNumber(records[51][1]), -60, 0.5);
 }
 
+// The density's columns are the JSON's sources; summed as powers and
+// integrated over the band (trapezoids on its 200 points) they give the
+// JSON's total, for a classic design and a cascade.
+TEST_F(CsvOutputsTest, TheNoiseDensityAddsUpToTheIntegratedNoise) {
+  for (const std::string design :
+       {"--order 3 --cutoff 2k --opamp tl072",
+        "--order 6 --cutoff 1k --kind lowpass --opamp ne5532 --trials 0"}) {
+    const Json json = DesignJson(design);
+    ASSERT_EQ(Run("design " + design + " --noise " +
+                  (directory / "noise.csv").string()),
+              0)
+        << Stderr();
+    const Records records = CsvFile("noise.csv");
+    ASSERT_EQ(records.size(), 201u) << design;
+    std::vector<std::string> header = {"frequency_hz", "total_v_per_rthz"};
+    for (const Json& part : json.at("noise").at("contributions")) {
+      header.push_back(part.at("part"));
+    }
+    EXPECT_EQ(records[0], header) << design;
+    const Json& band = json.at("noise").at("band_hz");
+    EXPECT_DOUBLE_EQ(std::stod(records[1][0]), band[0].get<double>());
+    EXPECT_DOUBLE_EQ(std::stod(records.back()[0]), band[1].get<double>());
+    double power = 0;
+    for (std::size_t k = 1; k + 1 < records.size(); ++k) {
+      const double a = std::stod(records[k][1]),
+                   b = std::stod(records[k + 1][1]);
+      power += (a * a + b * b) / 2 *
+               (std::stod(records[k + 1][0]) - std::stod(records[k][0]));
+    }
+    EXPECT_NEAR(
+        std::sqrt(power) / json.at("noise").at("total_volts_rms").get<double>(),
+        1, 0.005)
+        << design;
+  }
+}
+
 TEST_F(CsvOutputsTest, ABatchGivesOneRecordALineUnderItsHeader) {
   WriteText(directory / "designs.csv",
             "order,cutoff,tolerance\n1,1k,5\n4,1k\n# the end\n3,47k,10\n");
