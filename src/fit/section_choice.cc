@@ -153,15 +153,17 @@ class Search {
     parts.resistorsOhms = resistors;
     Score score;
     score.worstPowerRatio = 1;
+    // The worst ratio only grows, so a candidate already past the best is
+    // left at the first frequency that shows it: most candidates are.
+    const double tie = kTieRelative * bestScore_.worstPowerRatio;
     for (std::size_t i = 0; i < kSectionCheckRatios.size(); ++i) {
       const double ratio =
           std::norm(SectionGain(parts, kSectionCheckRatios[i] * target_.f0Hz)) /
           idealPower_[i];
       score.worstPowerRatio =
           std::max({score.worstPowerRatio, ratio, 1 / ratio});
+      if (score.worstPowerRatio > bestScore_.worstPowerRatio + tie) return;
     }
-    const double tie = kTieRelative * bestScore_.worstPowerRatio;
-    if (score.worstPowerRatio > bestScore_.worstPowerRatio + tie) return;
     score.absF0ErrorPercent = std::fabs(F0ErrorPercent(parts, target_));
     if (!Better(score, bestScore_)) return;
     best_ = parts;
