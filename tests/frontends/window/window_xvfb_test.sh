@@ -336,6 +336,20 @@ odd_display sixteen-bits 1024x768x16 640x480 192,144
 echo "== an 8-bit display, drawn through Xlib"
 odd_display eight-bits 640x480x8 640x480 0,0
 
+echo "== the X server ends under the window: the program's own line, status 1"
+(
+  failures=0
+  mkdir -p "$work/lost"
+  start_xvfb "$work/lost" || { fail "lost display: Xvfb did not start" && exit 1; }
+  if start --window; then
+    kill -KILL "$xvfb_pid"
+    expect_exit "lost display" 1
+    grep -qx "kelvanor: the connection to the display was lost" \
+      "$work/stderr" || fail "lost display: stderr '$(cat "$work/stderr")'"
+  fi
+  exit "$failures"
+) || failures=$((failures + 1))
+
 echo "== --window without a display fails with a message"
 DISPLAY='' timeout 10 "$binary" --window >"$work/stdout" 2>"$work/stderr" </dev/null
 status=$?
