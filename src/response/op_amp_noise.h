@@ -10,7 +10,7 @@
 namespace kelvanor {
 
 // The response panel's op-amp line for op-amp `name` and its `noise`:
-// "NE531N 2.514 uV rms 10 Hz to 100 kHz".
+// "NE531N 5.594 uV rms 999 Hz to 100 KHz".
 std::string OpAmpNoiseText(std::string_view name, const NoiseIntegral& noise);
 
 // The response panel's op-amp line for `parts` as `analysis` found them,
