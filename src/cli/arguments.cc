@@ -346,8 +346,10 @@ std::string BatchFooter() {
          "  printf '1,1k,5\\n2,4.7k\\n' | kelvanor batch\n"
          "  kelvanor batch designs.csv --format csv --trials 0 > results.csv\n"
          "\n"
-         "Exit status: 0 every line designed; 1 some line was not, or a data "
-         "file failed;\n2 a bad command line or a FILE that cannot be read.\n";
+         "Exit status: 0 every line designed; 1 some line was not, a data "
+         "file failed\nor standard output failed; 2 a bad command line or an "
+         "input that cannot be\nread; 128 + n signal n, after the record in "
+         "hand.\n";
 }
 
 // 1 to 10.

@@ -41,11 +41,39 @@ struct Neighbours {
   int count = 0;
 };
 
+using Iterator = std::vector<double>::const_iterator;
+
+// std::lower_bound's answer, sought outward from `hint` in doubling steps:
+// the search's consecutive candidates ask for values close together.
+Iterator LowerBoundFrom(const std::vector<double>& series, Iterator hint,
+                        double value) {
+  std::ptrdiff_t step = 1;
+  if (hint == series.end() || *hint >= value) {
+    // Everything from `high` on is at or above `value`.
+    for (Iterator high = hint; high != series.begin(); step *= 2) {
+      const Iterator low = high - std::min(step, high - series.begin());
+      if (*low < value) return std::lower_bound(low, high, value);
+      high = low;
+    }
+    return series.begin();
+  }
+  // Everything up to `low` is below `value`.
+  for (Iterator low = hint; low + 1 != series.end(); step *= 2) {
+    const Iterator high = low + std::min(step, series.end() - low - 1);
+    if (*high >= value) return std::lower_bound(low + 1, high, value);
+    low = high;
+  }
+  return series.end();
+}
+
+// `hint` is where the last search of the series ended, and is moved to
+// where this one ends.
 Neighbours NeighboursOf(const std::vector<double>& series, double ideal,
-                        double min, double max) {
+                        double min, double max, Iterator& hint) {
   Neighbours found;
   if (!std::isfinite(ideal)) return found;
-  const auto upper = std::lower_bound(series.begin(), series.end(), ideal);
+  const auto upper = LowerBoundFrom(series, hint, ideal);
+  hint = upper;
   const auto keep = [&](double value) {
     if (WithinWindow(value, min, max)) found.values[found.count++] = value;
   };
@@ -62,7 +90,8 @@ class Search {
       : target_(target),
         resistors_(resistors),
         capacitors_(capacitors),
-        windows_(windows) {
+        windows_(windows),
+        hints_{resistors.begin(), resistors.begin()} {
     for (std::size_t i = 0; i < kSectionCheckRatios.size(); ++i) {
       idealPower_[i] =
           std::norm(TargetGain(target, kSectionCheckRatios[i] * target.f0Hz));
@@ -87,8 +116,6 @@ class Search {
   }
 
  private:
-  using Iterator = std::vector<double>::const_iterator;
-
   std::pair<Iterator, Iterator> CapacitorsInWindow() const {
     auto first = capacitors_.begin();
     while (first != capacitors_.end() &&
@@ -114,7 +141,8 @@ class Search {
       const SectionParts ideal = IdealSection(target_, {*cf, cg});
       const double rb = ideal.resistorsOhms[1];
       if (rb < windows_.resistorMinOhms &&
-          NeighboursOf(resistors_, rb, windows_.resistorMinOhms, INFINITY)
+          NeighboursOf(resistors_, rb, windows_.resistorMinOhms, INFINITY,
+                       hints_[1])
                   .count == 0) {
         return;
       }
@@ -127,14 +155,14 @@ class Search {
   }
 
   void TryResistors(const SectionParts& ideal) {
-    const Neighbours first = Window(ideal.resistorsOhms[0]);
+    const Neighbours first = Window(ideal.resistorsOhms[0], hints_[0]);
     if (!IsSecondOrder(ideal.kind)) {
       for (int i = 0; i < first.count; ++i) {
         Consider(ideal, {first.values[i], 0});
       }
       return;
     }
-    const Neighbours second = Window(ideal.resistorsOhms[1]);
+    const Neighbours second = Window(ideal.resistorsOhms[1], hints_[1]);
     for (int i = 0; i < first.count; ++i) {
       for (int j = 0; j < second.count; ++j) {
         Consider(ideal, {first.values[i], second.values[j]});
@@ -142,9 +170,9 @@ class Search {
     }
   }
 
-  Neighbours Window(double ideal) const {
+  Neighbours Window(double ideal, Iterator& hint) const {
     return NeighboursOf(resistors_, ideal, windows_.resistorMinOhms,
-                        windows_.resistorMaxOhms);
+                        windows_.resistorMaxOhms, hint);
   }
 
   void Consider(const SectionParts& ideal,
@@ -174,6 +202,8 @@ class Search {
   const std::vector<double>& resistors_;
   const std::vector<double>& capacitors_;
   const PartWindows& windows_;
+  // Where the last search of each resistor's neighbours ended.
+  std::array<Iterator, 2> hints_;
   std::array<double, kSectionCheckRatios.size()> idealPower_{};
   std::optional<SectionParts> best_;
   Score bestScore_;
