@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "console/program_end.h"
@@ -35,6 +36,9 @@ void BM_PasteOneMiB(benchmark::State& state) {
   TextConsole console;
   if (!PrepareProgram(state, console)) return;
   const ValueFiles files = ValueFiles::Load(KELVANOR_DATA_BUILD_DIR);
+  const LoadedOpAmpTable opAmps =
+      LoadOpAmpTable(std::filesystem::path(KELVANOR_DATA_BUILD_DIR) /
+                     std::string(kOpAmpTableFile));
   const Prompt& prompt = kPrompts[static_cast<std::size_t>(state.range(0))];
   const std::string script =
       std::string(prompt.way) + std::string(kPasteBytes, '7') + "\n";
@@ -45,7 +49,7 @@ void BM_PasteOneMiB(benchmark::State& state) {
     console.Reset(&keys);
     state.ResumeTiming();
     try {
-      RunProgram(console, files);
+      RunProgram(console, files, opAmps);
     } catch (const ProgramEnd& end) {
       if (end.exitStatus != kExitEndOfInput) {
         state.SkipWithError(("the program ended: " + end.message).c_str());

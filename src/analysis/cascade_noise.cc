@@ -248,4 +248,16 @@ std::variant<NoiseIntegral, AnalysisFault> CascadeNoise::Integrate(
   return integral;
 }
 
+std::pair<double, double> DefaultNoiseBandHz(
+    bool highPass, double cutoffHz, std::optional<double> upperEdgeHz) {
+  const double low = highPass ? std::max(kDefaultNoiseBandHz.first, cutoffHz)
+                              : kDefaultNoiseBandHz.first;
+  const double high = highPass ? std::min(kDefaultNoiseBandHz.second,
+                                          upperEdgeHz.value_or(HUGE_VAL))
+                               : std::min(kDefaultNoiseBandHz.second, cutoffHz);
+  if (low < high) return {low, high};
+  return highPass ? std::pair{cutoffHz, 10 * cutoffHz}
+                  : std::pair{cutoffHz / 10, cutoffHz};
+}
+
 }  // namespace kelvanor

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -13,6 +15,16 @@ namespace kelvanor {
 // Resistors are taken at 300 K: each adds 4 k T R in V^2/Hz in series.
 inline constexpr double kNoiseTemperatureKelvin = 300;
 inline constexpr double kBoltzmannJoulesPerKelvin = 1.380649e-23;
+
+// The band the noise is integrated over unless one is asked for.
+inline constexpr std::pair<double, double> kDefaultNoiseBandHz = {10, 100e3};
+
+// kDefaultNoiseBandHz narrowed to the passband where that is narrower: a
+// high-pass's from its cutoff to the op-amp's upper edge (none: no edge), a
+// low-pass's up to its cutoff; a decade beyond the cutoff when the two do
+// not meet. Returns low < high for a positive finite cutoff.
+std::pair<double, double> DefaultNoiseBandHz(bool highPass, double cutoffHz,
+                                             std::optional<double> upperEdgeHz);
 
 // One source's share of the output noise over a band.
 struct NoiseContribution {

@@ -14,6 +14,9 @@ namespace kelvanor {
 // The op-amp table's fixed name in the data directory.
 inline constexpr std::string_view kOpAmpTableFile = "opamps.txt";
 
+// The part of the table the classic designs are built with.
+inline constexpr std::string_view kClassicOpAmp = "NE531N";
+
 // One part of the table, in SI units: the maker's data-sheet typicals.
 struct OpAmpPart {
   std::string name;

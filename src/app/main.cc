@@ -5,11 +5,13 @@
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <system_error>
 #include <variant>
 #include <vector>
 
+#include "analysis/op_amp_table.h"
 #include "app/front_end_plugins.h"
 #include "app/options.h"
 #include "cli/subcommands.h"
@@ -108,7 +110,9 @@ int Run(const Options& options) {
     console.Reset(frontEnd.get());
     console.SetFont(&font);
     const ValueFiles files = ValueFiles::Load(ProgramDataDirectory());
-    RunProgram(console, files);
+    const LoadedOpAmpTable opAmps =
+        LoadOpAmpTable(ProgramDataDirectory() / std::string(kOpAmpTableFile));
+    RunProgram(console, files, opAmps);
   } catch (const ProgramEnd& end) {
     frontEnd.reset();  // restores the terminal before anything is printed
     if (!end.message.empty()) std::cerr << end.message << '\n';

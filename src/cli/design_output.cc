@@ -14,6 +14,7 @@
 #include "graphics/picture.h"
 #include "graphics/png_encoding.h"
 #include "response/design_parts.h"
+#include "response/op_amp_noise.h"
 #include "response/response_screen.h"
 #include "results/results_panels.h"
 
@@ -49,6 +50,16 @@ class FontForPictures {
   Font8x16 font_;
   std::string error_;
 };
+
+// The screen's op-amp line for the classic op-amp; none for another part,
+// which the screen never shows.
+std::optional<std::string> PlotOpAmpLine(const DesignReport& report) {
+  if (!report.opAmp || report.opAmp->name != kClassicOpAmp) {
+    return std::nullopt;
+  }
+  if (!report.opAmp->part) return "op-amp table cannot be read";
+  return OpAmpNoiseText(report.opAmp->name, report.opAmp->noise);
+}
 
 std::optional<ExportFault> AddPng(const std::string& path,
                                   const Picture& picture, int scale,
@@ -95,7 +106,8 @@ std::variant<std::vector<ExportFile>, ExportFault> ExportFiles(
   if (!exports.plotPath.empty()) {
     const DesignRequest& request = report.design.request;
     const ResponsePlot plot = LayOutResponsePlot(
-        static_cast<int>(request.order), request.cutoffHz, report.analysis);
+        static_cast<int>(request.order), request.cutoffHz, report.analysis,
+        std::nullopt, PlotOpAmpLine(report));
     if (exports.plotFormat == PlotFormat::kSvg) {
       files.push_back({exports.plotPath, ResponseSvg(plot, exports.scale)});
     } else if (const Font8x16* glyphs = font.Get(fault)) {

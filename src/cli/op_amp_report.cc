@@ -21,24 +21,12 @@ std::string VoltsText(double volts) {
   return ShortestText(std::round(volts * 100) / 100);
 }
 
-// The band the noise is integrated over: the one asked for, or the default
-// narrowed to the passband where that is narrower (a high-pass's from its
-// cutoff to the op-amp's upper edge, a low-pass's up to its cutoff); a
-// decade beyond the cutoff when the two do not meet.
+// The band the noise is integrated over: the one asked for, or the default.
 std::pair<double, double> NoiseBand(const OpAmpRequest& request,
                                     const OpAmpDesign& design) {
   if (request.noiseBandHz) return *request.noiseBandHz;
-  const double cutoff = design.cutoffHz;
-  const double low = design.highPass
-                         ? std::max(kDefaultNoiseBandHz.first, cutoff)
-                         : kDefaultNoiseBandHz.first;
-  const double high = design.highPass
-                          ? std::min(kDefaultNoiseBandHz.second,
-                                     design.upperEdgeHz.value_or(HUGE_VAL))
-                          : std::min(kDefaultNoiseBandHz.second, cutoff);
-  if (low < high) return {low, high};
-  return design.highPass ? std::pair{cutoff, 10 * cutoff}
-                         : std::pair{cutoff / 10, cutoff};
+  return DefaultNoiseBandHz(design.highPass, design.cutoffHz,
+                            design.upperEdgeHz);
 }
 
 // The top of the band an op-amp must carry the swing to: 2 x the cutoff

@@ -16,10 +16,6 @@ namespace kelvanor {
 
 // The word of --opamp that asks the table for the quietest part that fits.
 inline constexpr std::string_view kSuggestOpAmp = "suggest";
-// The part the classic panel names.
-inline constexpr std::string_view kClassicOpAmp = "NE531N";
-// The noise band unless --noise-band gives one.
-inline constexpr std::pair<double, double> kDefaultNoiseBandHz = {10, 100e3};
 
 // The op-amp a design asks for and the conditions it works in.
 struct OpAmpRequest {

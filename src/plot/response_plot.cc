@@ -219,7 +219,8 @@ void AddPanelRow(ResponsePlot& plot, int row, int labelColumn,
 
 void AddPanel(ResponsePlot& plot, double cutoffHz,
               const DesignAnalysis& analysis,
-              const std::optional<std::string>& fitWarning) {
+              const std::optional<std::string>& fitWarning,
+              const std::optional<std::string>& opAmpLine) {
   const DesignSummary& summary = analysis.summary;
   const OpAmpLimits& opAmp = summary.opAmp;
   int row = kPanelFirstRow;
@@ -248,15 +249,20 @@ void AddPanel(ResponsePlot& plot, double cutoffHz,
               opAmp.passbandDecades
                   ? FixedText(*opAmp.passbandDecades, 2) + " decades"
                   : "none");
-  if (!opAmp.warning && !fitWarning) return;
-  const std::string warning = opAmp.warning && fitWarning
-                                  ? *opAmp.warning + "; " + *fitWarning
-                                  : opAmp.warning.value_or(*fitWarning);
   int warningRow = kWarningFirstRow;
-  for (std::string& line :
-       Wrapped(Capitalised(warning), kWarningWidth, kWarningRows)) {
-    plot.texts.push_back(
-        {warningRow++, kLeftLabelColumn, std::move(line), kLightRed});
+  if (opAmp.warning || fitWarning) {
+    const std::string warning = opAmp.warning && fitWarning
+                                    ? *opAmp.warning + "; " + *fitWarning
+                                    : opAmp.warning.value_or(*fitWarning);
+    for (std::string& line :
+         Wrapped(Capitalised(warning), kWarningWidth, kWarningRows)) {
+      plot.texts.push_back(
+          {warningRow++, kLeftLabelColumn, std::move(line), kLightRed});
+    }
+  }
+  if (opAmpLine && warningRow < kWarningFirstRow + kWarningRows) {
+    AddPanelRow(plot, warningRow, kLeftLabelColumn, "Op-amp noise",
+                kLeftValueColumn, *opAmpLine);
   }
 }
 
@@ -296,7 +302,8 @@ void AddFault(ResponsePlot& plot, double cutoffHz, const AnalysisFault& fault) {
 ResponsePlot LayOutResponsePlot(
     int order, double cutoffHz,
     const std::variant<DesignAnalysis, AnalysisFault>& analysis,
-    const std::optional<std::string>& fitWarning) {
+    const std::optional<std::string>& fitWarning,
+    const std::optional<std::string>& opAmpLine) {
   ResponsePlot plot;
   plot.boxes = {kFrame, kPlotArea, kPanel};
   plot.texts.push_back(
@@ -317,7 +324,7 @@ ResponsePlot LayOutResponsePlot(
     plot.curves.push_back(Curve("chosen", kYellow, result.chosen, cutoffHz));
     AddLegend(plot, result.summary.opAmp.opAmp);
     AddAxisLabels(plot, cutoffHz);
-    AddPanel(plot, cutoffHz, result, fitWarning);
+    AddPanel(plot, cutoffHz, result, fitWarning, opAmpLine);
   }
   plot.prompt = {kPromptRow, kPromptColumn, std::string(kPrompt), kYellow};
   return plot;

@@ -4,6 +4,7 @@
 
 #include "graphics/palette.h"
 #include "response/design_parts.h"
+#include "response/op_amp_noise.h"
 
 namespace kelvanor {
 namespace {
@@ -54,17 +55,24 @@ ScreenModel ResponseScreen(const ResponsePlot& plot, const Font8x16* font) {
   return console.screen();
 }
 
-void ShowResponseScreen(TextConsole& console, const FilterDesign& design) {
-  ShowResponseScreen(console, design, DesignPartsOf(design), std::nullopt);
+void ShowResponseScreen(TextConsole& console, const FilterDesign& design,
+                        const LoadedOpAmpTable& opAmps) {
+  ShowResponseScreen(console, design, DesignPartsOf(design), std::nullopt,
+                     opAmps);
 }
 
 void ShowResponseScreen(TextConsole& console, const FilterDesign& design,
                         const DesignParts& parts,
-                        const std::optional<std::string>& fitWarning) {
+                        const std::optional<std::string>& fitWarning,
+                        const LoadedOpAmpTable& opAmps) {
   const DesignRequest& request = design.request;
-  const ResponsePlot plot =
-      LayOutResponsePlot(static_cast<int>(request.order), request.cutoffHz,
-                         AnalyseDesign(parts), fitWarning);
+  const auto analysis = AnalyseDesign(parts);
+  const auto* analysed = std::get_if<DesignAnalysis>(&analysis);
+  const ResponsePlot plot = LayOutResponsePlot(
+      static_cast<int>(request.order), request.cutoffHz, analysis, fitWarning,
+      analysed != nullptr
+          ? std::optional(OpAmpNoiseLine(parts, *analysed, opAmps))
+          : std::nullopt);
   console.ShowScreen(ResponseScreen(plot, console.font()));
   console.SetTextColours(plot.prompt.colour, kBlack);
   console.WriteAt(plot.prompt.row, plot.prompt.column, plot.prompt.text);

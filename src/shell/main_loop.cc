@@ -50,14 +50,14 @@ FilterDesign ComputeDesign(TextConsole& console, const DesignRequest& request,
 class ResultsParts {
  public:
   ResultsParts(TextConsole& console, const FilterDesign& design,
-               const ValueFiles& files)
-      : console_(console), design_(design), files_(files) {}
+               const ValueFiles& files, const LoadedOpAmpTable& opAmps)
+      : console_(console), design_(design), files_(files), opAmps_(opAmps) {}
 
   // Once F3 has found the best fit, the response of either set warns when
   // its parts miss the cutoff by more than the resistor tolerance.
   void ShowResponse() const {
     if (!best_) {
-      ShowResponseScreen(console_, design_);
+      ShowResponseScreen(console_, design_, opAmps_);
       return;
     }
     const DesignParts shown =
@@ -68,7 +68,7 @@ class ResultsParts {
           *error, shown.resistorTolerancePercent,
           showingBestFit_ ? std::nullopt : CutoffErrorPercent(best_->parts));
     }
-    ShowResponseScreen(console_, design_, shown, warning);
+    ShowResponseScreen(console_, design_, shown, warning, opAmps_);
   }
 
   void Toggle() {
@@ -93,29 +93,31 @@ class ResultsParts {
   TextConsole& console_;
   const FilterDesign& design_;
   const ValueFiles& files_;
+  const LoadedOpAmpTable& opAmps_;
   std::optional<BestFitParts> best_;
   bool showingBestFit_ = false;
 };
 
 void RunOrderPass(TextConsole& console, FilterOrder order, DesignPass& pass,
-                  const ValueFiles& files) {
+                  const ValueFiles& files, const LoadedOpAmpTable& opAmps) {
   pass.request.order = order;
   EnterParameters(console, pass, files);
   if (pass.abandoned) return;
   pass.design = ComputeDesign(console, pass.request, files);
-  ResultsParts parts(console, *pass.design, files);
+  ResultsParts parts(console, *pass.design, files, opAmps);
   ShowResults(
       console, *pass.design, [&parts] { parts.ShowResponse(); },
       [&parts] { parts.Toggle(); });
 }
 
-void RunPass(TextConsole& console, const ValueFiles& files) {
+void RunPass(TextConsole& console, const ValueFiles& files,
+             const LoadedOpAmpTable& opAmps) {
   DesignPass pass;
   pass.menuSelection = ShowMainMenu(console);
   const double selection = ValueOfText(pass.menuSelection);
   for (const OrderPass& order : kOrderPasses) {
     if (order.selection == selection) {
-      RunOrderPass(console, order.order, pass, files);
+      RunOrderPass(console, order.order, pass, files, opAmps);
       return;
     }
   }
@@ -128,13 +130,15 @@ void RunPass(TextConsole& console, const ValueFiles& files) {
 
 }  // namespace
 
-void MainLoop(TextConsole& console, const ValueFiles& files) {
-  for (;;) RunPass(console, files);
+void MainLoop(TextConsole& console, const ValueFiles& files,
+              const LoadedOpAmpTable& opAmps) {
+  for (;;) RunPass(console, files, opAmps);
 }
 
-void RunProgram(TextConsole& console, const ValueFiles& files) {
+void RunProgram(TextConsole& console, const ValueFiles& files,
+                const LoadedOpAmpTable& opAmps) {
   ShowTitleScreen(console);
-  MainLoop(console, files);
+  MainLoop(console, files, opAmps);
 }
 
 }  // namespace kelvanor

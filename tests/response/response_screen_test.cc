@@ -4,9 +4,14 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
+#include "analysis/cascade_noise.h"
+#include "analysis/circuit_parts.h"
+#include "analysis/op_amp_requirements.h"
 #include "dialogue.h"
 #include "graphics/palette.h"
+#include "response/design_parts.h"
 #include "response_fixture.h"
 
 namespace kelvanor {
@@ -115,9 +120,11 @@ TEST(ResponseScreenTest, ADesignThatCannotBeAnalysedSaysSo) {
       }
     });
     dialogue.keys.Type("q");
-    EXPECT_EQ(
-        dialogue.Run([&] { ShowResponseScreen(dialogue.console, design); }),
-        -1);
+    EXPECT_EQ(dialogue.Run([&] {
+      ShowResponseScreen(dialogue.console, design,
+                         testing::ShippedOpAmpTable());
+    }),
+              -1);
     EXPECT_TRUE(saidSo);
     EXPECT_TRUE(PlotOf(design).curves.empty());
   }
@@ -132,9 +139,68 @@ TEST(ResponseScreenTest, WaitsForAnyKeyOnTheResponse) {
     EXPECT_FALSE(screen.cursorVisible());
   });
   dialogue.keys.Type("q");
-  EXPECT_EQ(dialogue.Run([&] { ShowResponseScreen(dialogue.console, design); }),
+  EXPECT_EQ(dialogue.Run([&] {
+    ShowResponseScreen(dialogue.console, design, testing::ShippedOpAmpTable());
+  }),
             -1);
   EXPECT_EQ(dialogue.keys.keysRead(), 1);
+}
+
+// The panel's row after the warning, as the screen shows it.
+std::string OpAmpRowOf(const FilterDesign& design,
+                       const LoadedOpAmpTable& table) {
+  std::string row;
+  Dialogue dialogue;
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    for (int line = 27; line <= 28; ++line) {
+      const std::string text = GraphicsTextOf(screen, line, 1, kTextColumns);
+      if (text.find("Op-amp noise") != std::string::npos) row = text;
+    }
+  });
+  dialogue.keys.Type("q");
+  dialogue.Run([&] { ShowResponseScreen(dialogue.console, design, table); });
+  return row;
+}
+
+// The noise of the design's chosen parts with the table's NE531N at the
+// analysis's gain-bandwidth, over the band the panel names.
+double NoiseTotalVoltsRms(const FilterDesign& design) {
+  const DesignParts parts = DesignPartsOf(design);
+  const auto& analysis = std::get<DesignAnalysis>(AnalyseDesign(parts));
+  const auto& table = std::get<OpAmpTable>(testing::ShippedOpAmpTable());
+  StageOpAmp model = StageOpAmpOf(*table.Find("NE531N"));
+  model.gain = analysis.summary.opAmp.opAmp;
+  const auto band = DefaultNoiseBandHz(true, analysis.summary.chosen.f3dbHz,
+                                       analysis.summary.opAmp.upperF3dbHz);
+  const auto noise =
+      std::get<CascadeNoise>(CascadeNoise::Of(CascadeOf(parts.chosen), model));
+  return std::get<NoiseIntegral>(noise.Integrate(band.first, band.second))
+      .totalVoltsRms;
+}
+
+TEST(ResponseScreenTest, NamesTheOpAmpAndItsNoise) {
+  const struct {
+    FilterOrder order;
+    float cutoffHz;
+  } cases[] = {{FilterOrder::kFirst, 1000},
+               {FilterOrder::kSecond, 50},
+               {FilterOrder::kThird, 20000}};
+  for (const auto& c : cases) {
+    const FilterDesign design = ShippedDesign(c.order, c.cutoffHz, 5);
+    const std::string row = OpAmpRowOf(design, testing::ShippedOpAmpTable());
+    const std::size_t name = row.find("NE531N ");
+    ASSERT_NE(name, std::string::npos) << row;
+    const double shownMicroVolts = std::stod(row.substr(name + 7));
+    EXPECT_NEAR(shownMicroVolts, NoiseTotalVoltsRms(design) * 1e6, 5e-4) << row;
+    EXPECT_NE(row.find(" uV rms "), std::string::npos) << row;
+  }
+}
+
+TEST(ResponseScreenTest, SaysSoWhenTheOpAmpTableCannotBeRead) {
+  const FilterDesign design = ShippedDesign(FilterOrder::kSecond, 1000, 5);
+  const std::string row =
+      OpAmpRowOf(design, LoadedOpAmpTable(AnalysisFault{"opamps.txt: gone"}));
+  EXPECT_NE(row.find("op-amp table cannot be read"), std::string::npos) << row;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dialogue.h"
+#include "response/response_fixture.h"
 #include "shell/main_loop.h"
 #include "values/value_file_fixture.h"
 #include "values/value_files.h"
@@ -51,7 +52,8 @@ TEST_F(DesignPassTest, FirstOrderRunsToItsPanelAndBack) {
   });
   dialogue.keys.Type("4\n");
   EXPECT_EQ(dialogue.Run([&] {
-    RunProgram(dialogue.console, testing::ShippedValueFiles());
+    RunProgram(dialogue.console, testing::ShippedValueFiles(),
+               testing::ShippedOpAmpTable());
   }),
             kExitQuit);
 }
@@ -69,7 +71,8 @@ TEST_F(DesignPassTest, AbandonedPassGoesStraightBackToTheMenu) {
   });
   dialogue.keys.Type("\n4\n");
   EXPECT_EQ(dialogue.Run([&] {
-    RunProgram(dialogue.console, testing::ShippedValueFiles());
+    RunProgram(dialogue.console, testing::ShippedValueFiles(),
+               testing::ShippedOpAmpTable());
   }),
             kExitQuit);
 }
@@ -92,7 +95,9 @@ TEST_F(DesignPassTest, AFaultIsReportedBelowTheNotice) {
     EXPECT_EQ(screen.mode(), ScreenMode::kText);
   });
   dialogue.keys.Type("x");
-  EXPECT_EQ(dialogue.Run([&] { RunProgram(dialogue.console, missing); }),
+  EXPECT_EQ(dialogue.Run([&] {
+    RunProgram(dialogue.console, missing, testing::ShippedOpAmpTable());
+  }),
             kExitFatalError);
   EXPECT_EQ(dialogue.endMessage,
             "kelvanor: Path not found in module KELVANOR at address "
@@ -139,7 +144,8 @@ TEST_F(DesignPassTest, F2ShowsTheResponseAndAnyKeyReturnsToTheResults) {
   });
   dialogue.keys.Type("4\n");
   EXPECT_EQ(dialogue.Run([&] {
-    RunProgram(dialogue.console, testing::ShippedValueFiles());
+    RunProgram(dialogue.console, testing::ShippedValueFiles(),
+               testing::ShippedOpAmpTable());
   }),
             kExitQuit);
   EXPECT_TRUE(dialogue.keys.scriptFinished());
@@ -193,7 +199,8 @@ TEST_F(DesignPassTest, F3ShowsTheBestFitPartsAndF3AgainTheClassicOnes) {
   });
   dialogue.keys.Type(" \n4\n");
   EXPECT_EQ(dialogue.Run([&] {
-    RunProgram(dialogue.console, testing::ShippedValueFiles());
+    RunProgram(dialogue.console, testing::ShippedValueFiles(),
+               testing::ShippedOpAmpTable());
   }),
             kExitQuit);
   EXPECT_TRUE(dialogue.keys.scriptFinished());
@@ -220,7 +227,8 @@ TEST_F(DesignPassTest, F2ElsewhereTypesNothing) {
   });
   dialogue.keys.Type("\n4\n");
   EXPECT_EQ(dialogue.Run([&] {
-    RunProgram(dialogue.console, testing::ShippedValueFiles());
+    RunProgram(dialogue.console, testing::ShippedValueFiles(),
+               testing::ShippedOpAmpTable());
   }),
             kExitQuit);
   EXPECT_TRUE(dialogue.keys.scriptFinished());
@@ -268,7 +276,9 @@ TEST_F(DesignPassTest, F2OnAPartOfZeroSaysTheResponseCannotBeComputed) {
     EXPECT_EQ(GraphicsTextOf(screen, 12, 37, 16), "Chosen C1 is 0 F");
   });
   dialogue.keys.Type(" \n4\n");
-  EXPECT_EQ(dialogue.Run([&] { RunProgram(dialogue.console, damaged); }),
+  EXPECT_EQ(dialogue.Run([&] {
+    RunProgram(dialogue.console, damaged, testing::ShippedOpAmpTable());
+  }),
             kExitQuit);
   EXPECT_TRUE(dialogue.keys.scriptFinished());
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialogue.h"
+#include "response/response_fixture.h"
 #include "shell/main_loop.h"
 #include "values/value_file_fixture.h"
 
@@ -48,8 +49,10 @@ TEST(MainMenuTest, DrawsTheMenuOverTheTitleScreen) {
     EXPECT_EQ(dialogue.Text(17, 45, 7), " 12345 ");
     EXPECT_EQ(dialogue.Colours(17, 45, 7), "15/1*6 0/7*1");
   });
-  dialogue.Run(
-      [&] { RunProgram(dialogue.console, testing::ShippedValueFiles()); });
+  dialogue.Run([&] {
+    RunProgram(dialogue.console, testing::ShippedValueFiles(),
+               testing::ShippedOpAmpTable());
+  });
 }
 
 // What the first screen after the main menu shows for a reply.
@@ -78,8 +81,10 @@ TEST_P(MainMenuDispatchTest, SelectsByTheValueOfTheReply) {
       seen = Outcome::kSelectionError;
     }
   });
-  const int status = dialogue.Run(
-      [&] { RunProgram(dialogue.console, testing::ShippedValueFiles()); });
+  const int status = dialogue.Run([&] {
+    RunProgram(dialogue.console, testing::ShippedValueFiles(),
+               testing::ShippedOpAmpTable());
+  });
   EXPECT_EQ(seen, GetParam().outcome) << "reply: '" << GetParam().reply << "'";
   EXPECT_EQ(status,
             GetParam().outcome == Outcome::kQuit ? kExitQuit : kExitEndOfInput);
@@ -114,7 +119,8 @@ TEST(MainMenuTest, ACommaIsAskedForAgainBeforeAnythingIsDispatched) {
   });
   dialogue.keys.Type("4\n");
   EXPECT_EQ(dialogue.Run([&] {
-    RunProgram(dialogue.console, testing::ShippedValueFiles());
+    RunProgram(dialogue.console, testing::ShippedValueFiles(),
+               testing::ShippedOpAmpTable());
   }),
             kExitQuit);
 }
@@ -123,7 +129,8 @@ TEST(MainMenuTest, QuitLeavesBlueRowsAndTheFooter) {
   Dialogue dialogue;
   dialogue.keys.Type("\n4\n");
   EXPECT_EQ(dialogue.Run([&] {
-    RunProgram(dialogue.console, testing::ShippedValueFiles());
+    RunProgram(dialogue.console, testing::ShippedValueFiles(),
+               testing::ShippedOpAmpTable());
   }),
             kExitQuit);
   for (int row = 1; row <= 24; ++row) {
@@ -164,7 +171,8 @@ TEST(SelectionErrorTest, BeepsOnceAndAcceptsOnlyANumber) {
   });
   dialogue.keys.Type("4\n");
   EXPECT_EQ(dialogue.Run([&] {
-    RunProgram(dialogue.console, testing::ShippedValueFiles());
+    RunProgram(dialogue.console, testing::ShippedValueFiles(),
+               testing::ShippedOpAmpTable());
   }),
             kExitQuit);
   EXPECT_TRUE(backAtMenu);

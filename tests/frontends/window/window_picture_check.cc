@@ -54,7 +54,9 @@ std::optional<ScreenModel> ScreenAfter(const std::vector<Key>& keys,
   console.SetFont(&font);
   const ValueFiles files = ValueFiles::Load(ProgramDataDirectory());
   try {
-    RunProgram(console, files);
+    RunProgram(
+        console, files,
+        LoadOpAmpTable(ProgramDataDirectory() / std::string(kOpAmpTableFile)));
   } catch (const ProgramEnd&) {
   }
   return screen;
