@@ -22,7 +22,8 @@ void WriteNumber(JsonWriter& json, const std::optional<double>& value) {
   }
 }
 
-void WriteParts(const DesignReport& report, JsonWriter& json) {
+void WriteParts(const DesignReport& report, ShownTextMemo& shown,
+                JsonWriter& json) {
   json.Key("parts").BeginArray();
   for (const PartLine& part : PartLines(report)) {
     json.BeginObject();
@@ -30,7 +31,7 @@ void WriteParts(const DesignReport& report, JsonWriter& json) {
     json.Key("ideal").Number(part.idealValue);
     json.Key("chosen").Number(part.chosenValue);
     json.Key("unit").String(part.unit);
-    json.Key("shown").String(ShownText(part));
+    json.Key("shown").String(shown.Of(part));
     json.End();
   }
   json.End();
@@ -237,7 +238,8 @@ void WriteFit(const DesignReport& report, JsonWriter& json) {
 
 // The members of the design's object, into an object already begun (a
 // batch record has the line number first).
-void WriteReportMembers(const DesignReport& report, JsonWriter& json) {
+void WriteReportMembers(const DesignReport& report, ShownTextMemo& shown,
+                        JsonWriter& json) {
   const FilterDesign& design = report.design;
   const DesignRequest& request = design.request;
   json.Key("order").Integer(static_cast<int>(request.order));
@@ -249,7 +251,7 @@ void WriteReportMembers(const DesignReport& report, JsonWriter& json) {
   json.Key("resistor_file").String(design.resistorFile);
   json.Key("capacitor_file").String(design.capacitorFile);
   WriteFit(report, json);
-  WriteParts(report, json);
+  WriteParts(report, shown, json);
   const auto* analysis = std::get_if<DesignAnalysis>(&report.analysis);
   if (analysis == nullptr) {
     json.Key("analysis_error")
@@ -409,8 +411,9 @@ std::string CascadeJson(const CascadeReport& report) {
 std::string DesignJson(const DesignReport& report) {
   std::string text;
   JsonWriter json(text, kDesignIndentBlanks);
+  ShownTextMemo shown;
   json.BeginObject();
-  WriteReportMembers(report, json);
+  WriteReportMembers(report, shown, json);
   json.End();
   return text;
 }
@@ -423,7 +426,7 @@ void JsonLinesWriter::Design(std::uint64_t lineNumber,
   JsonWriter json(line_);
   json.BeginObject();
   json.Key("line").Unsigned(lineNumber);
-  WriteReportMembers(report, json);
+  WriteReportMembers(report, shownTexts_, json);
   json.End();
   line_ += '\n';
   out_ << line_;

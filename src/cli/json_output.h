@@ -7,6 +7,7 @@
 
 #include "cli/cascade_report.h"
 #include "cli/design_report.h"
+#include "cli/part_list.h"
 
 namespace kelvanor {
 
@@ -35,6 +36,8 @@ class JsonLinesWriter {
   std::ostream& out_;
   // One line's text, its storage kept from line to line.
   std::string line_;
+  // The parts' shown texts, kept from line to line.
+  ShownTextMemo shownTexts_;
 };
 
 }  // namespace kelvanor

@@ -24,6 +24,16 @@ std::string ShownText(const PartLine& part) {
       static_cast<float>(part.chosenValue))));
 }
 
+const std::string& ShownTextMemo::Of(const PartLine& part) {
+  // A bound, for values that do not repeat (a NaN never matches itself).
+  constexpr std::size_t kMostTexts = 1 << 16;
+  auto& texts = IsResistor(part) ? resistors_ : capacitors_;
+  if (texts.size() >= kMostTexts) texts.clear();
+  const auto [at, added] = texts.try_emplace(part.chosenValue);
+  if (added) at->second = ShownText(part);
+  return at->second;
+}
+
 std::string SoldText(const PartLine& part) {
   return SoldValueText(part.chosenValue, IsResistor(part) ? "Ω" : "F");
 }

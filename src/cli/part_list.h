@@ -2,6 +2,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "cli/design_report.h"
@@ -21,6 +22,19 @@ struct PartLine {
 // Computed on demand, since each output wants one text of the two and a
 // batch writes hundreds of thousands of parts.
 std::string ShownText(const PartLine& part);
+
+// The shown texts of the values already met: a batch's parts come from the
+// few thousand values of the series files, and a text costs more than the
+// rest of a part's JSON, so each is made once.
+class ShownTextMemo {
+ public:
+  // ShownText(part), the same text every time for the same kind and value.
+  const std::string& Of(const PartLine& part);
+
+ private:
+  std::unordered_map<double, std::string> resistors_;
+  std::unordered_map<double, std::string> capacitors_;
+};
 
 // The part's chosen value as parts are sold: "1.8 kΩ", "120 nF".
 std::string SoldText(const PartLine& part);
