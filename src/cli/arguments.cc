@@ -57,11 +57,6 @@ std::variant<PlotFormat, FieldFault> ReadPlotFormat(std::string_view path) {
                     "give a FILE ending in .png or .svg"};
 }
 
-std::variant<std::string, FieldFault> ReadPngPath(std::string_view path) {
-  if (EndsWithIgnoringCase(path, ".png")) return std::string(path);
-  return FieldFault{"is no PNG file", "give a FILE ending in .png"};
-}
-
 // A window MIN..MAX in engineering notation with the unit allowed after
 // each: "1n..470n", "100pF..1uF", "1k..100k".
 std::variant<std::pair<double, double>, FieldFault> ReadRange(
@@ -484,8 +479,9 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
       command.Add("--response", "FILE.csv", "response.csv",
                   "write frequency, magnitude, phase and group delay as CSV");
   const OptionSlot& schematic =
-      command.Add("--schematic", "FILE.png", "schematic.png",
-                  "write the schematic screen with its parts list as PNG");
+      command.Add("--schematic", "FILE.png|FILE.svg", "schematic.png",
+                  "write the schematic screen with its parts list as PNG "
+                  "(a cascade's: also SVG)");
 
   if (auto end = command.Parse(arguments)) {
     return AsParseResult<DesignArguments>(*end);
@@ -561,8 +557,8 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
                              &ReadPlotFormat)) {
     return *fault;
   }
-  if (auto fault = ReadGiven(command, schematic, parsed.exports.schematicPath,
-                             &ReadPngPath)) {
+  if (auto fault = ReadGiven(command, schematic, parsed.exports.schematicFormat,
+                             &ReadPlotFormat)) {
     return *fault;
   }
   if (auto fault =
@@ -573,12 +569,18 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
                         "give ngspice or ltspice", "is not a simulator"))) {
     return *fault;
   }
+  if (!parsed.cascade && parsed.exports.schematicFormat == PlotFormat::kSvg) {
+    return command.Fault(
+        "--schematic draws the screen of orders 1 to 3 as PNG: give a FILE "
+        "ending in .png");
+  }
   if (spiceDialect.Given() && !spice.Given()) {
     return command.Fault("--spice-dialect needs --spice FILE");
   }
   parsed.exports.spicePath = spice.text;
   parsed.exports.bomPath = bom.text;
   parsed.exports.plotPath = plot.text;
+  parsed.exports.schematicPath = schematic.text;
   parsed.exports.responsePath = response.text;
   parsed.exports.noisePath = noise.text;
   return parsed;

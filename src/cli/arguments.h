@@ -30,9 +30,10 @@ struct DesignExports {
   std::string plotPath;
   PlotFormat plotFormat = PlotFormat::kPng;
   std::string responsePath;
-  std::string noisePath;      // the noise density, CSV
-  std::string schematicPath;  // a PNG picture
-  int scale = 1;              // whole-number zoom of the pictures
+  std::string noisePath;  // the noise density, CSV
+  std::string schematicPath;
+  PlotFormat schematicFormat = PlotFormat::kPng;  // SVG for a cascade only
+  int scale = 1;  // whole-number zoom of the pictures
 };
 
 struct DesignArguments {

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "cli/bom.h"
+#include "cli/cascade_picture.h"
 #include "cli/csv_output.h"
 #include "cli/json_output.h"
 #include "cli/plot_svg.h"
@@ -159,13 +160,30 @@ std::string CascadeOutput(const CascadeReport& report, DesignFormat format) {
 
 std::variant<std::vector<ExportFile>, ExportFault> CascadeExportFiles(
     const CascadeReport& report, const DesignExports& exports) {
-  if (!exports.plotPath.empty() || !exports.schematicPath.empty()) {
+  if (!exports.plotPath.empty()) {
     return ExportFault{kPrefix +
-                       std::string("--plot and --schematic draw the classic "
-                                   "circuits only (orders 1 to 3, "
-                                   "Butterworth, high-pass)")};
+                       std::string("--plot draws the classic circuits only "
+                                   "(orders 1 to 3, Butterworth, high-pass)")};
   }
   std::vector<ExportFile> files;
+  if (!exports.schematicPath.empty()) {
+    const CascadeSchematic schematic =
+        LayOutCascadeSchematic(SchematicSectionsOf(report.fitted.chosen));
+    if (exports.schematicFormat == PlotFormat::kSvg) {
+      files.push_back({exports.schematicPath,
+                       CascadeSchematicSvg(schematic, exports.scale)});
+    } else {
+      std::optional<ExportFault> fault;
+      FontForPictures font;
+      const Font8x16* glyphs = font.Get(fault);
+      if (glyphs) {
+        fault = AddPng(exports.schematicPath,
+                       CascadeSchematicPicture(schematic, *glyphs),
+                       exports.scale, files);
+      }
+      if (fault) return *fault;
+    }
+  }
   if (!exports.spicePath.empty()) {
     auto netlist = CascadeSpiceNetlist(
         {"kelvanor " + CascadeTitle(report.request) + " filter",

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "cli/part_list.h"
 #include "console/screen_model.h"
 #include "graphics/palette.h"
 
@@ -87,27 +88,37 @@ std::string TextElements(const PlotText& text) {
          "\" fill=\"#000000\"/>\n<text x=\"" + Number(x) + "\" y=\"" +
          Number(y + kBaseline) + "\" textLength=\"" + Number(width) +
          "\" lengthAdjust=\"spacingAndGlyphs\" fill=\"" + Colour(text.colour) +
-         "\">" + Escaped(text.text) + "</text>\n";
+         "\">" + Escaped(Cp437ToUtf8(text.text)) + "</text>\n";
+}
+
+std::string SvgStart(int width, int height, int scale) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+         Number(width * scale) + "\" height=\"" + Number(height * scale) +
+         "\" viewBox=\"0 0 " + Number(width) + " " + Number(height) +
+         "\" font-family=\"DejaVu Sans Mono, monospace\" font-size=\"" +
+         kFontSize +
+         "\" xml:space=\"preserve\">\n"
+         "<rect width=\"" +
+         Number(width) + "\" height=\"" + Number(height) +
+         "\" fill=\"#000000\"/>\n";
 }
 
 }  // namespace
 
 std::string ResponseSvg(const ResponsePlot& plot, int scale) {
-  std::string svg =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-      Number(kWidth * scale) + "\" height=\"" + Number(kHeight * scale) +
-      "\" viewBox=\"0 0 " + Number(kWidth) + " " + Number(kHeight) +
-      "\" font-family=\"DejaVu Sans Mono, monospace\" font-size=\"" +
-      kFontSize +
-      "\" xml:space=\"preserve\">\n"
-      "<rect width=\"" +
-      Number(kWidth) + "\" height=\"" + Number(kHeight) +
-      "\" fill=\"#000000\"/>\n";
+  std::string svg = SvgStart(kWidth, kHeight, scale);
   for (const PlotBox& box : plot.boxes) svg += BoxElement(box);
   for (const PlotLine& line : plot.lines) svg += LineElement(line);
   for (const PlotCurve& curve : plot.curves) svg += CurveElements(curve);
   for (const PlotText& text : plot.texts) svg += TextElements(text);
+  return svg + "</svg>\n";
+}
+
+std::string CascadeSchematicSvg(const CascadeSchematic& schematic, int scale) {
+  std::string svg = SvgStart(schematic.width, schematic.height, scale);
+  for (const PlotLine& line : schematic.lines) svg += LineElement(line);
+  for (const PlotText& text : schematic.texts) svg += TextElements(text);
   return svg + "</svg>\n";
 }
 

@@ -50,7 +50,7 @@ struct PlotCurve {
 struct PlotText {
   int row = 1;
   int column = 1;
-  std::string text;  // ASCII, so in code page 437 too
+  std::string text;  // code page 437 (the response plot's are ASCII)
   std::uint8_t colour = 0;
 };
 

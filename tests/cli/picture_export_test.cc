@@ -174,5 +174,46 @@ TEST_F(PictureExportTest, TheVectorPlotDrawsTheSameLayout) {
   }
 }
 
+// A cascade's schematic as PNG and SVG: every part of the parts list drawn
+// with its name and value, the SVG a well-formed picture of the PNG's size.
+TEST_F(PictureExportTest, ACascadeSchematicLabelsEveryPart) {
+  const std::string design = "design --order 10 --kind lowpass --cutoff 1k ";
+  ASSERT_EQ(Run(design + "--format csv"), 0) << Stderr();
+  const std::string parts = Stdout();
+  const fs::path png = directory / "cascade.png";
+  const fs::path svg = directory / "cascade.svg";
+  ASSERT_EQ(Run(design + "--schematic " + png.string()), 0) << Stderr();
+  ASSERT_EQ(Run(design + "--schematic " + svg.string() + " --scale 2"), 0)
+      << Stderr();
+  const RgbPicture picture = ReadPng(png);
+  const std::string text = FileText(svg);
+  EXPECT_NE(
+      text.find("width=\"" + std::to_string(2 * picture.width) +
+                "\" height=\"" + std::to_string(2 * picture.height) + "\""),
+      std::string::npos);
+  EXPECT_EQ(std::system(("xmllint --noout " + svg.string()).c_str()), 0);
+  int checked = 0;
+  std::size_t line = parts.find('\n') + 1;
+  while (line < parts.size()) {
+    const std::size_t end = parts.find('\n', line);
+    const std::string row = parts.substr(line, end - line);
+    std::vector<std::string> fields;
+    for (std::size_t at = 0, next; at <= row.size(); at = next + 1) {
+      next = std::min(row.find(',', at), row.size());
+      fields.push_back(row.substr(at, next - at));
+    }
+    EXPECT_NE(text.find(">" + fields[0] + "</text>"), std::string::npos)
+        << fields[0];
+    EXPECT_NE(text.find(">" + fields[4] + "</text>"), std::string::npos)
+        << fields[4];
+    ++checked;
+    line = end + 1;
+  }
+  EXPECT_EQ(checked, 25);  // 15 resistors and 10 capacitors
+  for (const char* opAmp : {">IC1</text>", ">IC5</text>", ">Vout</text>"}) {
+    EXPECT_NE(text.find(opAmp), std::string::npos) << opAmp;
+  }
+}
+
 }  // namespace
 }  // namespace kelvanor::testing

@@ -157,8 +157,15 @@ excerpt="'$(printf 'x%.0s' $(seq 37))...'"
 expect_text "the overlong line's record" "{\"line\":1,\"error\":\"the line is \
 longer than 65536 bytes: $excerpt\"}" "$(head -1 out.jsonl)"
 grep -q '^{"line":2,"order":1' out.jsonl || fail "no design after the long line"
+# A sanitizer build reserves terabytes of address space for its shadow
+# memory and cannot start under a limit: it runs without one.
+limit_address_space() { # KILOBYTES
+  if (ulimit -v "$1" && "$kelvanor" --version >/dev/null 2>&1) 2>/dev/null; then
+    ulimit -v "$1"
+  fi
+}
 (
-  ulimit -v 1000000
+  limit_address_space 1000000
   timeout --preserve-status -s TERM 2 "$kelvanor" batch /dev/zero >zeros.jsonl
 )
 expect_status "batch /dev/zero, then SIGTERM" 143 $?
@@ -168,9 +175,9 @@ expect_text "the records of /dev/zero" 1 "$(wc -l <zeros.jsonl)"
 # address space, where the program itself does (not so in a sanitizer
 # build, which then skips the case).
 echo "1,1k" >one.csv
-if (ulimit -v 60000 && "$kelvanor" --version >/dev/null 2>&1); then
+if (ulimit -v 60000 && "$kelvanor" --version >/dev/null 2>&1) 2>/dev/null; then
   (
-    ulimit -v 60000
+    limit_address_space 60000
     "$kelvanor" batch --trials 10000000 one.csv >/dev/null 2>err.txt
   )
   expect_status "a batch out of memory" 1 $?
