@@ -1,6 +1,5 @@
 #include "graphics/flood_fill.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -23,7 +22,7 @@ class SegmentFill {
         height_(picture.height),
         fillColour_(fillColour),
         borderColour_(borderColour),
-        filledStarts_(static_cast<std::size_t>(picture.height)) {}
+        filledStarts_(picture.pixels.size()) {}
 
   void FillFrom(int seedX, int seedY) {
     FillSegmentAt(seedX, seedY);
@@ -56,9 +55,9 @@ class SegmentFill {
     const int x2 = rightBorder
                        ? static_cast<const std::uint8_t*>(rightBorder) - row - 1
                        : width_ - 1;
-    std::vector<std::int16_t>& starts = filledStarts_[y];
-    if (std::find(starts.begin(), starts.end(), x1) != starts.end()) return x2;
-    starts.push_back(static_cast<std::int16_t>(x1));
+    const std::size_t start = static_cast<std::size_t>(y) * width_ + x1;
+    if (filledStarts_[start]) return x2;
+    filledStarts_[start] = true;
     std::memset(row + x1, fillColour_, static_cast<std::size_t>(x2 - x1 + 1));
     if (y > 0) pending_.push_back({x1, x2, y - 1});
     if (y + 1 < height_) pending_.push_back({x1, x2, y + 1});
@@ -78,7 +77,9 @@ class SegmentFill {
   int height_;
   std::uint8_t fillColour_;
   std::uint8_t borderColour_;
-  std::vector<std::vector<std::int16_t>> filledStarts_;  // per row
+  // One flag per pixel, set at each filled segment's first pixel: one
+  // allocation for the whole fill instead of one per row.
+  std::vector<bool> filledStarts_;
   std::vector<Span> pending_;
 };
 
