@@ -81,7 +81,11 @@ double FirstOrderCornerHz(const SectionParts& parts, const StageOpAmp& opAmp,
   double pass = highPass ? idealHz * 4 : idealHz / 4;
   for (int i = 0; i < 200; ++i) {
     const double middle = std::sqrt(stop * pass);
+    // Once the middle is an end, every further step leaves the ends as they
+    // are: the corner is as exact as a double holds it.
+    const bool settled = middle == stop || middle == pass;
     (power(middle) < 0.5 ? stop : pass) = middle;
+    if (settled) break;
   }
   return std::sqrt(stop * pass);
 }

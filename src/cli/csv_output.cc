@@ -94,7 +94,7 @@ std::string PartLinesCsv(const std::vector<PartLine>& parts,
   for (const PartLine& part : parts) {
     csv += CsvRecord({part.name, PartValueText(part.idealValue),
                       PartValueText(part.chosenValue), std::string(part.unit),
-                      part.soldText, fitWord, capacitorRange, resistorRange});
+                      SoldText(part), fitWord, capacitorRange, resistorRange});
   }
   return csv;
 }

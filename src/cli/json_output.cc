@@ -30,7 +30,7 @@ void WriteParts(const DesignReport& report, JsonWriter& json) {
     json.Key("ideal").Number(part.idealValue);
     json.Key("chosen").Number(part.chosenValue);
     json.Key("unit").String(part.unit);
-    json.Key("shown").String(part.shownText);
+    json.Key("shown").String(ShownText(part));
     json.End();
   }
   json.End();
@@ -278,7 +278,7 @@ void WritePartLines(const std::vector<PartLine>& parts, JsonWriter& json) {
     json.Key("ideal").Number(part.idealValue);
     json.Key("chosen").Number(part.chosenValue);
     json.Key("unit").String(part.unit);
-    json.Key("shown").String(part.soldText);
+    json.Key("shown").String(SoldText(part));
     json.End();
   }
   json.End();

@@ -9,23 +9,37 @@
 
 namespace kelvanor {
 
+namespace {
+
+constexpr std::string_view kOhms = "ohm";
+
+bool IsResistor(const PartLine& part) { return part.unit == kOhms; }
+
+}  // namespace
+
+std::string ShownText(const PartLine& part) {
+  // The panels show single-precision values.
+  return Cp437ToUtf8(ValueRowText(ScaleForDisplay(
+      IsResistor(part) ? ValueKind::kResistance : ValueKind::kCapacitance,
+      static_cast<float>(part.chosenValue))));
+}
+
+std::string SoldText(const PartLine& part) {
+  return SoldValueText(part.chosenValue, IsResistor(part) ? "Ω" : "F");
+}
+
 std::vector<PartLine> PartLines(const DesignReport& report) {
   const CircuitParts& ideal = report.parts.ideal;
   const CircuitParts& chosen = report.parts.chosen;
   const int resistors = ResistorCount(chosen.order);
   const int capacitors = CapacitorCount(chosen.order);
   std::vector<PartLine> parts;
+  parts.reserve(static_cast<std::size_t>(resistors + capacitors));
   for (int k = 0; k < resistors + capacitors; ++k) {
     const bool resistor = k < resistors;
     const int index = resistor ? k : kFirstCapacitorIndex + (k - resistors);
-    const double value = PartValue(chosen, index);
-    // The panels show single-precision values.
-    const std::string shown = ValueRowText(ScaleForDisplay(
-        resistor ? ValueKind::kResistance : ValueKind::kCapacitance,
-        static_cast<float>(value)));
-    parts.push_back({PartName(index), PartValue(ideal, index), value,
-                     resistor ? "ohm" : "F", Cp437ToUtf8(shown),
-                     SoldValueText(value, resistor ? "Ω" : "F")});
+    parts.push_back({PartName(index), PartValue(ideal, index),
+                     PartValue(chosen, index), resistor ? kOhms : "F"});
   }
   return parts;
 }
@@ -37,9 +51,7 @@ std::vector<PartLine> CascadePartLines(const CascadeParts& ideal,
   std::vector<PartLine> capacitors;
   const auto add = [](std::vector<PartLine>& lines, const std::string& name,
                       double idealValue, double value, bool resistor) {
-    const std::string sold = SoldValueText(value, resistor ? "Ω" : "F");
-    lines.push_back(
-        {name, idealValue, value, resistor ? "ohm" : "F", sold, sold});
+    lines.push_back({name, idealValue, value, resistor ? kOhms : "F"});
   };
   for (std::size_t i = 0; i < chosen.size(); ++i) {
     const SectionParts& section = chosen[i];

@@ -14,20 +14,23 @@ struct PartLine {
   double idealValue = 0;
   double chosenValue = 0;
   std::string_view unit;  // "ohm" or "F"
-  // The results panel's text for the chosen value, in UTF-8: " 1.8 KΩ".
-  std::string shownText;
-  // The chosen value as parts are sold: "1.8 kΩ", "120 nF".
-  std::string soldText;
   bool operator==(const PartLine&) const = default;
 };
+
+// The results panel's text for the part's chosen value, in UTF-8: " 1.8 KΩ".
+// Computed on demand, since each output wants one text of the two and a
+// batch writes hundreds of thousands of parts.
+std::string ShownText(const PartLine& part);
+
+// The part's chosen value as parts are sold: "1.8 kΩ", "120 nF".
+std::string SoldText(const PartLine& part);
 
 // Every part of the report's circuit, R1 onward, then C1 onward, with the
 // values of its fit.
 std::vector<PartLine> PartLines(const DesignReport& report);
 
 // Every part of a cascade, R1 onward (each section's shaping resistors,
-// then its feedback resistor), then C1 onward, as PartNames names them; the
-// shown text is the text as sold, there being no panel.
+// then its feedback resistor), then C1 onward, as PartNames names them.
 std::vector<PartLine> CascadePartLines(const CascadeParts& ideal,
                                        const CascadeParts& chosen);
 

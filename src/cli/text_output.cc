@@ -146,7 +146,7 @@ std::string PartsTable(const DesignReport& report) {
   std::string text = Row("Part", {"Chosen", "Ideal"});
   for (const PartLine& part : PartLines(report)) {
     text += Row(part.name,
-                {part.soldText,
+                {SoldText(part),
                  SoldValueText(part.idealValue, part.unit == "F" ? "F" : "Ω")});
   }
   const bool twoOpAmps = report.design.request.order == FilterOrder::kThird;
