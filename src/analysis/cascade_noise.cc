@@ -92,18 +92,17 @@ class AdaptiveSimpson {
   explicit AdaptiveSimpson(std::function<Densities(double)> integrand)
       : integrand_(std::move(integrand)) {}
 
-  Densities Integrate(double a, double b, double tolerance) {
-    const Densities fa = integrand_(a), fm = integrand_((a + b) / 2),
-                    fb = integrand_(b);
+  // The integrand's values at a, (a + b) / 2 and b come from the caller,
+  // who has them already from the rough pass.
+  Densities Integrate(double a, double b, const Densities& fa,
+                      const Densities& fm, const Densities& fb,
+                      double tolerance) {
     return Refine(a, b, fa, fm, fb, Rule(a, b, fa, fm, fb), tolerance, 0);
   }
 
-  // The rule once, without refining.
-  Densities Once(double a, double b) {
-    return Rule(a, b, integrand_(a), integrand_((a + b) / 2), integrand_(b));
-  }
+  Densities At(double x) const { return integrand_(x); }
 
- private:
+  // The rule once, without refining.
   static Densities Rule(double a, double b, const Densities& fa,
                         const Densities& fm, const Densities& fb) {
     Densities area(fa.size());
@@ -113,6 +112,7 @@ class AdaptiveSimpson {
     return area;
   }
 
+ private:
   Densities Refine(double a, double b, const Densities& fa, const Densities& fm,
                    const Densities& fb, const Densities& whole,
                    double tolerance, int depth) {
@@ -223,17 +223,26 @@ std::variant<NoiseIntegral, AnalysisFault> CascadeNoise::Integrate(
       1,
       static_cast<int>(std::ceil((b - a) / std::log(10) * kPanelsPerDecade)));
   const double width = (b - a) / panels;
+  const auto edge = [&](int p) { return a + p * width; };
+  // Each panel's ends and middle, sampled once for both passes.
+  std::vector<Densities> edges, middles;
+  edges.reserve(panels + 1);
+  middles.reserve(panels);
+  edges.push_back(simpson.At(edge(0)));
   double rough = 0;
   for (int p = 0; p < panels; ++p) {
-    rough += Sum(simpson.Once(a + p * width, a + (p + 1) * width));
+    middles.push_back(simpson.At((edge(p) + edge(p + 1)) / 2));
+    edges.push_back(simpson.At(edge(p + 1)));
+    rough += Sum(AdaptiveSimpson::Rule(edge(p), edge(p + 1), edges[p],
+                                       middles[p], edges[p + 1]));
   }
   // With the whole known roughly, each panel is refined to its share of the
   // tolerance.
   Densities power(sources_.size(), 0.0);
   for (int p = 0; p < panels; ++p) {
     const Densities area =
-        simpson.Integrate(a + p * width, a + (p + 1) * width,
-                          kRelativeTolerance * rough / panels);
+        simpson.Integrate(edge(p), edge(p + 1), edges[p], middles[p],
+                          edges[p + 1], kRelativeTolerance * rough / panels);
     for (std::size_t k = 0; k < power.size(); ++k) power[k] += area[k];
   }
 

@@ -81,7 +81,11 @@ double FirstOrderCornerHz(const SectionParts& parts, const StageOpAmp& opAmp,
   double pass = highPass ? idealHz * 4 : idealHz / 4;
   for (int i = 0; i < 200; ++i) {
     const double middle = std::sqrt(stop * pass);
+    // Once the middle is an end, every further step leaves the ends as they
+    // are: the corner is as exact as a double holds it.
+    const bool settled = middle == stop || middle == pass;
     (power(middle) < 0.5 ? stop : pass) = middle;
+    if (settled) break;
   }
   return std::sqrt(stop * pass);
 }
@@ -125,11 +129,13 @@ double GainOfFirst(const CascadeParts& cascade, std::size_t stages,
 double PeakGain(const CascadeParts& cascade, std::size_t stages, double topHz) {
   constexpr double kStep = 1.023292992280754;  // 10^(1/100)
   double best = topHz;
+  double bestGain = GainOfFirst(cascade, stages, best);
   for (int k = 1; k <= 600; ++k) {
     const double hertz = topHz * std::pow(10.0, -k / 100.0);
-    if (GainOfFirst(cascade, stages, hertz) >
-        GainOfFirst(cascade, stages, best)) {
+    const double gain = GainOfFirst(cascade, stages, hertz);
+    if (gain > bestGain) {
       best = hertz;
+      bestGain = gain;
     }
   }
   const auto gainAt = [&](double logHz) {
@@ -147,7 +153,7 @@ double PeakGain(const CascadeParts& cascade, std::size_t stages, double topHz) {
       high = b;
     }
   }
-  return std::max(GainOfFirst(cascade, stages, best),
+  return std::max(bestGain,
                   GainOfFirst(cascade, stages, std::exp((low + high) / 2)));
 }
 

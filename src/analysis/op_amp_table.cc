@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace kelvanor {
@@ -18,10 +17,18 @@ constexpr std::array<std::string_view, 13> kColumns = {
     "rail_in",    "rail_out",   "packages"};
 constexpr std::uintmax_t kLargestTableBytes = 1 << 20;
 
-std::vector<std::string> Fields(const std::string& line) {
-  std::istringstream in(line);
-  return {std::istream_iterator<std::string>(in),
-          std::istream_iterator<std::string>()};
+// The words of a line, split at the blanks of the classic locale; a
+// string stream per line cost more than the rest of the table's reading.
+std::vector<std::string> Fields(std::string_view line) {
+  constexpr std::string_view kBlanks = " \t\n\v\f\r";
+  std::vector<std::string> fields;
+  std::size_t start = line.find_first_not_of(kBlanks);
+  while (start != std::string_view::npos) {
+    const std::size_t end = line.find_first_of(kBlanks, start);
+    fields.emplace_back(line.substr(start, end - start));
+    start = line.find_first_not_of(kBlanks, end);
+  }
+  return fields;
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {

@@ -67,12 +67,17 @@ int RunSubcommand(const std::vector<std::string>& arguments,
   }
   if (const int signal = PendingStopSignal()) return kExitSignalBase + signal;
   // Output that did not all arrive (a full disk) is a failure, not a
-  // result. A command that saw its output fail has said so already.
-  if (std::cout.bad()) return kExitFatalError;
+  // result. A command that saw its output fail has said so already and
+  // ended with kExitFatalError; a help text longer than the stream's buffer
+  // fails while it is written, before the flush below, and has not.
+  const int earlierError = errno;
+  const bool failedBefore = std::cout.bad();
   errno = 0;
-  if (!std::cout.flush()) {
+  if (failedBefore || !std::cout.flush()) {
+    if (failedBefore && status == kExitFatalError) return kExitFatalError;
+    const int error = errno != 0 ? errno : earlierError;
     std::cerr << "kelvanor " << name << ": cannot write standard output: "
-              << std::generic_category().message(errno != 0 ? errno : EIO)
+              << std::generic_category().message(error != 0 ? error : EIO)
               << '\n';
     return kExitFatalError;
   }

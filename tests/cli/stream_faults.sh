@@ -259,6 +259,15 @@ for command in "|--help" "|--version" " design|design --help" \
   expect_text "${command#*|} >/dev/full" "kelvanor${command%|*}: cannot write \
 standard output: No space left on device" "$(cat err.txt)"
 done
+# A help text that fails while it is written, before the last flush (one
+# longer than the stream's buffer; here unbuffered), is named too. A
+# sanitizer build cannot start under stdbuf's preloaded library: it skips.
+if stdbuf -o0 "$kelvanor" --version >/dev/null 2>&1; then
+  stdbuf -o0 "$kelvanor" design --help >/dev/full 2>err.txt
+  expect_status "unbuffered design --help >/dev/full" 1 $?
+  expect_text "unbuffered design --help >/dev/full" "kelvanor design: cannot \
+write standard output: No space left on device" "$(cat err.txt)"
+fi
 
 # --- key scripts ----------------------------------------------------------
 

@@ -166,8 +166,10 @@ std::string OpAmpRowOf(const FilterDesign& design,
 // analysis's gain-bandwidth, over the band the panel names.
 double NoiseTotalVoltsRms(const FilterDesign& design) {
   const DesignParts parts = DesignPartsOf(design);
-  const auto& analysis = std::get<DesignAnalysis>(AnalyseDesign(parts));
-  const auto& table = std::get<OpAmpTable>(testing::ShippedOpAmpTable());
+  const auto analysed = AnalyseDesign(parts);
+  const auto& analysis = std::get<DesignAnalysis>(analysed);
+  const auto loaded = testing::ShippedOpAmpTable();
+  const auto& table = std::get<OpAmpTable>(loaded);
   StageOpAmp model = StageOpAmpOf(*table.Find("NE531N"));
   model.gain = analysis.summary.opAmp.opAmp;
   const auto band = DefaultNoiseBandHz(true, analysis.summary.chosen.f3dbHz,
