@@ -28,7 +28,8 @@ std::string ShownText(const PartLine& part);
 // rest of a part's JSON, so each is made once.
 class ShownTextMemo {
  public:
-  // ShownText(part), the same text every time for the same kind and value.
+  // ShownText(part), made once for each kind and value; the reference holds
+  // until the next call.
   const std::string& Of(const PartLine& part);
 
  private:
