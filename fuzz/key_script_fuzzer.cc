@@ -4,9 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 
+#include "analysis/op_amp_table.h"
 #include "console/program_end.h"
 #include "console/text_console.h"
 #include "frontends/headless/headless_front_end.h"
@@ -19,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
   static const kelvanor::ValueFiles files =
       kelvanor::ValueFiles::Load(KELVANOR_DATA_BUILD_DIR);
+  static const kelvanor::LoadedOpAmpTable opAmps =
+      kelvanor::LoadOpAmpTable(std::filesystem::path(KELVANOR_DATA_BUILD_DIR) /
+                               std::string(kelvanor::kOpAmpTableFile));
   static const kelvanor::Font8x16 font{};
   auto keys = kelvanor::KeyScript::Of(
       std::string(reinterpret_cast<const char*>(data), size));
@@ -29,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   console.Reset(&frontEnd);
   console.SetFont(&font);
   try {
-    kelvanor::RunProgram(console, files);
+    kelvanor::RunProgram(console, files, opAmps);
   } catch (const kelvanor::ProgramEnd& end) {
     if (end.exitStatus != kelvanor::kExitQuit &&
         end.exitStatus != kelvanor::kExitEndOfInput) {
