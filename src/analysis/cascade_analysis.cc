@@ -195,7 +195,8 @@ std::variant<CascadeAnalysis, AnalysisFault> AnalyseCascadeDesign(
   std::optional<ToleranceSpread> spread;
   if (settings.spread.trials != 0) {
     SpreadSettings spreadSettings = settings.spread;
-    if (spreadSettings.spec) spreadSettings.spec->cutoffHz = design.cutoffHz;
+    if (spreadSettings.yieldBand)
+      spreadSettings.yieldBand->cutoffHz = design.cutoffHz;
     auto result = CascadeSpreadOf(
         design.chosen, design.resistorTolerancePercent, spreadSettings);
     if (auto fault = FaultOf(result)) return *fault;

@@ -123,7 +123,8 @@ std::variant<DesignAnalysis, AnalysisFault> AnalyseDesign(
   std::optional<ToleranceSpread> spread;
   if (settings.spread.trials != 0) {
     SpreadSettings spreadSettings = settings.spread;
-    if (spreadSettings.spec) spreadSettings.spec->cutoffHz = design.cutoffHz;
+    if (spreadSettings.yieldBand)
+      spreadSettings.yieldBand->cutoffHz = design.cutoffHz;
     auto result = SpreadOf(design.chosen, design.resistorTolerancePercent,
                            spreadSettings);
     if (auto fault = FaultOf(result)) return *fault;

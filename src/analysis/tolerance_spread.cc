@@ -398,14 +398,14 @@ std::variant<ToleranceSpread, AnalysisFault> CascadeSpreadOf(
   }
   spread.meanHz = sum / settings.trials;
   spread.distribution = settings.distribution;
-  if (settings.spec) {
-    const double limit = settings.spec->percent / 100;
+  if (settings.yieldBand) {
+    const double limit = settings.yieldBand->percent / 100;
     const auto inSpec =
         std::count_if(edges.begin(), edges.end(), [&](double hz) {
-          return std::abs(hz / settings.spec->cutoffHz - 1) <= limit;
+          return std::abs(hz / settings.yieldBand->cutoffHz - 1) <= limit;
         });
     spread.yield = YieldOf(static_cast<int>(inSpec), settings.trials,
-                           settings.spec->percent);
+                           settings.yieldBand->percent);
   }
   std::sort(edges.begin(), edges.end());
   spread.p2_5Hz = Percentile(edges, 0.025);

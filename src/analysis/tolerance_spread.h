@@ -21,13 +21,13 @@ enum class SpreadDistribution { kUniform, kNormal };
 // "uniform", "normal".
 std::string_view SpreadDistributionName(SpreadDistribution distribution);
 
-// The specification a board must meet: its cutoff within +-percent of
+// The band a board must meet: its cutoff within +-percent of
 // `cutoffHz` (which AnalyseDesign and AnalyseCascadeDesign set to the
 // cutoff asked for).
-struct SpreadSpec {
+struct YieldBand {
   double percent = 0;
   double cutoffHz = 0;
-  bool operator==(const SpreadSpec&) const = default;
+  bool operator==(const YieldBand&) const = default;
 };
 
 struct SpreadSettings {
@@ -37,11 +37,11 @@ struct SpreadSettings {
   std::uint64_t seed = kDefaultSpreadSeed;
   double capacitorTolerancePercent = 10;
   SpreadDistribution distribution = SpreadDistribution::kUniform;
-  std::optional<SpreadSpec> spec = std::nullopt;
+  std::optional<YieldBand> yieldBand = std::nullopt;
   bool operator==(const SpreadSettings&) const = default;
 };
 
-// The share of the trials within the specification, with its 95 %
+// The share of the trials within the yield band, with its 95 %
 // confidence interval (Wilson's score interval).
 struct SpreadYield {
   double specPercent = 0;
@@ -93,7 +93,7 @@ struct ToleranceSpread {
   double worstHighHz = 0;
   WorstCaseMethod worstCaseMethod = WorstCaseMethod::kCornersAndInteriorSearch;
   SpreadDistribution distribution = SpreadDistribution::kUniform;
-  // With a specification in the settings.
+  // With a yield band in the settings.
   std::optional<SpreadYield> yield = std::nullopt;
   bool operator==(const ToleranceSpread&) const = default;
 };
@@ -107,8 +107,8 @@ struct ToleranceSpread {
 // x = 2u - 1 kept when a second u lies below exp(-(3x)^2 / 2), else drawn
 // again (the exponential by its own series, IEEE operations alone). Every
 // step is an IEEE operation or a square root, so the results are the same
-// to the bit on every machine. With `settings.spec`, the yield: the trials
-// whose point lies within the spec. A fault for tolerances outside [0, 100) %,
+// to the bit on every machine. With `settings.yieldBand`, the yield: the trials
+// whose point lies within the band. A fault for tolerances outside [0, 100) %,
 // trials outside 1 to kMaxSpreadTrials, or parts whose response cannot be
 // computed.
 std::variant<ToleranceSpread, AnalysisFault> SpreadOf(

@@ -140,7 +140,7 @@ struct AnalysisSlots {
   OptionSlot* capacitorTolerance;
   OptionSlot* trials;
   OptionSlot* seed;
-  OptionSlot* spec;
+  OptionSlot* yieldBand;
   OptionSlot* distribution;
 };
 
@@ -193,12 +193,13 @@ std::optional<UsageFault> ReadAnalysisOptions(const OptionParser& command,
           [](std::string_view text) { return ReadCount(text, UINT64_MAX); })) {
     return fault;
   }
-  if (slots.spec->Given()) {
+  if (slots.yieldBand->Given()) {
     double percent = 0;
-    if (auto fault = ReadGiven(command, *slots.spec, percent, &ReadPercent)) {
+    if (auto fault =
+            ReadGiven(command, *slots.yieldBand, percent, &ReadPercent)) {
       return fault;
     }
-    settings.spread.spec = SpreadSpec{percent, 0};
+    settings.spread.yieldBand = YieldBand{percent, 0};
   }
   return ReadGiven(command, *slots.distribution, settings.spread.distribution,
                    FormatReader<SpreadDistribution>(

@@ -208,7 +208,7 @@ TEST(SpreadDistribution, TheSameSeedGivesTheSameYieldToTheBit) {
   settings.trials = 3000;
   settings.seed = 42;
   settings.distribution = SpreadDistribution::kNormal;
-  settings.spec = SpreadSpec{2, 1000};
+  settings.yieldBand = YieldBand{2, 1000};
   const auto a = CascadeSpreadOf(cascade, 1, settings);
   const auto b = CascadeSpreadOf(cascade, 1, settings);
   ASSERT_TRUE(std::holds_alternative<ToleranceSpread>(a));
