@@ -41,10 +41,16 @@ std::optional<std::string> SameFileTwice(const DesignExports& exports) {
          "; give each output a file of its own";
 }
 
-// Writes every export whole, or none; returns the exit status.
-int WriteExports(const std::vector<ExportFile>& exports, std::ostream& err) {
+// Writes every export whole, or none; returns the exit status. A fault in
+// making the exports is reported and writes nothing.
+int WriteExports(const std::variant<std::vector<ExportFile>, ExportFault>& made,
+                 std::ostream& err) {
+  if (const auto* fault = std::get_if<ExportFault>(&made)) {
+    err << fault->message << '\n';
+    return kExitFatalError;
+  }
   OutputFiles outputs;
-  for (const ExportFile& file : exports) {
+  for (const ExportFile& file : std::get<std::vector<ExportFile>>(made)) {
     if (auto error = outputs.Stage(file.path, file.contents)) {
       err << kPrefix << *error << '\n';
       return kExitFatalError;
@@ -102,13 +108,8 @@ int RunCascadeDesign(const DesignArguments& design, const ValueFiles& files,
     return kExitFatalError;
   }
   const CascadeReport& report = std::get<CascadeReport>(reported);
-  const auto exports = CascadeExportFiles(report, design.exports);
-  if (const auto* fault = std::get_if<ExportFault>(&exports)) {
-    err << fault->message << '\n';
-    return kExitFatalError;
-  }
   if (const int status =
-          WriteExports(std::get<std::vector<ExportFile>>(exports), err)) {
+          WriteExports(CascadeExportFiles(report, design.exports), err)) {
     return status;
   }
   return PrintDesign(CascadeOutput(report, design.format), report.analysis, out,
@@ -149,13 +150,8 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
     return kExitFatalError;
   }
   const DesignReport& report = std::get<DesignReport>(reported);
-  const auto exports = ExportFiles(report, design.exports);
-  if (const auto* fault = std::get_if<ExportFault>(&exports)) {
-    err << fault->message << '\n';
-    return kExitFatalError;
-  }
   if (const int status =
-          WriteExports(std::get<std::vector<ExportFile>>(exports), err)) {
+          WriteExports(ExportFiles(report, design.exports), err)) {
     return status;
   }
   return PrintDesign(DesignOutput(report, design.format), report.analysis, out,
