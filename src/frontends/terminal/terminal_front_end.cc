@@ -190,6 +190,11 @@ void TerminalFrontEnd::StartCurses() {
   charset_ = TerminalCharset::OfLocale();
   termios modesBefore{};
   const bool modesRead = tcgetattr(STDOUT_FILENO, &modesBefore) == 0;
+  // The library takes SIGINT, SIGTERM and SIGWINCH for itself where they
+  // have no handler; the program's own must be the ones that run, and from
+  // before the library reads the size, so that no change of it is lost.
+  InstallStopSignalHandlers();
+  InstallSizeChangeHandler();
   terminal_ = newterm(nullptr, stdout, stdin);
   if (terminal_ == nullptr) {
     EndProgram(kExitFatalError,
@@ -199,10 +204,6 @@ void TerminalFrontEnd::StartCurses() {
   if (modesRead) {
     KeepTerminalForRestore(STDOUT_FILENO, modesBefore, LeaveSequence());
   }
-  // The library takes SIGINT, SIGTERM and SIGWINCH for itself where they
-  // had no handler; the program's own must be the ones that run.
-  InstallStopSignalHandlers();
-  InstallSizeChangeHandler();
   cbreak();
   noecho();
   // Enter comes as a carriage return, told apart from a line feed, so that
