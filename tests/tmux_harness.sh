@@ -28,7 +28,9 @@ cleanup() {
     [ -s "$pid_file" ] && [ ! -e "${pid_file%.pid}.end" ] &&
       kill -KILL "$(cat "$pid_file")" 2>/dev/null
   done
-  rm -rf "$work"
+  # The shells of the panes note how their programs ended as they die, so
+  # the folder can gain a file while it is removed.
+  rm -rf "$work" 2>/dev/null || { sleep 0.2 && rm -rf "$work"; }
 }
 trap cleanup EXIT
 
