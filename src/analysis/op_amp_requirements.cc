@@ -97,7 +97,7 @@ bool Within(double moved, double ideal) {
 bool MeetsStage(const SectionParts& parts, double gainBandwidthHz) {
   const SectionTarget ideal = SectionOf(parts);
   const SectionTarget moved = StageSectionWith(
-      parts, StageOpAmp{SinglePoleOpAmp{gainBandwidthHz}, 0, 0, 0});
+      parts, StageOpAmp{SinglePoleOpAmp{gainBandwidthHz}, 0, 0});
   return Within(moved.f0Hz, ideal.f0Hz) &&
          (!ideal.q || (moved.q && Within(*moved.q, *ideal.q)));
 }
@@ -172,8 +172,9 @@ bool Meets(const OpAmpPart& part, const std::vector<StageRequirement>& needs,
 }  // namespace
 
 StageOpAmp StageOpAmpOf(const OpAmpPart& part) {
-  return {SinglePoleOpAmp{part.gainBandwidthHz},
-          part.inputCapacitanceFarads.value_or(0),
+  return {SinglePoleOpAmp{.gainBandwidthHz = part.gainBandwidthHz,
+                          .inputCapacitanceFarads =
+                              part.inputCapacitanceFarads.value_or(0)},
           part.voltageNoiseVoltsPerRootHz.value_or(0),
           part.currentNoiseAmpsPerRootHz.value_or(0)};
 }

@@ -37,7 +37,7 @@ TEST(OpAmpRequirements, StagePolesAreTheStagesOwn) {
     // A part of 10 times the stage's f0 moves it, one of 1e7 times not.
     const auto moved = [&](double times) {
       return StageSectionWith(parts,
-                              {SinglePoleOpAmp{times * ideal.f0Hz}, 0, 0, 0});
+                              {SinglePoleOpAmp{times * ideal.f0Hz}, 0, 0});
     };
     EXPECT_GT(std::abs(moved(10).f0Hz / ideal.f0Hz - 1) +
                   (ideal.q ? std::abs(*moved(10).q / *ideal.q - 1) : 0),
@@ -57,7 +57,7 @@ TEST(OpAmpRequirements, TheRequiredGainBandwidthIsTheEdgeOfOnePercent) {
     const double required = requirements[0].gainBandwidthHz;
     const auto shift = [&](double gbw) {
       const SectionTarget moved =
-          StageSectionWith(parts, {SinglePoleOpAmp{gbw}, 0, 0, 0});
+          StageSectionWith(parts, {SinglePoleOpAmp{gbw}, 0, 0});
       double worst = std::abs(moved.f0Hz / ideal.f0Hz - 1);
       if (ideal.q) worst = std::max(worst, std::abs(*moved.q / *ideal.q - 1));
       return 100 * worst;
