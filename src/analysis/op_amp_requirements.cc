@@ -113,8 +113,9 @@ bool Meets(const OpAmpPart& part, const std::vector<StageRequirement>& needs,
 }  // namespace
 
 StageOpAmp StageOpAmpOf(const OpAmpPart& part) {
-  return {SinglePoleOpAmp{part.gainBandwidthHz},
-          part.inputCapacitanceFarads.value_or(0),
+  return {SinglePoleOpAmp{.gainBandwidthHz = part.gainBandwidthHz,
+                          .inputCapacitanceFarads =
+                              part.inputCapacitanceFarads.value_or(0)},
           part.voltageNoiseVoltsPerRootHz.value_or(0),
           part.currentNoiseAmpsPerRootHz.value_or(0)};
 }

@@ -133,7 +133,8 @@ StageTransfer StageTransferOf(const StageNetwork& network,
 
 std::complex<double> StageGain(const SectionParts& parts,
                                const StageOpAmp& opAmp, double frequencyHz) {
-  const StageNetwork network(parts, opAmp.inputCapacitanceFarads, frequencyHz);
+  const StageNetwork network(parts, InputCapacitanceFarads(opAmp.gain),
+                             frequencyHz);
   return StageTransferOf(network, FollowerGain(opAmp.gain, frequencyHz)).stage;
 }
 
