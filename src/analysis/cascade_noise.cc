@@ -48,7 +48,7 @@ std::optional<AnalysisFault> CheckCascade(const CascadeParts& cascade) {
 
 std::optional<AnalysisFault> CheckOpAmp(const StageOpAmp& opAmp) {
   const std::pair<double, const char*> figures[] = {
-      {opAmp.inputCapacitanceFarads, "input capacitance"},
+      {InputCapacitanceFarads(opAmp.gain), "input capacitance"},
       {opAmp.voltageNoiseVoltsPerRootHz, "voltage noise"},
       {opAmp.currentNoiseAmpsPerRootHz, "current noise"},
   };
@@ -162,7 +162,8 @@ std::vector<double> CascadeNoise::PowerDensities(double frequencyHz) const {
   networks.reserve(cascade_.size());
   transfers.reserve(cascade_.size());
   for (const SectionParts& parts : cascade_) {
-    networks.emplace_back(parts, opAmp_.inputCapacitanceFarads, frequencyHz);
+    networks.emplace_back(parts, InputCapacitanceFarads(opAmp_.gain),
+                          frequencyHz);
     transfers.push_back(StageTransferOf(networks.back(), follower));
   }
   // The power gain from each stage's output to the cascade's.

@@ -9,46 +9,13 @@
 #include "analysis/cascade_part_names.h"
 #include "analysis/engineering_text.h"
 #include "analysis/polynomial.h"
+#include "analysis/transfer_function.h"
 
 namespace kelvanor {
 
 namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
-
-// The stage's denominator, found from its gain on a circle of radius w0
-// about the origin: s^k / T(s) is a polynomial of degree 3 at most (k the
-// zeros at the origin a high-pass has), whose coefficients are the discrete
-// Fourier transform of its values at eight points of the circle.
-Polynomial StageDenominator(const SectionParts& parts, const StageOpAmp& opAmp,
-                            double radiusRadPerS) {
-  constexpr int kPoints = 8;
-  const int zeros =
-      IsHighPass(parts.kind) ? (IsSecondOrder(parts.kind) ? 2 : 1) : 0;
-  std::array<std::complex<double>, 4> sums{};
-  for (int m = 0; m < kPoints; ++m) {
-    const std::complex<double> turn = std::polar(1.0, kTwoPi * m / kPoints);
-    const std::complex<double> s = radiusRadPerS * turn;
-    const std::complex<double> value =
-        std::pow(s, zeros) / StageGainAt(parts, opAmp, s);
-    for (int k = 0; k < 4; ++k) sums[k] += value * std::pow(std::conj(turn), k);
-  }
-  Polynomial denominator;
-  denominator.degree = 3;
-  double largest = 0;
-  for (int k = 0; k < 4; ++k) {
-    denominator.coefficients[k] =
-        sums[k].real() / kPoints / std::pow(radiusRadPerS, k);
-    largest = std::max(largest, std::abs(sums[k].real()));
-  }
-  // What is left of a coefficient the stage does not have is rounding.
-  for (int k = 3; k > 0; --k) {
-    if (std::abs(sums[k].real()) > 1e-9 * largest) break;
-    denominator.coefficients[k] = 0;
-  }
-  denominator.Trim();
-  return denominator;
-}
 
 // A root of `p` from a close guess, by Newton's rule: the closed form of a
 // cubic loses the small roots' digits beside a far one.
@@ -67,39 +34,15 @@ std::complex<double> Polished(const Polynomial& p, std::complex<double> root) {
   return root;
 }
 
-// A first-order stage's pole is the RC network's whatever the follower
-// (which adds its own pole after it): what the op-amp moves is the corner,
-// where the stage passes half the power, found by bisection near the
-// ideal one.
-double FirstOrderCornerHz(const SectionParts& parts, const StageOpAmp& opAmp,
-                          double idealHz) {
-  const auto power = [&](double hertz) {
-    return std::norm(StageGain(parts, opAmp, hertz));
-  };
-  const bool highPass = IsHighPass(parts.kind);
-  double stop = highPass ? idealHz / 4 : idealHz * 4;
-  double pass = highPass ? idealHz * 4 : idealHz / 4;
-  for (int i = 0; i < 200; ++i) {
-    const double middle = std::sqrt(stop * pass);
-    // Once the middle is an end, every further step leaves the ends as they
-    // are: the corner is as exact as a double holds it.
-    const bool settled = middle == stop || middle == pass;
-    (power(middle) < 0.5 ? stop : pass) = middle;
-    if (settled) break;
-  }
-  return std::sqrt(stop * pass);
-}
-
 bool Within(double moved, double ideal) {
   return std::abs(moved / ideal - 1) * 100 < kStageShiftLimitPercent;
 }
 
 bool MeetsStage(const SectionParts& parts, double gainBandwidthHz) {
   const SectionTarget ideal = SectionOf(parts);
-  const SectionTarget moved = StageSectionWith(
-      parts, StageOpAmp{SinglePoleOpAmp{gainBandwidthHz}, 0, 0, 0});
-  return Within(moved.f0Hz, ideal.f0Hz) &&
-         (!ideal.q || (moved.q && Within(*moved.q, *ideal.q)));
+  const auto moved = StageSectionWith(parts, SinglePoleOpAmp{gainBandwidthHz});
+  return moved && Within(moved->f0Hz, ideal.f0Hz) &&
+         (!ideal.q || (moved->q && Within(*moved->q, *ideal.q)));
 }
 
 double RequiredGainBandwidthHz(const SectionParts& parts) {
@@ -124,37 +67,35 @@ double GainOfFirst(const CascadeParts& cascade, std::size_t stages,
 }
 
 // The largest gain of the first `stages` stages from six decades below the
-// top to the top: the best of 100 points a decade, then a golden-section
-// search between its neighbours.
+// top to the top: at an end of that band or where their power gain
+// g^2 x^n / Q(x) turns (x the square of the normalised frequency), which is
+// where n Q(x) - x Q'(x) = 0.
 double PeakGain(const CascadeParts& cascade, std::size_t stages, double topHz) {
-  constexpr double kStep = 1.023292992280754;  // 10^(1/100)
-  double best = topHz;
-  double bestGain = GainOfFirst(cascade, stages, best);
-  for (int k = 1; k <= 600; ++k) {
-    const double hertz = topHz * std::pow(10.0, -k / 100.0);
-    const double gain = GainOfFirst(cascade, stages, hertz);
-    if (gain > bestGain) {
-      best = hertz;
-      bestGain = gain;
-    }
+  const double lowHz = topHz * 1e-6;
+  double best = std::max(GainOfFirst(cascade, stages, lowHz),
+                         GainOfFirst(cascade, stages, topHz));
+  const auto transfer = CascadeTransferFunction(
+      CascadeParts(cascade.begin(), cascade.begin() + stages), std::nullopt);
+  // Parts too far apart for doubles: the band's ends are all there is.
+  if (!transfer) return best;
+  const WholeFraction whole = Whole(*transfer);
+  Polynomial turns = SquaredMagnitudeOnImaginaryAxis(whole.denominator);
+  for (int i = 0; i <= turns.degree; ++i) {
+    turns.coefficients[i] *= whole.numeratorPower - i;
   }
-  const auto gainAt = [&](double logHz) {
-    return GainOfFirst(cascade, stages, std::exp(logHz));
+  turns.Trim();
+  const double hertzPerUnit = transfer->referenceRadPerS / kTwoPi;
+  const auto squared = [&](double hertz) {
+    return (hertz / hertzPerUnit) * (hertz / hertzPerUnit);
   };
-  double low = std::log(best / kStep);
-  double high = std::log(std::min(best * kStep, topHz));
-  const double golden = (std::sqrt(5.0) - 1) / 2;
-  for (int i = 0; i < 60; ++i) {
-    const double a = high - golden * (high - low);
-    const double b = low + golden * (high - low);
-    if (gainAt(a) < gainAt(b)) {
-      low = a;
-    } else {
-      high = b;
-    }
+  std::array<double, Polynomial::kMaxDegree> roots{};
+  const int count =
+      RealRootsBetween(turns, squared(lowHz), squared(topHz), roots);
+  for (int i = 0; i < count; ++i) {
+    best = std::max(
+        best, GainOfFirst(cascade, stages, std::sqrt(roots[i]) * hertzPerUnit));
   }
-  return std::max(bestGain,
-                  GainOfFirst(cascade, stages, std::exp((low + high) / 2)));
+  return best;
 }
 
 bool Meets(const OpAmpPart& part, const std::vector<StageRequirement>& needs,
@@ -172,22 +113,27 @@ bool Meets(const OpAmpPart& part, const std::vector<StageRequirement>& needs,
 }  // namespace
 
 StageOpAmp StageOpAmpOf(const OpAmpPart& part) {
-  return {SinglePoleOpAmp{part.gainBandwidthHz},
-          part.inputCapacitanceFarads.value_or(0),
+  return {SinglePoleOpAmp{.gainBandwidthHz = part.gainBandwidthHz,
+                          .inputCapacitanceFarads =
+                              part.inputCapacitanceFarads.value_or(0)},
           part.voltageNoiseVoltsPerRootHz.value_or(0),
           part.currentNoiseAmpsPerRootHz.value_or(0)};
 }
 
-SectionTarget StageSectionWith(const SectionParts& parts,
-                               const StageOpAmp& opAmp) {
-  const SectionTarget ideal = SectionOf(parts);
-  SectionTarget moved{parts.kind, 0, std::nullopt};
+std::optional<SectionTarget> StageSectionWith(
+    const SectionParts& parts, const std::optional<SinglePoleOpAmp>& gain) {
+  const auto transfer = CascadeTransferFunction({parts}, gain);
+  if (!transfer) return std::nullopt;
+  // A first-order stage's pole is the RC network's whatever the follower
+  // (which adds its own pole after it): what the op-amp moves is the
+  // corner, where the stage passes half the power.
   if (!IsSecondOrder(parts.kind)) {
-    moved.f0Hz = FirstOrderCornerHz(parts, opAmp, ideal.f0Hz);
-    return moved;
+    const PassbandEdges edges = MinusThreeDbEdges(*transfer);
+    const auto corner = IsHighPass(parts.kind) ? edges.lowerHz : edges.upperHz;
+    if (!corner) return std::nullopt;
+    return SectionTarget{parts.kind, *corner, std::nullopt};
   }
-  const Polynomial denominator =
-      StageDenominator(parts, opAmp, kTwoPi * ideal.f0Hz);
+  const Polynomial& denominator = transfer->stages.front().denominator;
   std::array<std::complex<double>, 3> roots{};
   const int count = ComplexRoots(denominator, roots);
   // The op-amp's own pole lies far out: drop the root farthest from 0.
@@ -201,9 +147,8 @@ SectionTarget StageSectionWith(const SectionParts& parts,
   const std::complex<double> r0 = Polished(denominator, roots[0]);
   const std::complex<double> r1 = Polished(denominator, roots[1]);
   const double wn = std::sqrt(std::abs(r0 * r1));
-  moved.f0Hz = wn / kTwoPi;
-  moved.q = wn / -(r0 + r1).real();
-  return moved;
+  return SectionTarget{parts.kind, wn * transfer->referenceRadPerS / kTwoPi,
+                       wn / -(r0 + r1).real()};
 }
 
 std::variant<std::vector<StageRequirement>, AnalysisFault> StageRequirements(

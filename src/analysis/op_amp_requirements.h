@@ -20,12 +20,15 @@ inline constexpr double kStageShiftLimitPercent = 1;
 // noise; a figure the data sheet does not print counts as none.
 StageOpAmp StageOpAmpOf(const OpAmpPart& part);
 
-// The natural frequency and Q of a stage's own poles with `opAmp`: the pole
-// (first order) or the pair (Sallen-Key) nearest those of the ideal
-// follower, the op-amp's own pole left out. Parts that CascadeNoise::Of
-// passes.
-SectionTarget StageSectionWith(const SectionParts& parts,
-                               const StageOpAmp& opAmp);
+// The natural frequency and Q of a stage's own poles with an op-amp of one
+// pole and its input capacitance (none: ideal): the corner where it
+// passes half the power (first order) or the pair of poles nearest those of
+// the ideal follower (Sallen-Key), the op-amp's own pole left out. Parts
+// that CascadeNoise::Of passes. Nothing when a first-order stage never
+// passes half the power (a high-pass on an op-amp slower than about 2.4
+// times its corner) or the parts are too far apart for doubles.
+std::optional<SectionTarget> StageSectionWith(
+    const SectionParts& parts, const std::optional<SinglePoleOpAmp>& gain);
 
 // What one stage asks of its op-amp.
 struct StageRequirement {

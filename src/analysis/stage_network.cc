@@ -148,7 +148,7 @@ std::complex<double> StageGain(const SectionParts& parts,
 std::complex<double> StageGainAt(const SectionParts& parts,
                                  const StageOpAmp& opAmp,
                                  std::complex<double> s) {
-  const StageNetwork network(parts, opAmp.inputCapacitanceFarads, s);
+  const StageNetwork network(parts, InputCapacitanceFarads(opAmp.gain), s);
   return StageTransferOf(network, FollowerGainAt(opAmp.gain, s)).stage;
 }
 

@@ -9,12 +9,11 @@
 
 namespace kelvanor {
 
-// The op-amp of every stage as the stage analysis models it: its gain (none:
-// ideal; or one pole), the capacitance its non-inverting input puts to
-// ground, and its input noise densities.
+// The op-amp of every stage as the stage analysis models it: its gain and
+// input capacitance (none: ideal; or one pole) and its input noise
+// densities.
 struct StageOpAmp {
   std::optional<SinglePoleOpAmp> gain;
-  double inputCapacitanceFarads = 0;
   double voltageNoiseVoltsPerRootHz = 0;
   // Flows out of each input, one source per input.
   double currentNoiseAmpsPerRootHz = 0;

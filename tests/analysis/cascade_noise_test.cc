@@ -36,7 +36,7 @@ TEST(CascadeNoise, FirstOrderLowPassGivesKtOverC) {
 // The sources of the classic third order, in the parts list's names.
 TEST(CascadeNoise, SourcesAreNamedAsThePartsList) {
   const CascadeNoise noise =
-      NoiseOf(CascadeOf(true, 100, true, {1}), {std::nullopt, 0, 5e-9, 1e-12});
+      NoiseOf(CascadeOf(true, 100, true, {1}), {std::nullopt, 5e-9, 1e-12});
   EXPECT_EQ(noise.Sources(),
             (std::vector<std::string>{"R1", "R2", "IC1 en", "IC1 in", "R3",
                                       "R4", "R5", "IC2 en", "IC2 in"}));
@@ -48,7 +48,7 @@ TEST(CascadeNoise, SourcesAreNamedAsThePartsList) {
 // the follower adds R2's noise and its own en directly.
 TEST(CascadeNoise, FarBelowAHighPassCornerEverySourcePassesWhole) {
   const SectionParts section = FirstOrderSection(true, 100);
-  const CascadeNoise noise = NoiseOf({section}, {std::nullopt, 0, 5e-9, 1e-12});
+  const CascadeNoise noise = NoiseOf({section}, {std::nullopt, 5e-9, 1e-12});
   const std::vector<double> at = noise.PowerDensities(1e-4);
   const double r1 = section.resistorsOhms[0], r2 = section.feedbackOhms;
   EXPECT_NEAR(at[0] / (4 * kKt * r1), 1, 1e-9);
@@ -60,7 +60,7 @@ TEST(CascadeNoise, FarBelowAHighPassCornerEverySourcePassesWhole) {
 TEST(CascadeNoise, SharesAddUpAndTheDominantIsTheLargest) {
   const CascadeParts cascade = CascadeOf(false, 1e3, true, {0.6, 3});
   const CascadeNoise noise =
-      NoiseOf(cascade, {std::nullopt, 5e-12, 4e-9, 2e-12});
+      NoiseOf(cascade, {SinglePoleOpAmp{10e6, 1e5, 5e-12}, 4e-9, 2e-12});
   const auto result = noise.Integrate(10, 100e3);
   const NoiseIntegral& integral = std::get<NoiseIntegral>(result);
   double shares = 0, power = 0, largest = 0;
@@ -90,7 +90,7 @@ TEST(CascadeNoise, StageGainIsTheSectionsWithAnIdealFollower) {
             std::abs(StageGain(parts, {}, hertz) / SectionGain(parts, hertz) -
                      1.0),
             1e-12);
-        const StageOpAmp real{SinglePoleOpAmp{1e6, 1e5}, 100e-12, 0, 0};
+        const StageOpAmp real{SinglePoleOpAmp{1e6, 1e5, 100e-12}, 0, 0};
         EXPECT_GT(
             std::abs(StageGain(parts, real, hertz) / SectionGain(parts, hertz) -
                      1.0),
@@ -109,9 +109,9 @@ TEST(CascadeNoise, FaultsForPartsFiguresAndBandsThatAreNoNumbers) {
       {{}, {}},
       {{zero}, {}},
       {{negative}, {}},
-      {{FirstOrderSection(true, 1e3)}, {std::nullopt, 0, -1e-9, 0}},
-      {{FirstOrderSection(true, 1e3)}, {std::nullopt, NAN, 0, 0}},
-      {{FirstOrderSection(true, 1e3)}, {SinglePoleOpAmp{0, 1e5}, 0, 0, 0}},
+      {{FirstOrderSection(true, 1e3)}, {std::nullopt, -1e-9, 0}},
+      {{FirstOrderSection(true, 1e3)}, {SinglePoleOpAmp{1e6, 1e5, NAN}, 0, 0}},
+      {{FirstOrderSection(true, 1e3)}, {SinglePoleOpAmp{0, 1e5}, 0, 0}},
   };
   for (const auto& [cascade, opAmp] : bad) {
     EXPECT_TRUE(std::holds_alternative<AnalysisFault>(

@@ -29,21 +29,26 @@ std::vector<SectionParts> EveryKind() {
 TEST(OpAmpRequirements, StagePolesAreTheStagesOwn) {
   for (const SectionParts& parts : EveryKind()) {
     const SectionTarget ideal = SectionOf(parts);
-    const SectionTarget alone = StageSectionWith(parts, {});
+    const SectionTarget alone = StageSectionWith(parts, std::nullopt).value();
     EXPECT_NEAR(alone.f0Hz / ideal.f0Hz, 1, 1e-9);
     if (ideal.q) {
       EXPECT_NEAR(*alone.q / *ideal.q, 1, 1e-9);
     }
     // A part of 10 times the stage's f0 moves it, one of 1e7 times not.
     const auto moved = [&](double times) {
-      return StageSectionWith(parts,
-                              {SinglePoleOpAmp{times * ideal.f0Hz}, 0, 0, 0});
+      return StageSectionWith(parts, SinglePoleOpAmp{times * ideal.f0Hz})
+          .value();
     };
     EXPECT_GT(std::abs(moved(10).f0Hz / ideal.f0Hz - 1) +
                   (ideal.q ? std::abs(*moved(10).q / *ideal.q - 1) : 0),
               1e-3);
     EXPECT_NEAR(moved(1e7).f0Hz / ideal.f0Hz, 1, 1e-4);
   }
+  // A high-pass corner on an op-amp's own: the stage peaks at
+  // 1 / (1 + GBW-corner ratio)^2 of the power, under half of it for 2 x.
+  const SectionParts highPass = FirstOrderSection(true, 1e3);
+  EXPECT_FALSE(StageSectionWith(highPass, SinglePoleOpAmp{2e3}));
+  EXPECT_TRUE(StageSectionWith(highPass, SinglePoleOpAmp{3e3}));
 }
 
 // With an ideal follower and no input capacitance a second-order stage's
@@ -57,7 +62,7 @@ TEST(OpAmpRequirements, TheRequiredGainBandwidthIsTheEdgeOfOnePercent) {
     const double required = requirements[0].gainBandwidthHz;
     const auto shift = [&](double gbw) {
       const SectionTarget moved =
-          StageSectionWith(parts, {SinglePoleOpAmp{gbw}, 0, 0, 0});
+          StageSectionWith(parts, SinglePoleOpAmp{gbw}).value();
       double worst = std::abs(moved.f0Hz / ideal.f0Hz - 1);
       if (ideal.q) worst = std::max(worst, std::abs(*moved.q / *ideal.q - 1));
       return 100 * worst;
