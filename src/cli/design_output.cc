@@ -57,7 +57,7 @@ std::optional<std::string> PlotOpAmpLine(const DesignReport& report) {
   if (!report.opAmp || report.opAmp->name != kClassicOpAmp) {
     return std::nullopt;
   }
-  if (!report.opAmp->part) return "op-amp table cannot be read";
+  if (!report.opAmp->part) return std::string(kNoOpAmpTableText);
   return OpAmpNoiseText(report.opAmp->name, report.opAmp->noise);
 }
 
