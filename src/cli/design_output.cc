@@ -57,7 +57,7 @@ std::optional<std::string> PlotOpAmpLine(const DesignReport& report) {
   if (!report.opAmp || report.opAmp->name != kClassicOpAmp) {
     return std::nullopt;
   }
-  if (!report.opAmp->part) return "op-amp table cannot be read";
+  if (!report.opAmp->part) return std::string(kNoOpAmpTableText);
   return OpAmpNoiseText(report.opAmp->name, report.opAmp->noise);
 }
 
@@ -215,11 +215,25 @@ std::variant<std::vector<ExportFile>, ExportFault> CascadeExportFiles(
   return files;
 }
 
+namespace {
+
+std::string NoPartsFitLine(double cutoffHz) {
+  return "no standard parts of the series fit a cutoff of " +
+         SoldValueText(cutoffHz, "Hz");
+}
+
+}  // namespace
+
 std::string FitFaultLine(const DesignFault& fault,
                          const DesignRequest& request) {
   if (fault.message != kNoPartsFit) return FatalReportLine(fault);
-  return "no standard parts of the series fit a cutoff of " +
-         SoldValueText(request.cutoffHz, "Hz");
+  return NoPartsFitLine(request.cutoffHz);
+}
+
+std::string CascadeFaultLine(const DesignFault& fault,
+                             const CascadeRequest& request) {
+  if (fault.message == kNoPartsFit) return NoPartsFitLine(request.cutoffHz);
+  return fault.place.empty() ? fault.message : FatalReportLine(fault);
 }
 
 std::string FatalReportLine(const DesignFault& fault) {

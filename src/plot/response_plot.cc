@@ -244,7 +244,8 @@ void AddPanel(ResponsePlot& plot, double cutoffHz,
       plot, row++, kRightLabelColumn, "Passband top", kRightValueColumn,
       opAmp.upperF3dbHz ? FrequencyText(*opAmp.upperF3dbHz, 3) : "none");
   AddPanelRow(plot, row, kLeftLabelColumn, "Op-amp GBW", kLeftValueColumn,
-              FrequencyText(opAmp.opAmp.gainBandwidthHz, 3));
+              FrequencyText(opAmp.opAmp.gainBandwidthHz, 3) +
+                  (opAmpLine ? " " + *opAmpLine : ""));
   AddPanelRow(plot, row, kRightLabelColumn, "Passband", kRightValueColumn,
               opAmp.passbandDecades
                   ? FixedText(*opAmp.passbandDecades, 2) + " decades"
@@ -259,10 +260,6 @@ void AddPanel(ResponsePlot& plot, double cutoffHz,
       plot.texts.push_back(
           {warningRow++, kLeftLabelColumn, std::move(line), kLightRed});
     }
-  }
-  if (opAmpLine && warningRow < kWarningFirstRow + kWarningRows) {
-    AddPanelRow(plot, warningRow, kLeftLabelColumn, "Op-amp noise",
-                kLeftValueColumn, *opAmpLine);
   }
 }
 
