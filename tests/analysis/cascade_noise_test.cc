@@ -33,6 +33,34 @@ TEST(CascadeNoise, FirstOrderLowPassGivesKtOverC) {
   }
 }
 
+// Resonant stages, their peaks anywhere against the integral's panels: the
+// integral agrees with Simpson's rule on 100,000 points of log f.
+TEST(CascadeNoise, IntegralHoldsNarrowResonances) {
+  const StageOpAmp opAmp{SinglePoleOpAmp{10e6, 1e5, 5e-12}, 5e-9, 1e-12};
+  for (bool highPass : {true, false}) {
+    for (double q : {0.7071, 8.0, 30.0, 100.0}) {
+      for (double f0 : {1e3, 1.234e3, 5.62e3}) {
+        const CascadeNoise noise =
+            NoiseOf({SallenKeySection(highPass, f0, q)}, opAmp);
+        const double a = std::log(100.0), b = std::log(100e3);
+        constexpr int kSteps = 100000;
+        const double h = (b - a) / kSteps;
+        double simpson = 0;
+        for (int i = 0; i <= kSteps; ++i) {
+          const double hertz = std::exp(a + i * h);
+          const double weight = i == 0 || i == kSteps ? 1 : (i % 2 ? 4 : 2);
+          simpson += weight * hertz * std::pow(noise.OutputDensity(hertz), 2);
+        }
+        const double expected = std::sqrt(simpson * h / 3);
+        const auto integral = noise.Integrate(100, 100e3);
+        EXPECT_NEAR(std::get<NoiseIntegral>(integral).totalVoltsRms / expected,
+                    1, 1e-7)
+            << highPass << " Q " << q << " at " << f0;
+      }
+    }
+  }
+}
+
 // The sources of the classic third order, in the parts list's names.
 TEST(CascadeNoise, SourcesAreNamedAsThePartsList) {
   const CascadeNoise noise =
