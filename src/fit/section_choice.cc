@@ -186,18 +186,22 @@ class Search {
   }
 
  private:
-  // Cf from the smallest of ratio 4 Q^2 upward. IdealSection's Ra only grows
-  // and its Rb only falls as Cf grows, step by rounded step (each operation
-  // on the way is monotone in Cf), so once both neighbours of Ra lie above
-  // the window, or both of Rb below it, so do those of every larger Cf.
+  // Cf from the smallest of ratio 4 Q^2 upward. The ideal Ra only grows
+  // and Rb only falls as Cf grows, step by rounded step (each operation on
+  // the way is monotone in Cf), and Ra is never below half of Ra + Rb; so
+  // once both neighbours of Ra lie above the window, or both of Rb below
+  // it, so do those of every larger Cf.
   void TryLowPassPairsOver(double cg, Iterator first, Iterator last) {
+    const LowPassResistors resistors(target_, cg);
+    if (resistors.SumOhms() / 2 > aboveWindowOhms_) return;
     const double q = *target_.q;
     const double smallestCf = 4 * q * q * cg * (1 - kTieRelative);
     const auto smallest = std::lower_bound(first, last, smallestCf);
     // The resistors of the next Cg's first pair lie near those of this one's.
     hints_ = firstPairHints_;
     for (auto cf = smallest; cf != last; ++cf) {
-      const SectionParts ideal = IdealSection(target_, {*cf, cg});
+      SectionParts ideal{target_.kind, resistors.For(*cf), {*cf, cg}, 0};
+      ideal.feedbackOhms = MirroredResistanceOhms(ideal);
       if (ideal.resistorsOhms[0] > aboveWindowOhms_ ||
           ideal.resistorsOhms[1] <= belowWindowOhms_) {
         return;
