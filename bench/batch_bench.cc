@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cli/batch_command.h"
+#include "cli/batch_request.h"
 #include "notation/batch_line.h"
 #include "values/value_files.h"
 
@@ -119,11 +120,17 @@ void BM_BatchDesignsAlone(benchmark::State& state) {
     std::string line;
     bool headerAllowed = true;
     int designed = 0;
+    const BatchArguments options;
     while (std::getline(in, line)) {
-      const BatchLine parsed = ParseBatchLine(line, headerAllowed, lowest);
+      const auto split = SplitBatchLine(line, headerAllowed);
       headerAllowed = false;
-      if (const auto* request = std::get_if<DesignRequest>(&parsed)) {
-        auto design = DesignFilter(*request, files);
+      const auto* fields = std::get_if<BatchFields>(&split);
+      if (fields == nullptr) continue;
+      const auto read = ReadBatchRequest(*fields, options, lowest);
+      const auto* request = std::get_if<BatchRequest>(&read);
+      if (request == nullptr) continue;
+      if (const auto* classic = std::get_if<DesignRequest>(&request->filter)) {
+        auto design = DesignFilter(*classic, files);
         designed += std::holds_alternative<FilterDesign>(design);
         benchmark::DoNotOptimize(design);
       }

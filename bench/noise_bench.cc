@@ -28,7 +28,7 @@ CascadeParts TenthOrderLowPass() {
 
 // An op-amp with the figures of a common audio part: 10 MHz, 5 nV/rtHz,
 // 0.7 pA/rtHz, 5 pF.
-const StageOpAmp kOpAmp{SinglePoleOpAmp{10e6, 1e5}, 5e-12, 5e-9, 0.7e-12};
+const StageOpAmp kOpAmp{SinglePoleOpAmp{10e6, 1e5, 5e-12}, 5e-9, 0.7e-12};
 
 constexpr const char* kLabel = "10th-order low-pass, 1 kHz";
 

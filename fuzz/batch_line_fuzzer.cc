@@ -1,7 +1,7 @@
 // Any text as one batch line: splitting must end without reading out of
 // bounds, give trimmed fields, and give the same fields again when they are
-// written back as quoted CSV; a request read from it must be one the designs
-// accept.
+// written back as quoted CSV; a classic circuit's request read from it must
+// be one the designs accept.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "cli/batch_request.h"
 #include "notation/batch_line.h"
 #include "values/value_files.h"
 
@@ -62,12 +63,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   using kelvanor::BatchFields;
   static_cast<void>(kelvanor::SplitBatchLine(line, true));
   static const kelvanor::LowestCutoffs lowest(Files());
-  const auto parsed = kelvanor::ParseBatchLine(line, true, lowest);
-  const auto* request = std::get_if<kelvanor::DesignRequest>(&parsed);
-  if (request != nullptr && !Accepted(*request)) std::abort();
   const auto split = kelvanor::SplitBatchLine(line, false);
   const auto* fields = std::get_if<BatchFields>(&split);
   if (fields == nullptr) return 0;
+  const auto read =
+      kelvanor::ReadBatchRequest(*fields, kelvanor::BatchArguments{}, lowest);
+  if (const auto* request = std::get_if<kelvanor::BatchRequest>(&read)) {
+    const auto* classic =
+        std::get_if<kelvanor::DesignRequest>(&request->filter);
+    if (classic != nullptr && !Accepted(*classic)) std::abort();
+  }
   if (!IsTrimmed(fields->order) || !IsTrimmed(fields->cutoff) ||
       !IsTrimmed(fields->tolerance)) {
     std::abort();

@@ -1,8 +1,8 @@
 #include "analysis/cascade_noise.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <functional>
 #include <numeric>
 #include <utility>
 
@@ -48,7 +48,7 @@ std::optional<AnalysisFault> CheckCascade(const CascadeParts& cascade) {
 
 std::optional<AnalysisFault> CheckOpAmp(const StageOpAmp& opAmp) {
   const std::pair<double, const char*> figures[] = {
-      {opAmp.inputCapacitanceFarads, "input capacitance"},
+      {InputCapacitanceFarads(opAmp.gain), "input capacitance"},
       {opAmp.voltageNoiseVoltsPerRootHz, "voltage noise"},
       {opAmp.currentNoiseAmpsPerRootHz, "current noise"},
   };
@@ -85,60 +85,85 @@ double Sum(const Densities& values) {
   return std::accumulate(values.begin(), values.end(), 0.0);
 }
 
-// Simpson's rule on [a, b] of a vector-valued integrand, halved where the
-// halves' sum differs from the whole by more than `tolerance`.
-class AdaptiveSimpson {
- public:
-  explicit AdaptiveSimpson(std::function<Densities(double)> integrand)
-      : integrand_(std::move(integrand)) {}
+// The 15-point Gauss-Kronrod rule on [-1, 1] (its nodes from the ends to
+// the middle, each but the middle one used at -x and x) and the 7-point
+// Gauss rule within it, on every other node: the two differ by far more
+// than the larger rule's own error, which makes the difference a safe
+// estimate of it.
+constexpr std::array<double, 8> kKronrodNodes = {
+    0.991455371120812639206854697526329, 0.949107912342758524526189684047851,
+    0.864864423359769072789712788640926, 0.741531185599394439863864773280788,
+    0.586087235467691130294144845693013, 0.405845151377397166906606412076961,
+    0.207784955007898467600689403773245, 0.0};
+constexpr std::array<double, 8> kKronrodWeights = {
+    0.022935322010529224963732008058970, 0.063092092629978553290700663189204,
+    0.104790010322250183839876322541518, 0.140653259715525918745189590510238,
+    0.169004726639267902826583426598550, 0.190350578064785409913256402421014,
+    0.204432940075298892414161999234649, 0.209482141084727828012999174891714};
+// For nodes 1, 3, 5 and 7.
+constexpr std::array<double, 4> kGaussWeights = {
+    0.129484966168869693270611432679082, 0.279705391489276667901467771423780,
+    0.381830050505118944950369775488975, 0.417959183673469387755102040816327};
 
-  // The integrand's values at a, (a + b) / 2 and b come from the caller,
-  // who has them already from the rough pass.
-  Densities Integrate(double a, double b, const Densities& fa,
-                      const Densities& fm, const Densities& fb,
-                      double tolerance) {
-    return Refine(a, b, fa, fm, fb, Rule(a, b, fa, fm, fb), tolerance, 0);
+// Panels a decade holds before the rule adapts: with 15 points each, no
+// resonance of a practical Q falls between them unseen.
+constexpr double kPanelsPerDecade = 4;
+// What the rules' difference may be, against the whole band's noise.
+constexpr double kRelativeTolerance = 1e-8;
+constexpr int kMaxDepth = 30;
+
+// One panel's integral of every source, and how far the Gauss rule's sum
+// of them lies from the Kronrod rule's.
+struct Panel {
+  Densities area;
+  double error = 0;
+};
+
+// The integral over u = ln f of S(f) f, on a logarithmic band a smooth
+// function of u, panel by panel.
+class LogBandIntegral {
+ public:
+  explicit LogBandIntegral(const CascadeNoise& noise) : noise_(noise) {}
+
+  Panel Rule(double a, double b) const {
+    const double middle = (a + b) / 2, half = (b - a) / 2;
+    Panel panel{Densities(noise_.Sources().size(), 0.0), 0};
+    double gauss = 0;
+    for (int i = 0; i < 8; ++i) {
+      const int sides = i < 7 ? 2 : 1;
+      for (int side = 0; side < sides; ++side) {
+        const double u =
+            middle + (side == 0 ? 1 : -1) * half * kKronrodNodes[i];
+        const double hertz = std::exp(u);
+        const Densities densities = noise_.PowerDensities(hertz);
+        const double weight = kKronrodWeights[i] * half * hertz;
+        for (std::size_t k = 0; k < densities.size(); ++k) {
+          panel.area[k] += weight * densities[k];
+        }
+        if (i % 2 == 1)
+          gauss += kGaussWeights[i / 2] * half * hertz * Sum(densities);
+      }
+    }
+    panel.error = std::abs(Sum(panel.area) - gauss);
+    return panel;
   }
 
-  Densities At(double x) const { return integrand_(x); }
-
-  // The rule once, without refining.
-  static Densities Rule(double a, double b, const Densities& fa,
-                        const Densities& fm, const Densities& fb) {
-    Densities area(fa.size());
-    for (std::size_t k = 0; k < area.size(); ++k) {
-      area[k] = (b - a) / 6 * (fa[k] + 4 * fm[k] + fb[k]);
+  // `panel`, the rule on [a, b], halved until the error is within
+  // `tolerance`; its area added to `into`.
+  void Refine(double a, double b, const Panel& panel, double tolerance,
+              int depth, Densities& into) const {
+    if (panel.error <= tolerance || depth >= kMaxDepth) {
+      for (std::size_t k = 0; k < into.size(); ++k) into[k] += panel.area[k];
+      return;
     }
-    return area;
+    const double m = (a + b) / 2;
+    Refine(a, m, Rule(a, m), tolerance / 2, depth + 1, into);
+    Refine(m, b, Rule(m, b), tolerance / 2, depth + 1, into);
   }
 
  private:
-  Densities Refine(double a, double b, const Densities& fa, const Densities& fm,
-                   const Densities& fb, const Densities& whole,
-                   double tolerance, int depth) {
-    const double m = (a + b) / 2;
-    const Densities flm = integrand_((a + m) / 2),
-                    frm = integrand_((m + b) / 2);
-    Densities left = Rule(a, m, fa, flm, fm), right = Rule(m, b, fm, frm, fb);
-    const double error = Sum(left) + Sum(right) - Sum(whole);
-    if (depth >= kMaxDepth || std::abs(error) <= 15 * tolerance) {
-      for (std::size_t k = 0; k < left.size(); ++k) left[k] += right[k];
-      return left;
-    }
-    left = Refine(a, m, fa, flm, fm, left, tolerance / 2, depth + 1);
-    right = Refine(m, b, fm, frm, fb, right, tolerance / 2, depth + 1);
-    for (std::size_t k = 0; k < left.size(); ++k) left[k] += right[k];
-    return left;
-  }
-
-  static constexpr int kMaxDepth = 30;
-  std::function<Densities(double)> integrand_;
+  const CascadeNoise& noise_;
 };
-
-// Panels a decade holds before the rule adapts: narrow enough that no
-// resonance of a practical Q falls between the first samples unseen.
-constexpr double kPanelsPerDecade = 64;
-constexpr double kRelativeTolerance = 1e-8;
 
 }  // namespace
 
@@ -162,7 +187,8 @@ std::vector<double> CascadeNoise::PowerDensities(double frequencyHz) const {
   networks.reserve(cascade_.size());
   transfers.reserve(cascade_.size());
   for (const SectionParts& parts : cascade_) {
-    networks.emplace_back(parts, opAmp_.inputCapacitanceFarads, frequencyHz);
+    networks.emplace_back(parts, InputCapacitanceFarads(opAmp_.gain),
+                          frequencyHz);
     transfers.push_back(StageTransferOf(networks.back(), follower));
   }
   // The power gain from each stage's output to the cascade's.
@@ -211,39 +237,26 @@ std::variant<NoiseIntegral, AnalysisFault> CascadeNoise::Integrate(
                          ShortestText(highHz) +
                          " Hz is not two rising positive frequencies"};
   }
-  // Over u = ln f the integrand S(f) f is smooth on a logarithmic band.
-  AdaptiveSimpson simpson([this](double u) {
-    const double hertz = std::exp(u);
-    Densities densities = PowerDensities(hertz);
-    for (double& density : densities) density *= hertz;
-    return densities;
-  });
+  const LogBandIntegral integrand(*this);
   const double a = std::log(lowHz), b = std::log(highHz);
   const int panels = std::max(
       1,
       static_cast<int>(std::ceil((b - a) / std::log(10) * kPanelsPerDecade)));
   const double width = (b - a) / panels;
   const auto edge = [&](int p) { return a + p * width; };
-  // Each panel's ends and middle, sampled once for both passes.
-  std::vector<Densities> edges, middles;
-  edges.reserve(panels + 1);
-  middles.reserve(panels);
-  edges.push_back(simpson.At(edge(0)));
-  double rough = 0;
+  std::vector<Panel> rough;
+  rough.reserve(panels);
+  double whole = 0;
   for (int p = 0; p < panels; ++p) {
-    middles.push_back(simpson.At((edge(p) + edge(p + 1)) / 2));
-    edges.push_back(simpson.At(edge(p + 1)));
-    rough += Sum(AdaptiveSimpson::Rule(edge(p), edge(p + 1), edges[p],
-                                       middles[p], edges[p + 1]));
+    rough.push_back(integrand.Rule(edge(p), edge(p + 1)));
+    whole += Sum(rough.back().area);
   }
   // With the whole known roughly, each panel is refined to its share of the
   // tolerance.
   Densities power(sources_.size(), 0.0);
   for (int p = 0; p < panels; ++p) {
-    const Densities area =
-        simpson.Integrate(edge(p), edge(p + 1), edges[p], middles[p],
-                          edges[p + 1], kRelativeTolerance * rough / panels);
-    for (std::size_t k = 0; k < power.size(); ++k) power[k] += area[k];
+    integrand.Refine(edge(p), edge(p + 1), rough[p],
+                     kRelativeTolerance * whole / panels, 0, power);
   }
 
   NoiseIntegral integral{lowHz, highHz, std::sqrt(Sum(power)), {}, {}};

@@ -23,6 +23,12 @@ std::optional<AnalysisFault> CheckOpAmp(const SinglePoleOpAmp& opAmp) {
         "the op-amp's open-loop gain is not a positive "
         "finite number"};
   }
+  if (!(opAmp.inputCapacitanceFarads >= 0) ||
+      !std::isfinite(opAmp.inputCapacitanceFarads)) {
+    return AnalysisFault{
+        "the op-amp's input capacitance is not 0 or a positive finite "
+        "number"};
+  }
   return std::nullopt;
 }
 

@@ -49,9 +49,11 @@ class CircuitResponse {
 };
 
 // The circuit of `parts` with ideal op-amps (`opAmp` nothing) or with the
-// single-pole op-amp given. A fault when a part or the op-amp is not a
-// positive finite number, or the response cannot be computed from them;
-// `which` names the parts in the reason ("ideal", "chosen").
+// single-pole op-amp given, its input capacitance at every follower. A
+// fault when a part or the op-amp's gain is not a positive finite number,
+// its input capacitance is not 0 or more, or the response cannot be
+// computed from them; `which` names the parts in the reason ("ideal",
+// "chosen").
 std::variant<CircuitResponse, AnalysisFault> AnalyseCircuit(
     const CircuitParts& parts, const std::optional<SinglePoleOpAmp>& opAmp,
     std::string_view which);

@@ -21,7 +21,7 @@ inline constexpr double kStageShiftLimitPercent = 1;
 StageOpAmp StageOpAmpOf(const OpAmpPart& part);
 
 // The natural frequency and Q of a stage's own poles with an op-amp of one
-// pole (none: ideal), without input capacitance: the corner where it
+// pole and its input capacitance (none: ideal): the corner where it
 // passes half the power (first order) or the pair of poles nearest those of
 // the ideal follower (Sallen-Key), the op-amp's own pole left out. Parts
 // that CascadeNoise::Of passes. Nothing when a first-order stage never

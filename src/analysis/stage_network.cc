@@ -73,13 +73,8 @@ ResistorNodes ShapingResistorNodes(SectionKind kind, int index) {
 }
 
 StageNetwork::StageNetwork(const SectionParts& parts,
-                           double inputCapacitanceFarads, double frequencyHz)
-    : StageNetwork(parts, inputCapacitanceFarads,
-                   std::complex<double>(0, kTwoPi * frequencyHz)) {}
-
-StageNetwork::StageNetwork(const SectionParts& parts,
-                           double inputCapacitanceFarads,
-                           std::complex<double> s) {
+                           double inputCapacitanceFarads, double frequencyHz) {
+  const std::complex<double> s(0, kTwoPi * frequencyHz);
   // Nodal admittances over the unknowns, and what the input and the output
   // drive into each unknown per volt.
   std::array<std::array<std::complex<double>, 2>, 2> y{};
@@ -106,9 +101,11 @@ StageNetwork::StageNetwork(const SectionParts& parts,
   // A first-order section has no middle node: its equation stands alone.
   if (!IsSecondOrder(parts.kind)) y[0][0] = 1;
 
-  const std::complex<double> det = y[0][0] * y[1][1] - y[0][1] * y[1][0];
-  inverse_ = {
-      {{y[1][1] / det, -y[0][1] / det}, {-y[1][0] / det, y[0][0] / det}}};
+  // One complex division, the costly step, for the whole inverse.
+  const std::complex<double> perDet =
+      1.0 / (y[0][0] * y[1][1] - y[0][1] * y[1][0]);
+  inverse_ = {{{y[1][1] * perDet, -y[0][1] * perDet},
+               {-y[1][0] * perDet, y[0][0] * perDet}}};
   fromInput_ = inverse_[1][0] * byInput[0] + inverse_[1][1] * byInput[1];
   fromOutput_ = inverse_[1][0] * byOutput[0] + inverse_[1][1] * byOutput[1];
 }
@@ -120,16 +117,11 @@ std::complex<double> StageNetwork::PerAmpereInto(StageNode node) const {
 
 std::complex<double> FollowerGain(const std::optional<SinglePoleOpAmp>& gain,
                                   double frequencyHz) {
-  return FollowerGainAt(gain, std::complex<double>(0, kTwoPi * frequencyHz));
-}
-
-std::complex<double> FollowerGainAt(const std::optional<SinglePoleOpAmp>& gain,
-                                    std::complex<double> s) {
   if (!gain) return 1;
-  const double poleRadPerS =
-      kTwoPi * gain->gainBandwidthHz / gain->openLoopGain;
-  const std::complex<double> a = gain->openLoopGain / (1.0 + s / poleRadPerS);
-  return a / (1.0 + a);
+  // A / (1 + A) with A = A0 / (1 + j f / fp), in one division.
+  const double a0 = gain->openLoopGain;
+  const double poleHz = gain->gainBandwidthHz / a0;
+  return a0 / std::complex<double>(1 + a0, frequencyHz / poleHz);
 }
 
 StageTransfer StageTransferOf(const StageNetwork& network,
@@ -141,15 +133,9 @@ StageTransfer StageTransferOf(const StageNetwork& network,
 
 std::complex<double> StageGain(const SectionParts& parts,
                                const StageOpAmp& opAmp, double frequencyHz) {
-  return StageGainAt(parts, opAmp,
-                     std::complex<double>(0, kTwoPi * frequencyHz));
-}
-
-std::complex<double> StageGainAt(const SectionParts& parts,
-                                 const StageOpAmp& opAmp,
-                                 std::complex<double> s) {
-  const StageNetwork network(parts, opAmp.inputCapacitanceFarads, s);
-  return StageTransferOf(network, FollowerGainAt(opAmp.gain, s)).stage;
+  const StageNetwork network(parts, InputCapacitanceFarads(opAmp.gain),
+                             frequencyHz);
+  return StageTransferOf(network, FollowerGain(opAmp.gain, frequencyHz)).stage;
 }
 
 }  // namespace kelvanor

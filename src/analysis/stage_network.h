@@ -9,12 +9,11 @@
 
 namespace kelvanor {
 
-// The op-amp of every stage as the stage analysis models it: its gain (none:
-// ideal; or one pole), the capacitance its non-inverting input puts to
-// ground, and its input noise densities.
+// The op-amp of every stage as the stage analysis models it: its gain and
+// input capacitance (none: ideal; or one pole) and its input noise
+// densities.
 struct StageOpAmp {
   std::optional<SinglePoleOpAmp> gain;
-  double inputCapacitanceFarads = 0;
   double voltageNoiseVoltsPerRootHz = 0;
   // Flows out of each input, one source per input.
   double currentNoiseAmpsPerRootHz = 0;
@@ -36,9 +35,6 @@ class StageNetwork {
   // what IEEE arithmetic makes of them) at a positive frequency.
   StageNetwork(const SectionParts& parts, double inputCapacitanceFarads,
                double frequencyHz);
-  // The same at any point s of the complex plane (j 2 pi f on the axis).
-  StageNetwork(const SectionParts& parts, double inputCapacitanceFarads,
-               std::complex<double> s);
 
   std::complex<double> FromInput() const { return fromInput_; }
   std::complex<double> FromOutput() const { return fromOutput_; }
@@ -62,8 +58,6 @@ ResistorNodes ShapingResistorNodes(SectionKind kind, int index);
 // own sources add): 1 for an ideal op-amp, A / (1 + A) for one pole.
 std::complex<double> FollowerGain(const std::optional<SinglePoleOpAmp>& gain,
                                   double frequencyHz);
-std::complex<double> FollowerGainAt(const std::optional<SinglePoleOpAmp>& gain,
-                                    std::complex<double> s);
 
 // What the whole stage passes from its input to its output, and what it
 // passes from a voltage in series with the follower's non-inverting input:
@@ -78,8 +72,5 @@ StageTransfer StageTransferOf(const StageNetwork& network,
                               std::complex<double> followerGain);
 std::complex<double> StageGain(const SectionParts& parts,
                                const StageOpAmp& opAmp, double frequencyHz);
-std::complex<double> StageGainAt(const SectionParts& parts,
-                                 const StageOpAmp& opAmp,
-                                 std::complex<double> s);
 
 }  // namespace kelvanor

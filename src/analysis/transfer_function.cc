@@ -26,39 +26,48 @@ Follower NormalisedFollower(const std::optional<SinglePoleOpAmp>& opAmp,
   return {a0 / (1 + a0), 1 / (1 + a0), referenceRadPerS / poleRadPerS};
 }
 
-// C in series, R to ground, then the follower:
-//   H = g0 pT / ((1 + pT)(1 + p/W)),  T = R C wref.
-Stage FirstOrderStage(double r, double c, double wref, const Follower& f) {
+// C in series, R to ground beside the op-amp's input capacitance Ci, then
+// the follower:
+//   H = g0 pT / ((1 + pTi)(1 + p/W)),  T = R C wref,  Ti = R (C + Ci) wref.
+Stage FirstOrderStage(double r, double c, double ci, double wref,
+                      const Follower& f) {
   const double t = r * c * wref;
-  Stage stage{f.gain * t, 1,
-              MakePolynomial({1, t + f.inversePole, t * f.inversePole})};
+  const double loaded = r * (c + ci) * wref;
+  Stage stage{
+      f.gain * t, 1,
+      MakePolynomial({1, loaded + f.inversePole, loaded * f.inversePole})};
   stage.denominator.Trim();  // first order with an ideal op-amp
   return stage;
 }
 
 // Node equations of the unity-gain Sallen-Key high-pass, A between the
-// capacitors, B at the non-inverting input, Vout = G VB:
-//   (VA - VB) s Cb = VB / Rg
+// capacitors, B at the non-inverting input with the op-amp's input
+// capacitance Ci, Vout = G VB:
+//   (VA - VB) s Cb = VB (1 / Rg + s Ci)
 //   (Vin - VA) s Ca = (VA - VB) s Cb + (VA - Vout) / Rf
-// give VB / Vin = s^2 a / (s^2 a + s (Ca Rf + Cb Rg + Cb Rf - G Cb Rg) + 1),
-// a = Ca Cb Rf Rg. With G = g0 / (1 + s/wc) the (1 + s/wc) cancels against
-// the follower's and leaves a cubic.
-Stage SallenKeyStage(double ca, double cb, double rf, double rg, double wref,
-                     const Follower& f) {
+// give VB / Vin = s^2 a / (s^2 ai + s (Ca Rf + Cb Rg + Cb Rf + Ci Rg
+// - G Cb Rg) + 1), a = Ca Cb Rf Rg, ai = a + Ci (Ca + Cb) Rf Rg. With
+// G = g0 / (1 + s/wc) the (1 + s/wc) cancels against the follower's and
+// leaves a cubic.
+Stage SallenKeyStage(double ca, double cb, double rf, double rg, double ci,
+                     double wref, const Follower& f) {
   const double a = ca * cb * rf * rg * wref * wref;
-  const double b = rf * (ca + cb) * wref;  // the ideal follower's term
-  const double loading = cb * rg * wref;   // what the shortfall of g0 adds
+  const double loadedA = a + ci * (ca + cb) * rf * rg * wref * wref;
+  // The ideal follower's term.
+  const double b = rf * (ca + cb) * wref + ci * rg * wref;
+  const double loading = cb * rg * wref;  // what the shortfall of g0 adds
   const double w = f.inversePole;
-  const double full = b + loading;  // Ca Rf + Cb Rg + Cb Rf
+  const double full = b + loading;
   Stage stage{f.gain * a, 2,
-              MakePolynomial(
-                  {1, b + f.gainShortfall * loading + w, a + full * w, a * w})};
+              MakePolynomial({1, b + f.gainShortfall * loading + w,
+                              loadedA + full * w, loadedA * w})};
   stage.denominator.Trim();  // second order with an ideal op-amp
   return stage;
 }
 
 // R in series, C to ground, then the follower:
 //   H = g0 / ((1 + pT)(1 + p/W)),  T = R C wref.
+// The op-amp's input capacitance lies in parallel with C.
 Stage FirstOrderLowPassStage(double r, double c, double wref,
                              const Follower& f) {
   const double t = r * c * wref;
@@ -73,7 +82,8 @@ Stage FirstOrderLowPassStage(double r, double c, double wref,
 //   (VA - VB) / Rb = VB s Cg
 //   (Vin - VA) / Ra = (VA - VB) / Rb + (VA - Vout) s Cf
 // give VB / Vin = 1 / (s^2 a + s (Cg Ra + Cg Rb + Cf Ra - G Cf Ra) + 1),
-// a = Ra Rb Cf Cg; with G = g0 / (1 + s/wc) as for the high-pass.
+// a = Ra Rb Cf Cg; with G = g0 / (1 + s/wc) as for the high-pass. The
+// op-amp's input capacitance lies in parallel with Cg.
 Stage SallenKeyLowPassStage(double ra, double rb, double cf, double cg,
                             double wref, const Follower& f) {
   const double a = ra * rb * cf * cg * wref * wref;
@@ -88,19 +98,19 @@ Stage SallenKeyLowPassStage(double ra, double rb, double cf, double cg,
   return stage;
 }
 
-Stage SectionStage(const SectionParts& section, double wref,
+Stage SectionStage(const SectionParts& section, double ci, double wref,
                    const Follower& f) {
   const auto& r = section.resistorsOhms;
   const auto& c = section.capacitorsFarads;
   switch (section.kind) {
     case SectionKind::kFirstOrderHighPass:
-      return FirstOrderStage(r[0], c[0], wref, f);
+      return FirstOrderStage(r[0], c[0], ci, wref, f);
     case SectionKind::kSallenKeyHighPass:
-      return SallenKeyStage(c[0], c[1], r[0], r[1], wref, f);
+      return SallenKeyStage(c[0], c[1], r[0], r[1], ci, wref, f);
     case SectionKind::kFirstOrderLowPass:
-      return FirstOrderLowPassStage(r[0], c[0], wref, f);
+      return FirstOrderLowPassStage(r[0], c[0] + ci, wref, f);
     case SectionKind::kSallenKeyLowPass:
-      return SallenKeyLowPassStage(r[0], r[1], c[0], c[1], wref, f);
+      return SallenKeyLowPassStage(r[0], r[1], c[0], c[1] + ci, wref, f);
   }
   return {};
 }
@@ -127,9 +137,10 @@ std::optional<TransferFunction> CascadeTransferFunction(
   const double wref = transfer.referenceRadPerS;
   if (!(wref > 0) || !std::isfinite(wref)) return std::nullopt;
   const Follower follower = NormalisedFollower(opAmp, wref);
+  const double ci = InputCapacitanceFarads(opAmp);
   transfer.stages.reserve(parts.size());
   for (const SectionParts& section : parts) {
-    transfer.stages.push_back(SectionStage(section, wref, follower));
+    transfer.stages.push_back(SectionStage(section, ci, wref, follower));
     if (!Usable(transfer.stages.back())) return std::nullopt;
   }
   return transfer;

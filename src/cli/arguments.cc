@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "analysis/engineering_text.h"
+#include "cli/filter_fields.h"
 #include "cli/option_parser.h"
 #include "graphics/picture.h"
 #include "notation/engineering_number.h"
@@ -13,10 +14,6 @@
 
 namespace kelvanor {
 namespace {
-
-// The classic circuits' highest cutoff serves the cascades too.
-constexpr double kHighestCascadeCutoffHz = 36e6;
-constexpr double kDefaultRippleDb = 1;
 
 // A format among fixed words ("text", "json", "csv").
 template <typename Format>
@@ -99,11 +96,7 @@ FitSlots AddFitOptions(OptionParser& command) {
 std::optional<UsageFault> ReadFitOptions(const OptionParser& command,
                                          const FitSlots& slots,
                                          FitSettings& fit) {
-  if (auto fault = ReadGiven(
-          command, *slots.fit, fit.mode,
-          FormatReader<FitMode>(
-              {{"best", FitMode::kBest}, {"nearest", FitMode::kNearest}},
-              "give best or nearest", "is not a fit"))) {
+  if (auto fault = ReadGiven(command, *slots.fit, fit.mode, &ReadFitMode)) {
     return fault;
   }
   std::pair<double, double> range;
@@ -336,8 +329,12 @@ std::string DesignFooter() {
 std::string BatchFooter() {
   return "Reads one design a line from FILE, or standard input when FILE is "
          "missing or -,\nas CSV: order,cutoff,tolerance (the tolerance 1 % "
-         "when left out). A header\nline whose first field is \"order\", "
-         "blank lines and comments from # on are\nallowed. Writes a result "
+         "when left out). Blank lines and\ncomments from # on are allowed. A "
+         "first line that names columns is the header:\norder and cutoff, "
+         "and any of tolerance, kind, family, ripple, fit and opamp, in\nany "
+         "order; each field is read as design reads its option, an empty one "
+         "taking\nthe option given here. A column of another name ends the "
+         "batch (status 2).\nWrites a result "
          "for each design line, in the order of the input: a\nJSON object a "
          "line (jsonl) or a CSV row under a header (csv). A line that\ncannot "
          "be designed gives an error record with its line number, and the "
@@ -347,45 +344,14 @@ std::string BatchFooter() {
          "\n"
          "Examples:\n"
          "  printf '1,1k,5\\n2,4.7k\\n' | kelvanor batch\n"
+         "  printf 'order,cutoff,family\\n6,1k,bessel\\n' | kelvanor batch "
+         "--kind lowpass\n"
          "  kelvanor batch designs.csv --format csv --trials 0 > results.csv\n"
          "\n"
          "Exit status: 0 every line designed; 1 some line was not, a data "
-         "file failed\nor standard output failed; 2 a bad command line or an "
-         "input that cannot be\nread; 128 + n signal n, after the record in "
-         "hand.\n";
-}
-
-// 1 to 10.
-std::variant<int, FieldFault> ReadCascadeOrder(std::string_view text) {
-  const FieldFault refused{
-      "is not an order",
-      "give a whole number from 1 to " + std::to_string(kMaxFilterOrder)};
-  const auto count = ReadCount(text, kMaxFilterOrder);
-  if (!std::holds_alternative<std::uint64_t>(count) ||
-      std::get<std::uint64_t>(count) < kMinFilterOrder) {
-    return refused;
-  }
-  return static_cast<int>(std::get<std::uint64_t>(count));
-}
-
-// Above 0 and at most what the classic circuits allow, 36 MHz.
-std::variant<double, FieldFault> ReadCascadeCutoffHz(std::string_view text) {
-  auto hertz = ReadPositiveHz(text);
-  if (const auto* value = std::get_if<double>(&hertz);
-      value != nullptr && *value > kHighestCascadeCutoffHz) {
-    return FieldFault{"is above 36 MHz", "give a cutoff up to 36meg"};
-  }
-  return hertz;
-}
-
-std::variant<double, FieldFault> ReadRippleDb(std::string_view text) {
-  const FieldFault refused{"is not a ripple from 0.01 to 3 dB",
-                           "give decibels, for example 0.5"};
-  const auto decibels = ParseEngineeringNumber(text, "dB");
-  if (!std::holds_alternative<double>(decibels)) return refused;
-  const double value = std::get<double>(decibels);
-  if (!(value >= kMinRippleDb && value <= kMaxRippleDb)) return refused;
-  return value;
+         "file failed\nor standard output failed; 2 a bad command line, a "
+         "header it cannot read or\nan input that cannot be read; 128 + n "
+         "signal n, after the record in hand.\n";
 }
 
 // --kind, --family and --ripple into the cascade's shape; the ripple only
@@ -395,22 +361,11 @@ std::optional<UsageFault> ReadShapeOptions(const OptionParser& command,
                                            const OptionSlot& family,
                                            const OptionSlot& ripple,
                                            CascadeRequest& cascade) {
-  if (auto fault = ReadGiven(
-          command, kind, cascade.kind,
-          [](std::string_view text) -> std::variant<FilterKind, FieldFault> {
-            if (auto named = KindNamed(text)) return *named;
-            return FieldFault{"is not a kind", "give highpass or lowpass"};
-          })) {
+  if (auto fault = ReadGiven(command, kind, cascade.kind, &ReadKind)) {
     return fault;
   }
-  if (auto fault = ReadGiven(
-          command, family, cascade.shape.family,
-          [](std::string_view text) -> std::variant<FilterFamily, FieldFault> {
-            if (auto named = FamilyNamed(text)) return *named;
-            return FieldFault{"is not a family",
-                              "give butterworth, bessel, chebyshev or "
-                              "linkwitz-riley"};
-          })) {
+  if (auto fault =
+          ReadGiven(command, family, cascade.shape.family, &ReadFamily)) {
     return fault;
   }
   if (cascade.shape.family != FilterFamily::kChebyshev) {
@@ -502,9 +457,8 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
   if (auto fault = ReadShapeOptions(command, kind, family, ripple, cascade)) {
     return *fault;
   }
-  if (auto fault = ReadGiven(
-          command, order, cascade.shape.order,
-          [](std::string_view text) { return ReadCascadeOrder(text); })) {
+  if (auto fault =
+          ReadGiven(command, order, cascade.shape.order, &ReadCascadeOrder)) {
     return *fault;
   }
   if (IsClassicFilter(cascade.shape, cascade.kind)) {
@@ -544,10 +498,8 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
   }
   if (auto fault = ReadFitOptions(command, fit, parsed.fit)) return *fault;
   if (parsed.cascade && parsed.fit.mode == FitMode::kNearest) {
-    return command.Fault(
-        "--fit nearest gives the screens' parts, which only the three classic "
-        "circuits have (orders 1 to 3, Butterworth, high-pass); give --fit "
-        "best");
+    return command.Fault("--fit nearest " + std::string(kNearestIsClassicOnly) +
+                         "; give --fit best");
   }
   if (auto fault = ReadAnalysisOptions(command, analysis, parsed.analysis)) {
     return *fault;
@@ -609,14 +561,26 @@ std::variant<BatchArguments, HelpRequested, UsageFault> ParseBatchArguments(
     const std::vector<std::string>& arguments) {
   OptionParser command(
       "batch",
-      "Design many active high-pass op-amp filters, one a line "
-      "of CSV.",
+      "Design many active op-amp filters, high-pass or low-pass, one a "
+      "line of CSV.",
       BatchFooter());
   BatchArguments parsed;
   command.AddOperand("FILE", parsed.inputPath,
                      "the designs, CSV (default: standard input)");
   const OptionSlot& format =
       command.Add("--format", "FORMAT", "csv", "jsonl or csv (default jsonl)");
+  const OptionSlot& kind =
+      command.Add("--kind", "KIND", "lowpass",
+                  "highpass or lowpass, for the lines without a kind "
+                  "(default highpass)");
+  const OptionSlot& family = command.Add(
+      "--family", "FAMILY", "bessel",
+      "butterworth, bessel, chebyshev or linkwitz-riley, for the lines "
+      "without a family (default butterworth)");
+  const OptionSlot& ripple =
+      command.Add("--ripple", "DB", "0.5",
+                  "the ripple of the Chebyshev lines without a ripple, 0.01 "
+                  "to 3 dB (default 1)");
   const FitSlots fit = AddFitOptions(command);
   const AnalysisSlots analysis = AddAnalysisOptions(command);
   const OpAmpSlots opAmp = AddOpAmpOptions(command);
@@ -629,10 +593,24 @@ std::variant<BatchArguments, HelpRequested, UsageFault> ParseBatchArguments(
               "give jsonl or csv"))) {
     return *fault;
   }
+  if (auto fault = ReadGiven(command, kind, parsed.kind, &ReadKind)) {
+    return *fault;
+  }
+  if (auto fault = ReadGiven(command, family, parsed.family, &ReadFamily)) {
+    return *fault;
+  }
+  if (ripple.Given()) {
+    double decibels = 0;
+    if (auto fault = ReadGiven(command, ripple, decibels, &ReadRippleDb)) {
+      return *fault;
+    }
+    parsed.rippleDb = decibels;
+  }
   if (auto fault = ReadFitOptions(command, fit, parsed.fit)) return *fault;
   if (auto fault = ReadAnalysisOptions(command, analysis, parsed.analysis)) {
     return *fault;
   }
+  parsed.gainBandwidthGiven = analysis.gainBandwidth->Given();
   if (AnyGiven(opAmp)) {
     parsed.opAmp.emplace();
     if (auto fault = ReadOpAmpOptions(command, "batch", opAmp,

@@ -61,6 +61,12 @@ struct BatchArguments {
   // Only when an op-amp option was given: the op-amp's report (its noise,
   // what the stages ask) costs a batch several times its designs.
   std::optional<OpAmpRequest> opAmp;
+  bool gainBandwidthGiven = false;  // --gbw: a part outside the table
+  // What the lines without their own kind, family and ripple take; the
+  // ripple (--ripple) serves the Chebyshev lines, 1 dB unless given.
+  FilterKind kind = FilterKind::kHighPass;
+  FilterFamily family = FilterFamily::kButterworth;
+  std::optional<double> rippleDb;
 };
 
 // Asked for --help: the text to print, status 0.

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <system_error>
 
 #include "cli/arguments.h"
+#include "cli/batch_request.h"
 #include "cli/csv_output.h"
 #include "cli/design_output.h"
 #include "cli/input_lines.h"
@@ -46,7 +48,9 @@ class BatchWriter {
     if (format_ == BatchFormat::kCsv) out_ << BatchCsvHeader();
   }
 
-  void Design(std::uint64_t lineNumber, const DesignReport& report) {
+  // A DesignReport or a CascadeReport.
+  template <typename Report>
+  void Design(std::uint64_t lineNumber, const Report& report) {
     errno = 0;
     if (format_ == BatchFormat::kCsv) {
       out_ << BatchCsvRecord(lineNumber, report);
@@ -98,50 +102,151 @@ struct BatchState {
   bool allDesigned = true;
   std::set<std::string> reported;  // fatal report lines already on `err`
   bool headerAllowed = true;
+  BatchColumns columns = HeaderlessBatchColumns();
+  // Why the lines cannot be read at all (the header's fault): the batch
+  // ends before any design.
+  std::optional<std::string> inputFault;
 };
 
-void DesignLine(std::uint64_t lineNumber, const std::string& line,
-                const BatchArguments& batch, const ValueFiles& files,
-                const LoadedOpAmpTable& opAmps, const LowestCutoffs& lowest,
-                BatchWriter& writer, ProgressBar& progress, std::ostream& err,
-                BatchState& state) {
-  const BatchLine parsed = ParseBatchLine(line, state.headerAllowed, lowest);
-  if (std::holds_alternative<BatchLineSkipped>(parsed)) return;
-  state.headerAllowed = false;
-  if (const auto* fault = std::get_if<BatchLineFault>(&parsed)) {
-    writer.Error(lineNumber, fault->reason);
-    state.allDesigned = false;
-    return;
+// What one line is designed with: the batch's options and the line's own.
+struct LineContext {
+  const BatchArguments& batch;
+  const ValueFiles& files;
+  const LoadedOpAmpTable& opAmps;
+  BatchWriter& writer;
+  ProgressBar& progress;
+  std::ostream& err;
+  BatchState& state;
+};
+
+void Refuse(std::uint64_t lineNumber, std::string_view reason,
+            const LineContext& line) {
+  line.writer.Error(lineNumber, reason);
+  line.state.allDesigned = false;
+}
+
+// A data file's fault is the line's record and, the first time, the fatal
+// report on standard error.
+void RefuseForFile(std::uint64_t lineNumber, const std::string& report,
+                   const LineContext& line) {
+  if (line.state.reported.insert(report).second) {
+    line.progress.Erase();
+    line.err << report << std::endl;
   }
-  const auto designed = DesignFilter(std::get<DesignRequest>(parsed), files);
+  Refuse(lineNumber, report, line);
+}
+
+// The op-amp the line asks for: its own column's part, or the options'.
+std::optional<OpAmpRequest> OpAmpOf(const BatchRequest& request,
+                                    const BatchArguments& batch) {
+  if (!request.opAmp) return batch.opAmp;
+  OpAmpRequest asked = batch.opAmp.value_or(OpAmpRequest{});
+  asked.name = *request.opAmp;
+  return asked;
+}
+
+void DesignClassic(std::uint64_t lineNumber, const DesignRequest& request,
+                   const FitSettings& fit,
+                   const std::optional<OpAmpRequest>& opAmp,
+                   const LineContext& line) {
+  const auto designed = DesignFilter(request, line.files);
   if (const auto* fault = std::get_if<DesignFault>(&designed)) {
-    const std::string report = FatalReportLine(*fault);
-    if (state.reported.insert(report).second) {
-      progress.Erase();
-      err << report << std::endl;
-    }
-    writer.Error(lineNumber, report);
-    state.allDesigned = false;
+    RefuseForFile(lineNumber, FatalReportLine(*fault), line);
     return;
   }
   const auto fitted = ReportOf(
-      std::get<FilterDesign>(designed), batch.fit, files, batch.analysis,
-      batch.opAmp ? std::optional(OpAmpChoice{*batch.opAmp, opAmps})
-                  : std::nullopt);
+      std::get<FilterDesign>(designed), fit, line.files, line.batch.analysis,
+      opAmp ? std::optional(OpAmpChoice{*opAmp, line.opAmps}) : std::nullopt);
   if (const auto* fault = std::get_if<OpAmpFault>(&fitted)) {
-    writer.Error(lineNumber, fault->reason);
-    state.allDesigned = false;
+    Refuse(lineNumber, fault->reason, line);
     return;
   }
   if (const auto* fault = std::get_if<DesignFault>(&fitted)) {
-    writer.Error(lineNumber,
-                 FitFaultLine(*fault, std::get<DesignRequest>(parsed)));
-    state.allDesigned = false;
+    Refuse(lineNumber, FitFaultLine(*fault, request), line);
     return;
   }
   const DesignReport& report = std::get<DesignReport>(fitted);
-  state.allDesigned &= std::holds_alternative<DesignAnalysis>(report.analysis);
-  writer.Design(lineNumber, report);
+  line.state.allDesigned &=
+      std::holds_alternative<DesignAnalysis>(report.analysis);
+  line.writer.Design(lineNumber, report);
+}
+
+void DesignCascade(std::uint64_t lineNumber, const CascadeRequest& request,
+                   const FitSettings& fit,
+                   const std::optional<OpAmpRequest>& opAmp,
+                   const LineContext& line) {
+  const auto reported = CascadeReportOf(
+      request, fit, line.files, line.batch.analysis,
+      opAmp ? std::optional(OpAmpChoice{*opAmp, line.opAmps}) : std::nullopt);
+  if (const auto* fault = std::get_if<OpAmpFault>(&reported)) {
+    Refuse(lineNumber, fault->reason, line);
+    return;
+  }
+  if (const auto* fault = std::get_if<DesignFault>(&reported)) {
+    if (fault->place.empty()) {
+      Refuse(lineNumber, CascadeFaultLine(*fault, request), line);
+    } else {
+      RefuseForFile(lineNumber, FatalReportLine(*fault), line);
+    }
+    return;
+  }
+  const CascadeReport& report = std::get<CascadeReport>(reported);
+  line.state.allDesigned &=
+      std::holds_alternative<CascadeAnalysis>(report.analysis);
+  line.writer.Design(lineNumber, report);
+}
+
+// The command's --ripple serves the Chebyshev lines: without --family
+// chebyshev it needs a family column to find one.
+std::optional<std::string> UnservedRipple(const BatchArguments& batch,
+                                          const BatchColumns& columns) {
+  if (!batch.rippleDb || batch.family == FilterFamily::kChebyshev ||
+      std::find(columns.begin(), columns.end(), BatchColumn::kFamily) !=
+          columns.end()) {
+    return std::nullopt;
+  }
+  return "--ripple is the passband ripple of a Chebyshev filter; give "
+         "--family chebyshev, or a family column, with it";
+}
+
+void DesignLine(std::uint64_t lineNumber, const std::string& text,
+                const LowestCutoffs& lowest, const LineContext& line) {
+  BatchState& state = line.state;
+  const SplitBatchLineResult split =
+      SplitBatchLine(text, state.headerAllowed, state.columns);
+  if (std::holds_alternative<BatchLineSkipped>(split)) return;
+  if (const auto* fault = std::get_if<BatchHeaderFault>(&split)) {
+    state.inputFault =
+        "line " + std::to_string(lineNumber) + ": " + fault->reason;
+    return;
+  }
+  if (const auto* header = std::get_if<BatchHeader>(&split)) {
+    state.columns = header->columns;
+  }
+  if (state.headerAllowed) {
+    state.headerAllowed = false;
+    if ((state.inputFault = UnservedRipple(line.batch, state.columns))) return;
+  }
+  if (std::holds_alternative<BatchHeader>(split)) return;
+  if (const auto* fault = std::get_if<BatchLineFault>(&split)) {
+    Refuse(lineNumber, fault->reason, line);
+    return;
+  }
+  const auto read =
+      ReadBatchRequest(std::get<BatchFields>(split), line.batch, lowest);
+  if (const auto* fault = std::get_if<BatchLineFault>(&read)) {
+    Refuse(lineNumber, fault->reason, line);
+    return;
+  }
+  const BatchRequest& request = std::get<BatchRequest>(read);
+  const FitSettings fit{request.fit, line.batch.fit.windows};
+  const std::optional<OpAmpRequest> opAmp = OpAmpOf(request, line.batch);
+  if (const auto* classic = std::get_if<DesignRequest>(&request.filter)) {
+    DesignClassic(lineNumber, *classic, fit, opAmp, line);
+  } else {
+    DesignCascade(lineNumber, std::get<CascadeRequest>(request.filter), fit,
+                  opAmp, line);
+  }
 }
 
 // Designs every line of `input` and returns the exit status. A data file
@@ -156,6 +261,7 @@ int RunLines(std::streambuf& input, const std::string& inputName,
   const LowestCutoffs lowest(files);
   ProgressBar progress(inputBytes);
   BatchState state;
+  const LineContext context{batch, files, opAmps, writer, progress, err, state};
   std::uint64_t lineNumber = 0;
   std::uint64_t bytesRead = 0;
   std::string line;
@@ -175,10 +281,12 @@ int RunLines(std::streambuf& input, const std::string& inputName,
         state.allDesigned = false;
         state.headerAllowed = false;
       } else {
-        DesignLine(lineNumber, line, batch, files, opAmps, lowest, writer,
-                   progress, err, state);
+        DesignLine(lineNumber, line, lowest, context);
       }
-      if (writer.failure() != 0 || PendingStopSignal() != 0) break;
+      if (state.inputFault || writer.failure() != 0 ||
+          PendingStopSignal() != 0) {
+        break;
+      }
       if (read == LineRead::kTooLong) bytesRead += SkipRestOfLine(input);
       progress.Update(lineNumber, bytesRead);
     }
@@ -189,6 +297,11 @@ int RunLines(std::streambuf& input, const std::string& inputName,
     return kExitUsage;
   }
   writer.Finish();
+  if (state.inputFault) {
+    progress.Erase();
+    err << kPrefix << *state.inputFault << '\n';
+    return kExitUsage;
+  }
   if (const int signal = PendingStopSignal()) return kExitSignalBase + signal;
   if (writer.failure() != 0) {
     progress.Erase();

@@ -40,9 +40,7 @@ std::variant<CascadeReport, DesignFault, OpAmpFault> CascadeReportOf(
                                   {}});
     if (auto* fault = std::get_if<OpAmpFault>(&resolved)) return *fault;
     inUse = std::move(std::get<OpAmpInUse>(resolved));
-    if (inUse->part) {
-      settings.opAmp.gainBandwidthHz = inUse->part->gainBandwidthHz;
-    }
+    if (inUse->part) settings.opAmp = *StageOpAmpOf(*inUse->part).gain;
   }
   CascadeReport report{request,
                        fit,

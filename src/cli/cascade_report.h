@@ -21,6 +21,7 @@ struct CascadeRequest {
   FilterKind kind = FilterKind::kHighPass;
   double cutoffHz = 0;
   float tolerancePercent = 1;
+  bool operator==(const CascadeRequest&) const = default;
 };
 
 // True for the three circuits the screens design (orders 1 to 3,

@@ -14,32 +14,31 @@
 namespace kelvanor {
 namespace {
 
-constexpr std::array<std::string_view, 26> kBatchColumns = {"line",
-                                                            "order",
-                                                            "cutoff_hz",
-                                                            "tolerance_percent",
-                                                            "fit",
-                                                            "cap_range",
-                                                            "resistor_range",
-                                                            "R1",
-                                                            "R2",
-                                                            "R3",
-                                                            "R4",
-                                                            "R5",
-                                                            "C1",
-                                                            "C2",
-                                                            "C3",
-                                                            "f3db_hz",
-                                                            "error_percent",
-                                                            "spread_mean_hz",
-                                                            "spread_p2_5_hz",
-                                                            "spread_p97_5_hz",
-                                                            "worst_low_hz",
-                                                            "worst_high_hz",
-                                                            "upper_f3db_hz",
-                                                            "passband_decades",
-                                                            "warning",
-                                                            "error"};
+// A batch's CSV columns: the request and the fit, each part's value (as
+// many as a 10th-order cascade has), then the results.
+constexpr std::array<std::string_view, 10> kBatchRequestColumns = {
+    "line",
+    "order",
+    "kind",
+    "family",
+    "ripple_db",
+    "cutoff_hz",
+    "tolerance_percent",
+    "fit",
+    "cap_range",
+    "resistor_range"};
+constexpr int kBatchResistorColumns = 3 * kMaxFilterOrder / 2;
+constexpr int kBatchCapacitorColumns = kMaxFilterOrder;
+constexpr std::array<std::string_view, 13> kBatchResultColumns = {
+    "f3db_hz",        "error_percent",   "spread_mean_hz",
+    "spread_p2_5_hz", "spread_p97_5_hz", "worst_low_hz",
+    "worst_high_hz",  "upper_f3db_hz",   "passband_decades",
+    "opamp",          "noise_volts_rms", "warning",
+    "error"};
+constexpr std::size_t kBatchColumnCount =
+    kBatchRequestColumns.size() + kBatchResistorColumns +
+    kBatchCapacitorColumns + kBatchResultColumns.size();
+
 constexpr int kResponsePointsPerDecade = 50;
 constexpr int kResponseDecadesEachSide = 2;
 bool NeedsQuotes(std::string_view field) {
@@ -200,58 +199,137 @@ std::string NoiseCsv(const OpAmpReport& report) {
 }
 
 std::string BatchCsvHeader() {
-  return CsvRecord(
-      std::vector<std::string>(kBatchColumns.begin(), kBatchColumns.end()));
+  std::vector<std::string> header(kBatchRequestColumns.begin(),
+                                  kBatchRequestColumns.end());
+  for (int k = 1; k <= kBatchResistorColumns; ++k) {
+    header.push_back("R" + std::to_string(k));
+  }
+  for (int k = 1; k <= kBatchCapacitorColumns; ++k) {
+    header.push_back("C" + std::to_string(k));
+  }
+  header.insert(header.end(), kBatchResultColumns.begin(),
+                kBatchResultColumns.end());
+  return CsvRecord(header);
 }
 
-std::string BatchCsvRecord(std::uint64_t lineNumber,
-                           const DesignReport& report) {
-  const FilterDesign& design = report.design;
+namespace {
+
+// The record's first fields: the line and the request, the fit and its
+// windows.
+std::vector<std::string> RequestFields(std::uint64_t lineNumber, int order,
+                                       FilterKind kind, FilterFamily family,
+                                       const std::optional<double>& rippleDb,
+                                       std::string cutoffText,
+                                       float tolerancePercent,
+                                       const FitSettings& fit) {
   std::vector<std::string> fields = {
-      std::to_string(lineNumber),
-      std::to_string(static_cast<int>(design.request.order)),
-      FloatText(design.request.cutoffHz),
-      FloatText(design.request.tolerancePercent),
-      std::string(FitWord(report.fit.mode)),
-      CapacitorRange(report.fit.windows),
-      ResistorRange(report.fit.windows)};
-  const CircuitParts& chosen = report.parts.chosen;
-  for (int k = 0; k < 5; ++k) {
-    fields.push_back(k < ResistorCount(chosen.order)
-                         ? PartValueText(chosen.resistorsOhms[k])
+      std::to_string(lineNumber),  std::to_string(order),
+      std::string(KindName(kind)), std::string(FamilyName(family)),
+      OptionalText(rippleDb),      std::move(cutoffText),
+      FloatText(tolerancePercent), std::string(FitWord(fit.mode)),
+      CapacitorRange(fit.windows), ResistorRange(fit.windows)};
+  fields.reserve(kBatchColumnCount);
+  return fields;
+}
+
+// The values in their columns, the columns after them empty.
+void AddPartColumns(const std::vector<double>& values, int columns,
+                    std::vector<std::string>& fields) {
+  for (int k = 0; k < columns; ++k) {
+    fields.push_back(static_cast<std::size_t>(k) < values.size()
+                         ? PartValueText(values[k])
                          : "");
   }
-  for (int k = 0; k < 3; ++k) {
-    fields.push_back(k < CapacitorCount(chosen.order)
-                         ? PartValueText(chosen.capacitorsFarads[k])
-                         : "");
-  }
-  const auto* analysis = std::get_if<DesignAnalysis>(&report.analysis);
-  if (analysis == nullptr) {
-    fields.resize(kBatchColumns.size() - 1);
-    fields.push_back(std::get<AnalysisFault>(report.analysis).reason);
-    return CsvRecord(fields);
-  }
-  const DesignSummary& summary = analysis->summary;
-  fields.push_back(ShortestText(summary.chosen.f3dbHz));
-  fields.push_back(ShortestText(summary.chosen.f3dbErrorPercent));
-  const auto& spread = analysis->spread;
+}
+
+// The results' columns: the chosen parts' -3 dB point, the spread, the
+// op-amp's limits, the part and its noise when the op-amp's report was
+// asked for; or, without an analysis, the reason in the last.
+std::string WithResults(std::vector<std::string> fields, double f3dbHz,
+                        double f3dbErrorPercent,
+                        const std::optional<ToleranceSpread>& spread,
+                        const OpAmpLimits& opAmp,
+                        const std::optional<OpAmpReport>& report) {
+  fields.push_back(ShortestText(f3dbHz));
+  fields.push_back(ShortestText(f3dbErrorPercent));
   for (const double ToleranceSpread::*figure :
        {&ToleranceSpread::meanHz, &ToleranceSpread::p2_5Hz,
         &ToleranceSpread::p97_5Hz, &ToleranceSpread::worstLowHz,
         &ToleranceSpread::worstHighHz}) {
     fields.push_back(spread ? ShortestText((*spread).*figure) : "");
   }
-  fields.push_back(OptionalText(summary.opAmp.upperF3dbHz));
-  fields.push_back(OptionalText(summary.opAmp.passbandDecades));
-  fields.push_back(summary.opAmp.warning.value_or(""));
+  fields.push_back(OptionalText(opAmp.upperF3dbHz));
+  fields.push_back(OptionalText(opAmp.passbandDecades));
+  fields.push_back(report ? report->name : "");
+  fields.push_back(report ? ShortestText(report->noise.totalVoltsRms) : "");
+  fields.push_back(opAmp.warning.value_or(""));
   fields.push_back("");
   return CsvRecord(fields);
 }
 
+std::string WithAnalysisFault(std::vector<std::string> fields,
+                              const AnalysisFault& fault) {
+  fields.resize(kBatchColumnCount - 1);
+  fields.push_back(fault.reason);
+  return CsvRecord(fields);
+}
+
+}  // namespace
+
+std::string BatchCsvRecord(std::uint64_t lineNumber,
+                           const DesignReport& report) {
+  const DesignRequest& request = report.design.request;
+  std::vector<std::string> fields = RequestFields(
+      lineNumber, static_cast<int>(request.order), FilterKind::kHighPass,
+      FilterFamily::kButterworth, std::nullopt, FloatText(request.cutoffHz),
+      request.tolerancePercent, report.fit);
+  const CircuitParts& chosen = report.parts.chosen;
+  AddPartColumns({chosen.resistorsOhms.begin(),
+                  chosen.resistorsOhms.begin() + ResistorCount(chosen.order)},
+                 kBatchResistorColumns, fields);
+  AddPartColumns(
+      {chosen.capacitorsFarads.begin(),
+       chosen.capacitorsFarads.begin() + CapacitorCount(chosen.order)},
+      kBatchCapacitorColumns, fields);
+  const auto* analysis = std::get_if<DesignAnalysis>(&report.analysis);
+  if (analysis == nullptr) {
+    return WithAnalysisFault(std::move(fields),
+                             std::get<AnalysisFault>(report.analysis));
+  }
+  const DesignSummary& summary = analysis->summary;
+  return WithResults(std::move(fields), summary.chosen.f3dbHz,
+                     summary.chosen.f3dbErrorPercent, analysis->spread,
+                     summary.opAmp, report.opAmp);
+}
+
+std::string BatchCsvRecord(std::uint64_t lineNumber,
+                           const CascadeReport& report) {
+  const CascadeRequest& request = report.request;
+  std::vector<std::string> fields = RequestFields(
+      lineNumber, request.shape.order, request.kind, request.shape.family,
+      request.shape.rippleDb, ShortestText(request.cutoffHz),
+      request.tolerancePercent, report.fit);
+  std::vector<double> resistors, capacitors;
+  for (const PartLine& part :
+       CascadePartLines(report.fitted.ideal, report.fitted.chosen)) {
+    (part.name.front() == 'R' ? resistors : capacitors)
+        .push_back(part.chosenValue);
+  }
+  AddPartColumns(resistors, kBatchResistorColumns, fields);
+  AddPartColumns(capacitors, kBatchCapacitorColumns, fields);
+  const auto* analysis = std::get_if<CascadeAnalysis>(&report.analysis);
+  if (analysis == nullptr) {
+    return WithAnalysisFault(std::move(fields),
+                             std::get<AnalysisFault>(report.analysis));
+  }
+  return WithResults(std::move(fields), analysis->chosen.f3dbHz,
+                     analysis->chosen.f3dbErrorPercent, analysis->spread,
+                     analysis->opAmp, report.opAmp);
+}
+
 std::string BatchCsvErrorRecord(std::uint64_t lineNumber,
                                 std::string_view reason) {
-  std::vector<std::string> fields(kBatchColumns.size());
+  std::vector<std::string> fields(kBatchColumnCount);
   fields.front() = std::to_string(lineNumber);
   fields.back() = std::string(reason);
   return CsvRecord(fields);

@@ -38,6 +38,8 @@ std::string NoiseCsv(const OpAmpReport& report);
 std::string BatchCsvHeader();
 std::string BatchCsvRecord(std::uint64_t lineNumber,
                            const DesignReport& report);
+std::string BatchCsvRecord(std::uint64_t lineNumber,
+                           const CascadeReport& report);
 std::string BatchCsvErrorRecord(std::uint64_t lineNumber,
                                 std::string_view reason);
 

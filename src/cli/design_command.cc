@@ -9,7 +9,6 @@
 #include "cli/output_files.h"
 #include "console/program_end.h"
 #include "design/filter_design.h"
-#include "fit/sold_value_text.h"
 #include "platform/stop_signal.h"
 
 namespace kelvanor {
@@ -97,14 +96,8 @@ int RunCascadeDesign(const DesignArguments& design, const ValueFiles& files,
   }
   if (const auto* fault = std::get_if<DesignFault>(&reported)) {
     // A file's fault is the console's report; the others are the program's.
-    if (fault->message == kNoPartsFit) {
-      err << kPrefix << "no standard parts of the series fit a cutoff of "
-          << SoldValueText(design.cascade->cutoffHz, "Hz") << '\n';
-    } else if (fault->place.empty()) {
-      err << kPrefix << fault->message << '\n';
-    } else {
-      err << FatalReportLine(*fault) << '\n';
-    }
+    if (fault->message == kNoPartsFit || fault->place.empty()) err << kPrefix;
+    err << CascadeFaultLine(*fault, *design.cascade) << '\n';
     return kExitFatalError;
   }
   const CascadeReport& report = std::get<CascadeReport>(reported);

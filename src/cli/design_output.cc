@@ -15,7 +15,6 @@
 #include "graphics/picture.h"
 #include "graphics/png_encoding.h"
 #include "response/design_parts.h"
-#include "response/op_amp_noise.h"
 #include "response/response_screen.h"
 #include "results/results_panels.h"
 
@@ -220,11 +219,25 @@ std::variant<std::vector<ExportFile>, ExportFault> CascadeExportFiles(
   return files;
 }
 
+namespace {
+
+std::string NoPartsFitLine(double cutoffHz) {
+  return "no standard parts of the series fit a cutoff of " +
+         SoldValueText(cutoffHz, "Hz");
+}
+
+}  // namespace
+
 std::string FitFaultLine(const DesignFault& fault,
                          const DesignRequest& request) {
   if (fault.message != kNoPartsFit) return FatalReportLine(fault);
-  return "no standard parts of the series fit a cutoff of " +
-         SoldValueText(request.cutoffHz, "Hz");
+  return NoPartsFitLine(request.cutoffHz);
+}
+
+std::string CascadeFaultLine(const DesignFault& fault,
+                             const CascadeRequest& request) {
+  if (fault.message == kNoPartsFit) return NoPartsFitLine(request.cutoffHz);
+  return fault.place.empty() ? fault.message : FatalReportLine(fault);
 }
 
 std::string FatalReportLine(const DesignFault& fault) {

@@ -52,4 +52,10 @@ std::string FatalReportLine(const DesignFault& fault);
 std::string FitFaultLine(const DesignFault& fault,
                          const DesignRequest& request);
 
+// Why a cascade cannot be designed: FitFaultLine's for the series, the
+// synthesis' reason for a shape it refuses ("the order 3 is not an even
+// order ..."), FatalReportLine for a file's fault.
+std::string CascadeFaultLine(const DesignFault& fault,
+                             const CascadeRequest& request);
+
 }  // namespace kelvanor

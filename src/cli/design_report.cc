@@ -38,9 +38,7 @@ std::variant<DesignReport, DesignFault, OpAmpFault> ReportOf(
         {CascadeOf(shown.parts.chosen), true, shown.parts.cutoffHz, 0, {}});
     if (auto* fault = std::get_if<OpAmpFault>(&resolved)) return *fault;
     inUse = std::move(std::get<OpAmpInUse>(resolved));
-    if (inUse->part) {
-      settings.opAmp.gainBandwidthHz = inUse->part->gainBandwidthHz;
-    }
+    if (inUse->part) settings.opAmp = *StageOpAmpOf(*inUse->part).gain;
   }
   DesignReport report{design,       fit,
                       shown.parts,  std::move(shown.sections),

@@ -362,13 +362,9 @@ void WriteCascadeSummary(std::string_view key, const CascadeSummary& summary,
   json.End().End();
 }
 
-}  // namespace
-
-std::string CascadeJson(const CascadeReport& report) {
-  std::string text;
-  JsonWriter json(text, kDesignIndentBlanks);
+// The members of a cascade's object, into an object already begun.
+void WriteCascadeMembers(const CascadeReport& report, JsonWriter& json) {
   const CascadeRequest& request = report.request;
-  json.BeginObject();
   json.Key("order").Integer(request.shape.order);
   json.Key("kind").String(KindName(request.kind));
   json.Key("family").String(FamilyName(request.shape.family));
@@ -404,6 +400,15 @@ std::string CascadeJson(const CascadeReport& report) {
     WriteOpAmp(analysis->opAmp, report.opAmp, json);
     WriteOpAmpEffects(report.opAmp, json);
   }
+}
+
+}  // namespace
+
+std::string CascadeJson(const CascadeReport& report) {
+  std::string text;
+  JsonWriter json(text, kDesignIndentBlanks);
+  json.BeginObject();
+  WriteCascadeMembers(report, json);
   json.End();
   return text;
 }
@@ -420,27 +425,35 @@ std::string DesignJson(const DesignReport& report) {
 
 JsonLinesWriter::JsonLinesWriter(std::ostream& out) : out_(out) {}
 
-void JsonLinesWriter::Design(std::uint64_t lineNumber,
-                             const DesignReport& report) {
+template <typename Members>
+void JsonLinesWriter::WriteLine(std::uint64_t lineNumber,
+                                Members writeMembers) {
   line_.clear();
   JsonWriter json(line_);
   json.BeginObject();
   json.Key("line").Unsigned(lineNumber);
-  WriteReportMembers(report, shownTexts_, json);
+  writeMembers(json);
   json.End();
   line_ += '\n';
   out_ << line_;
 }
 
+void JsonLinesWriter::Design(std::uint64_t lineNumber,
+                             const DesignReport& report) {
+  WriteLine(lineNumber, [&](JsonWriter& json) {
+    WriteReportMembers(report, shownTexts_, json);
+  });
+}
+
+void JsonLinesWriter::Design(std::uint64_t lineNumber,
+                             const CascadeReport& report) {
+  WriteLine(lineNumber,
+            [&](JsonWriter& json) { WriteCascadeMembers(report, json); });
+}
+
 void JsonLinesWriter::Error(std::uint64_t lineNumber, std::string_view reason) {
-  line_.clear();
-  JsonWriter json(line_);
-  json.BeginObject();
-  json.Key("line").Unsigned(lineNumber);
-  json.Key("error").String(reason);
-  json.End();
-  line_ += '\n';
-  out_ << line_;
+  WriteLine(lineNumber,
+            [&](JsonWriter& json) { json.Key("error").String(reason); });
 }
 
 }  // namespace kelvanor

@@ -166,10 +166,9 @@ std::variant<OpAmpReport, AnalysisFault> OpAmpReportOf(
   if (auto* fault = std::get_if<AnalysisFault>(&stages)) return *fault;
   report.stages = std::move(std::get<std::vector<StageRequirement>>(stages));
 
-  StageOpAmp model{settings.opAmp, 0, 0, 0};
+  StageOpAmp model{settings.opAmp, 0, 0};
   if (inUse.part) {
     const StageOpAmp figures = StageOpAmpOf(*inUse.part);
-    model.inputCapacitanceFarads = figures.inputCapacitanceFarads;
     model.voltageNoiseVoltsPerRootHz = figures.voltageNoiseVoltsPerRootHz;
     model.currentNoiseAmpsPerRootHz = figures.currentNoiseAmpsPerRootHz;
   }

@@ -65,7 +65,7 @@ std::variant<ResponsePlot, ViewFault> ClassicViewPlot(
     if (report.opAmp && report.opAmp->name == kClassicOpAmp) {
       opAmpLine = report.opAmp->part
                       ? OpAmpNoiseText(report.opAmp->name, report.opAmp->noise)
-                      : "op-amp table cannot be read";
+                      : std::string(kNoOpAmpTableText);
     }
     return LayOutResponsePlot(order, request.cutoffHz, report.analysis,
                               std::nullopt, opAmpLine);

@@ -230,11 +230,19 @@ std::string SpreadText(const ToleranceSpread& spread) {
          YieldText(spread);
 }
 
+// None is left unsaid: the panel's op-amp has no figure.
+std::string InputCapacitanceText(double farads) {
+  if (farads == 0) return "";
+  return Row("input capacitance",
+             {FixedText(farads * 1e12, 1) + " pF at each + input"});
+}
+
 std::string OpAmpText(const OpAmpLimits& limits) {
   std::string text =
       "Op-amp: one pole, gain-bandwidth " +
       Frequency(limits.opAmp.gainBandwidthHz) + ", open-loop gain " +
-      FixedText(20 * std::log10(limits.opAmp.openLoopGain), 0) + " dB\n";
+      FixedText(20 * std::log10(limits.opAmp.openLoopGain), 0) + " dB\n" +
+      InputCapacitanceText(limits.opAmp.inputCapacitanceFarads);
   if (limits.lowerF3dbHz && limits.upperF3dbHz && limits.passbandDecades) {
     text +=
         Row("passband", {Frequency(*limits.lowerF3dbHz) + " to " +

@@ -109,6 +109,10 @@ std::string OpAmpSubcircuit(const std::optional<SinglePoleOpAmp>& opAmp) {
             "RPOLE pole 0 " +
             SpiceNumber(a0) + "\nCPOLE pole 0 " + SpiceNumber(farads) +
             "\nEOUT out 0 pole 0 1\n";
+    if (opAmp->inputCapacitanceFarads > 0) {
+      text += "* The common-mode input capacitance.\nCIN inp 0 " +
+              SpiceNumber(opAmp->inputCapacitanceFarads) + "\n";
+    }
   }
   return text + ".ends OPAMP\n";
 }

@@ -20,13 +20,14 @@ namespace kelvanor {
 // supply is +-15 V (the panel's range is +-5 to 22 V).
 //
 // The op-amps are the subcircuit OPAMP: with `opAmp` the single-pole model
-// of SinglePoleOpAmp (a transconductance into R || C, then a buffer),
-// without it an ideal one (a gain of 1e9). An AC sweep from a hundredth of
-// the -3 dB point to a hundred times it (and the op-amp's gain-bandwidth),
-// 1000 points a decade, and the measurements f3db, the -3 dB point, and
-// with an op-amp upper_f3db, the upper edge, in the forms of one simulator:
-// for ngspice a control block (its .meas lines would warn of the vdb()
-// vector they save), which prints "f3db = 5.082037e+03" and quits; for
+// of SinglePoleOpAmp (a transconductance into R || C, then a buffer, and
+// the input capacitance, when it has one, from the non-inverting input to
+// ground), without it an ideal one (a gain of 1e9). An AC sweep from a
+// hundredth of the -3 dB point to a hundred times it (and the op-amp's
+// gain-bandwidth), 1000 points a decade, and the measurements f3db, the -3 dB
+// point, and with an op-amp upper_f3db, the upper edge, in the forms of one
+// simulator: for ngspice a control block (its .meas lines would warn of the
+// vdb() vector they save), which prints "f3db = 5.082037e+03" and quits; for
 // LTspice the .ac line and .meas lines on mag(V(node)). An edge that the
 // analysis does not find is not measured (a comment says so). Values use
 // SPICE's suffixes (k, Meg, u, n, p; never M), which both read alike.

@@ -9,25 +9,30 @@ namespace {
 
 constexpr double kTwoPi = 2 * std::numbers::pi;
 
-void SetSallenKeyLowPassResistors(double w0, double q, SectionParts& parts) {
-  const double cf = parts.capacitorsFarads[0];
-  const double cg = parts.capacitorsFarads[1];
-  const double sum = 1 / (w0 * q * cg);
-  const double product = 1 / (w0 * w0 * cf * cg);
-  // The equal pair of the exact ratio can come out a rounding below zero.
-  const double discriminant = sum * sum - 4 * product;
-  const double tolerance = 1e-12 * sum * sum;
-  if (discriminant < -tolerance) {
-    parts.resistorsOhms = {std::numeric_limits<double>::quiet_NaN(),
-                           std::numeric_limits<double>::quiet_NaN()};
-    return;
-  }
-  const double larger = (sum + std::sqrt(std::fmax(discriminant, 0))) / 2;
-  // The smaller root from the product: no cancellation.
-  parts.resistorsOhms = {larger, product / larger};
+}  // namespace
+
+LowPassResistors::LowPassResistors(const SectionTarget& target, double cgFarads)
+    : cgFarads_(cgFarads) {
+  const double w0 = kTwoPi * target.f0Hz;
+  const double q = target.q.value_or(0);
+  w0Squared_ = w0 * w0;
+  sumOhms_ = 1 / (w0 * q * cgFarads);
+  sumSquared_ = sumOhms_ * sumOhms_;
+  tolerance_ = 1e-12 * sumOhms_ * sumOhms_;
 }
 
-}  // namespace
+std::array<double, 2> LowPassResistors::For(double cfFarads) const {
+  const double product = 1 / (w0Squared_ * cfFarads * cgFarads_);
+  // The equal pair of the exact ratio can come out a rounding below zero.
+  const double discriminant = sumSquared_ - 4 * product;
+  if (discriminant < -tolerance_) {
+    return {std::numeric_limits<double>::quiet_NaN(),
+            std::numeric_limits<double>::quiet_NaN()};
+  }
+  const double larger = (sumOhms_ + std::sqrt(std::fmax(discriminant, 0))) / 2;
+  // The smaller root from the product: no cancellation.
+  return {larger, product / larger};
+}
 
 double MirroredResistanceOhms(const SectionParts& parts) {
   const auto& r = parts.resistorsOhms;
@@ -60,7 +65,8 @@ SectionParts IdealSection(const SectionTarget& target,
       parts.resistorsOhms = {1 / (2 * q * w0 * c), 2 * q / (w0 * c)};
       break;
     case SectionKind::kSallenKeyLowPass:
-      SetSallenKeyLowPassResistors(w0, q, parts);
+      parts.resistorsOhms = LowPassResistors(target, capacitorsFarads[1])
+                                .For(capacitorsFarads[0]);
       break;
   }
   parts.feedbackOhms = MirroredResistanceOhms(parts);

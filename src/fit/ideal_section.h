@@ -17,6 +17,27 @@ namespace kelvanor {
 SectionParts IdealSection(const SectionTarget& target,
                           const std::array<double, 2>& capacitorsFarads);
 
+// IdealSection's resistors for the Sallen-Key low-pass pairs of one Cg,
+// worked out a Cf at a time from what they share: the same values.
+class LowPassResistors {
+ public:
+  LowPassResistors(const SectionTarget& target, double cgFarads);
+
+  // Ra + Rb, the same for every Cf; Ra is never below half of it.
+  double SumOhms() const { return sumOhms_; }
+
+  // {Ra, Rb} for `cfFarads`, both NaN below the ratio 4 Q^2.
+  std::array<double, 2> For(double cfFarads) const;
+
+ private:
+  double cgFarads_;
+  double w0Squared_;
+  double sumOhms_;
+  double sumSquared_;
+  // How far below zero the discriminant of the exact ratio may come out.
+  double tolerance_;
+};
+
 // The DC resistance a follower's non-inverting input sees in `parts`: the
 // resistor to ground of a high-pass section, the series resistors of a
 // low-pass one.

@@ -1,5 +1,6 @@
 #include "notation/batch_line.h"
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -16,16 +17,108 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-bool IsOrderHeading(std::string_view field) {
-  constexpr std::string_view kHeading = "order";
-  if (field.size() != kHeading.size()) return false;
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    const char lower = field[i] >= 'A' && field[i] <= 'Z'
-                           ? static_cast<char>(field[i] - 'A' + 'a')
-                           : field[i];
-    if (lower != kHeading[i]) return false;
+char Lowered(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (Lowered(a[i]) != b[i]) return false;
   }
   return true;
+}
+
+// The column a heading names: a column's name in any case, with or without
+// a note in parentheses after it, as spreadsheets' headings carry units.
+std::optional<BatchColumn> ColumnNamed(std::string_view heading) {
+  if (const std::size_t note = heading.find('(');
+      note != std::string_view::npos && heading.back() == ')') {
+    heading = Trimmed(heading.substr(0, note));
+  }
+  for (std::size_t i = 0; i < kBatchColumnNames.size(); ++i) {
+    if (SameIgnoringCase(heading, kBatchColumnNames[i])) {
+      return static_cast<BatchColumn>(i);
+    }
+  }
+  return std::nullopt;
+}
+
+std::string_view NameOf(BatchColumn column) {
+  return kBatchColumnNames[static_cast<std::size_t>(column)];
+}
+
+std::string BatchFields::*FieldOf(BatchColumn column) {
+  static constexpr std::array<std::string BatchFields::*,
+                              kBatchColumnNames.size()>
+      kFields = {&BatchFields::order,     &BatchFields::cutoff,
+                 &BatchFields::tolerance, &BatchFields::kind,
+                 &BatchFields::family,    &BatchFields::ripple,
+                 &BatchFields::fit,       &BatchFields::opAmp};
+  return kFields[static_cast<std::size_t>(column)];
+}
+
+std::string Joined(const BatchColumns& columns, std::string_view separator) {
+  std::string text;
+  for (const BatchColumn column : columns) {
+    if (!text.empty()) text += separator;
+    text += NameOf(column);
+  }
+  return text;
+}
+
+std::string AllColumnNames() {
+  BatchColumns all;
+  for (std::size_t i = 0; i < kBatchColumnNames.size(); ++i) {
+    all.push_back(static_cast<BatchColumn>(i));
+  }
+  return Joined(all, ", ");
+}
+
+bool Has(const BatchColumns& columns, BatchColumn column) {
+  return std::find(columns.begin(), columns.end(), column) != columns.end();
+}
+
+bool NamesAColumn(const std::vector<std::string>& fields) {
+  return std::any_of(fields.begin(), fields.end(), [](const std::string& f) {
+    return ColumnNamed(f).has_value();
+  });
+}
+
+SplitBatchLineResult ReadHeader(const std::vector<std::string>& headings) {
+  BatchHeader header;
+  for (const std::string& heading : headings) {
+    const std::optional<BatchColumn> column = ColumnNamed(heading);
+    if (!column) {
+      return BatchHeaderFault{"the column '" + EchoedText(heading) +
+                              "' is none of " + AllColumnNames()};
+    }
+    if (Has(header.columns, *column)) {
+      return BatchHeaderFault{"the column '" + std::string(NameOf(*column)) +
+                              "' is named twice"};
+    }
+    header.columns.push_back(*column);
+  }
+  for (const BatchColumn needed : {BatchColumn::kOrder, BatchColumn::kCutoff}) {
+    if (!Has(header.columns, needed)) {
+      return BatchHeaderFault{"the header has no column '" +
+                              std::string(NameOf(needed)) +
+                              "'; every design needs its order and cutoff"};
+    }
+  }
+  return header;
+}
+
+// The fewest fields a line may have: up to the order and the cutoff.
+std::size_t FewestFields(const BatchColumns& columns) {
+  std::size_t fewest = 0;
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (columns[i] == BatchColumn::kOrder ||
+        columns[i] == BatchColumn::kCutoff) {
+      fewest = i + 1;
+    }
+  }
+  return fewest;
 }
 
 // A field as written, trimmed: plain, or in double quotes with "" standing
@@ -73,21 +166,16 @@ std::string_view WithoutComment(std::string_view line) {
   return line;
 }
 
-// The value read from a field, or the fault that names it.
-template <typename Value, typename Reader>
-std::variant<Value, BatchLineFault> Read(std::string_view fieldName,
-                                         const std::string& text,
-                                         Reader reader) {
-  std::variant<Value, FieldFault> read = reader(text);
-  if (auto* fault = std::get_if<FieldFault>(&read)) {
-    return BatchLineFault{DescribeFieldFault(fieldName, text, *fault)};
-  }
-  return std::get<Value>(read);
-}
-
 }  // namespace
 
-SplitBatchLineResult SplitBatchLine(std::string_view line, bool headerAllowed) {
+const BatchColumns& HeaderlessBatchColumns() {
+  static const BatchColumns columns = {
+      BatchColumn::kOrder, BatchColumn::kCutoff, BatchColumn::kTolerance};
+  return columns;
+}
+
+SplitBatchLineResult SplitBatchLine(std::string_view line, bool headerAllowed,
+                                    const BatchColumns& columns) {
   if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
   line = Trimmed(WithoutComment(line));
   if (line.empty()) return BatchLineSkipped{};
@@ -100,37 +188,17 @@ SplitBatchLineResult SplitBatchLine(std::string_view line, bool headerAllowed) {
           "a quoted field is not closed, or text follows its closing quote"};
     fields.push_back(std::move(*field));
   }
-  if (headerAllowed && IsOrderHeading(fields.front()))
-    return BatchLineSkipped{};
-  if (fields.size() != 2 && fields.size() != 3) {
-    return BatchLineFault{"expected order,cutoff,tolerance, found " +
+  if (headerAllowed && NamesAColumn(fields)) return ReadHeader(fields);
+  if (fields.size() < FewestFields(columns) || fields.size() > columns.size()) {
+    return BatchLineFault{"expected " + Joined(columns, ",") + ", found " +
                           std::to_string(fields.size()) +
                           (fields.size() == 1 ? " field" : " fields")};
   }
-  fields.resize(3);
-  return BatchFields{fields[0], fields[1], fields[2]};
-}
-
-BatchLine ParseBatchLine(std::string_view line, bool headerAllowed,
-                         const LowestCutoffs& lowest) {
-  SplitBatchLineResult split = SplitBatchLine(line, headerAllowed);
-  if (auto* skipped = std::get_if<BatchLineSkipped>(&split)) return *skipped;
-  if (auto* fault = std::get_if<BatchLineFault>(&split)) return *fault;
-  const BatchFields& fields = std::get<BatchFields>(split);
-  const auto order = Read<FilterOrder>("order", fields.order, &ReadOrder);
-  if (auto* fault = std::get_if<BatchLineFault>(&order)) return *fault;
-  const auto cutoff =
-      Read<float>("cutoff", fields.cutoff, [&](std::string_view text) {
-        return ReadCutoffHz(text, std::get<FilterOrder>(order), lowest);
-      });
-  if (auto* fault = std::get_if<BatchLineFault>(&cutoff)) return *fault;
-  const auto tolerance =
-      fields.tolerance.empty()
-          ? std::variant<float, BatchLineFault>(1.0f)
-          : Read<float>("tolerance", fields.tolerance, &ReadTolerancePercent);
-  if (auto* fault = std::get_if<BatchLineFault>(&tolerance)) return *fault;
-  return DesignRequest{std::get<FilterOrder>(order), std::get<float>(cutoff),
-                       std::get<float>(tolerance)};
+  BatchFields split;
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    split.*FieldOf(columns[i]) = std::move(fields[i]);
+  }
+  return split;
 }
 
 }  // namespace kelvanor

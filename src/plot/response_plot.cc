@@ -111,7 +111,8 @@ void AddPanel(ResponsePlot& plot, double cutoffHz,
       plot, row++, kRightLabelColumn, "Passband top", kRightValueColumn,
       opAmp.upperF3dbHz ? FrequencyText(*opAmp.upperF3dbHz, 3) : "none");
   AddPanelRow(plot, row, kLeftLabelColumn, "Op-amp GBW", kLeftValueColumn,
-              FrequencyText(opAmp.opAmp.gainBandwidthHz, 3));
+              FrequencyText(opAmp.opAmp.gainBandwidthHz, 3) +
+                  (panel.opAmpLine ? " " + *panel.opAmpLine : ""));
   // A low-pass has no lower edge: what the op-amp does is move its top.
   if (opAmp.upperShiftPercent) {
     AddPanelRow(plot, row, kRightLabelColumn, "Op-amp shift", kRightValueColumn,
@@ -133,10 +134,6 @@ void AddPanel(ResponsePlot& plot, double cutoffHz,
       plot.texts.push_back(
           {warningRow++, kLeftLabelColumn, std::move(line), kLightRed});
     }
-  }
-  if (panel.opAmpLine && warningRow < kWarningFirstRow + kWarningRows) {
-    AddPanelRow(plot, warningRow, kLeftLabelColumn, "Op-amp noise",
-                kLeftValueColumn, *panel.opAmpLine);
   }
 }
 

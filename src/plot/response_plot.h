@@ -87,9 +87,9 @@ struct ResponsePlot {
 
 // The response screen of a design of `order` for `cutoffHz`, from what
 // AnalyseDesign gave for it; `fitWarning` (the parts miss the cutoff) joins
-// the op-amp's warning in the panel; `opAmpLine` (the op-amp and its noise)
-// takes the panel's row after the warning, and is left out when the warning
-// fills both of its rows.
+// the op-amp's warning in the panel; `opAmpLine` (the op-amp and its noise,
+// a few words) follows the op-amp's gain-bandwidth on its row, whatever the
+// warning.
 ResponsePlot LayOutResponsePlot(
     int order, double cutoffHz,
     const std::variant<DesignAnalysis, AnalysisFault>& analysis,

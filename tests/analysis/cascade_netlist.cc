@@ -69,9 +69,8 @@ std::string Section(const SectionParts& parts, int stage, Counters& counters,
   const bool feedback = parts.feedbackOhms > 0;
   const std::string inverting = feedback ? minus : out;
   if (feedback) text += Part('R', rs, out, minus, parts.feedbackOhms);
-  if (opAmp.inputCapacitanceFarads > 0) {
-    text += "CINIC" + n + " " + plus + " 0 " +
-            Number(opAmp.inputCapacitanceFarads) + "\n";
+  if (const double cin = InputCapacitanceFarads(opAmp.gain); cin > 0) {
+    text += "CINIC" + n + " " + plus + " 0 " + Number(cin) + "\n";
   }
   const std::string source = " " + Number(kSourceOhms) + "\n";
   text += "RVNIC" + n + " vn" + n + " 0" + source;

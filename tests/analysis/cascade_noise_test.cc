@@ -33,10 +33,38 @@ TEST(CascadeNoise, FirstOrderLowPassGivesKtOverC) {
   }
 }
 
+// Resonant stages, their peaks anywhere against the integral's panels: the
+// integral agrees with Simpson's rule on 100,000 points of log f.
+TEST(CascadeNoise, IntegralHoldsNarrowResonances) {
+  const StageOpAmp opAmp{SinglePoleOpAmp{10e6, 1e5, 5e-12}, 5e-9, 1e-12};
+  for (bool highPass : {true, false}) {
+    for (double q : {0.7071, 8.0, 30.0, 100.0}) {
+      for (double f0 : {1e3, 1.234e3, 5.62e3}) {
+        const CascadeNoise noise =
+            NoiseOf({SallenKeySection(highPass, f0, q)}, opAmp);
+        const double a = std::log(100.0), b = std::log(100e3);
+        constexpr int kSteps = 100000;
+        const double h = (b - a) / kSteps;
+        double simpson = 0;
+        for (int i = 0; i <= kSteps; ++i) {
+          const double hertz = std::exp(a + i * h);
+          const double weight = i == 0 || i == kSteps ? 1 : (i % 2 ? 4 : 2);
+          simpson += weight * hertz * std::pow(noise.OutputDensity(hertz), 2);
+        }
+        const double expected = std::sqrt(simpson * h / 3);
+        const auto integral = noise.Integrate(100, 100e3);
+        EXPECT_NEAR(std::get<NoiseIntegral>(integral).totalVoltsRms / expected,
+                    1, 1e-7)
+            << highPass << " Q " << q << " at " << f0;
+      }
+    }
+  }
+}
+
 // The sources of the classic third order, in the parts list's names.
 TEST(CascadeNoise, SourcesAreNamedAsThePartsList) {
   const CascadeNoise noise =
-      NoiseOf(CascadeOf(true, 100, true, {1}), {std::nullopt, 0, 5e-9, 1e-12});
+      NoiseOf(CascadeOf(true, 100, true, {1}), {std::nullopt, 5e-9, 1e-12});
   EXPECT_EQ(noise.Sources(),
             (std::vector<std::string>{"R1", "R2", "IC1 en", "IC1 in", "R3",
                                       "R4", "R5", "IC2 en", "IC2 in"}));
@@ -48,7 +76,7 @@ TEST(CascadeNoise, SourcesAreNamedAsThePartsList) {
 // the follower adds R2's noise and its own en directly.
 TEST(CascadeNoise, FarBelowAHighPassCornerEverySourcePassesWhole) {
   const SectionParts section = FirstOrderSection(true, 100);
-  const CascadeNoise noise = NoiseOf({section}, {std::nullopt, 0, 5e-9, 1e-12});
+  const CascadeNoise noise = NoiseOf({section}, {std::nullopt, 5e-9, 1e-12});
   const std::vector<double> at = noise.PowerDensities(1e-4);
   const double r1 = section.resistorsOhms[0], r2 = section.feedbackOhms;
   EXPECT_NEAR(at[0] / (4 * kKt * r1), 1, 1e-9);
@@ -60,7 +88,7 @@ TEST(CascadeNoise, FarBelowAHighPassCornerEverySourcePassesWhole) {
 TEST(CascadeNoise, SharesAddUpAndTheDominantIsTheLargest) {
   const CascadeParts cascade = CascadeOf(false, 1e3, true, {0.6, 3});
   const CascadeNoise noise =
-      NoiseOf(cascade, {std::nullopt, 5e-12, 4e-9, 2e-12});
+      NoiseOf(cascade, {SinglePoleOpAmp{10e6, 1e5, 5e-12}, 4e-9, 2e-12});
   const auto result = noise.Integrate(10, 100e3);
   const NoiseIntegral& integral = std::get<NoiseIntegral>(result);
   double shares = 0, power = 0, largest = 0;
@@ -90,7 +118,7 @@ TEST(CascadeNoise, StageGainIsTheSectionsWithAnIdealFollower) {
             std::abs(StageGain(parts, {}, hertz) / SectionGain(parts, hertz) -
                      1.0),
             1e-12);
-        const StageOpAmp real{SinglePoleOpAmp{1e6, 1e5}, 100e-12, 0, 0};
+        const StageOpAmp real{SinglePoleOpAmp{1e6, 1e5, 100e-12}, 0, 0};
         EXPECT_GT(
             std::abs(StageGain(parts, real, hertz) / SectionGain(parts, hertz) -
                      1.0),
@@ -109,9 +137,9 @@ TEST(CascadeNoise, FaultsForPartsFiguresAndBandsThatAreNoNumbers) {
       {{}, {}},
       {{zero}, {}},
       {{negative}, {}},
-      {{FirstOrderSection(true, 1e3)}, {std::nullopt, 0, -1e-9, 0}},
-      {{FirstOrderSection(true, 1e3)}, {std::nullopt, NAN, 0, 0}},
-      {{FirstOrderSection(true, 1e3)}, {SinglePoleOpAmp{0, 1e5}, 0, 0, 0}},
+      {{FirstOrderSection(true, 1e3)}, {std::nullopt, -1e-9, 0}},
+      {{FirstOrderSection(true, 1e3)}, {SinglePoleOpAmp{1e6, 1e5, NAN}, 0, 0}},
+      {{FirstOrderSection(true, 1e3)}, {SinglePoleOpAmp{0, 1e5}, 0, 0}},
   };
   for (const auto& [cascade, opAmp] : bad) {
     EXPECT_TRUE(std::holds_alternative<AnalysisFault>(

@@ -42,6 +42,7 @@ std::vector<SimulatedCase> DesignTable() {
       {std::nullopt, "ideal"},
       {SinglePoleOpAmp{}, "gbw1M"},
       {SinglePoleOpAmp{20e6, 2e5}, "gbw20M"},
+      {SinglePoleOpAmp{10e6, 1e5, 15e-12}, "gbw10M-15pF"},
   };
   std::vector<SimulatedCase> cases;
   for (const auto& [formula, formulaName] : formulas) {

@@ -33,9 +33,9 @@ struct NamedOpAmp {
   StageOpAmp opAmp;
 };
 const NamedOpAmp kOpAmps[] = {
-    {"ideal-5nV-0.7pA", {std::nullopt, 0, 5e-9, 0.7e-12}},
-    {"3MHz-5pF-18nV", {SinglePoleOpAmp{3e6, 2e5}, 5e-12, 18e-9, 0.01e-12}},
-    {"1MHz-10pF-3pA", {SinglePoleOpAmp{1e6, 1e5}, 10e-12, 2e-9, 3e-12}},
+    {"ideal-5nV-0.7pA", {std::nullopt, 5e-9, 0.7e-12}},
+    {"3MHz-5pF-18nV", {SinglePoleOpAmp{3e6, 2e5, 5e-12}, 18e-9, 0.01e-12}},
+    {"1MHz-10pF-3pA", {SinglePoleOpAmp{1e6, 1e5, 10e-12}, 2e-9, 3e-12}},
 };
 
 // ngspice's name of the devices that make one of the analysis's sources.

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "app/program_fixture.h"
@@ -37,7 +39,7 @@ TEST_F(BatchProgramTest, RecordsStandInThePlaceOfTheirLines) {
       "", "", "expected order,cutoff,tolerance, found 4 fields",
       "cutoff '40M' is beyond the design range; give a cutoff above 0 Hz and "
       "at most 36 MHz",
-      "order 'x' is not an order; give 1, 2 or 3"};
+      "order 'x' is not an order; give a whole number from 1 to 10"};
   const std::vector<int> kLines = {3, 5, 6, 7, 8};
   for (std::size_t i = 0; i < records.size(); ++i) {
     const Json record = Json::parse(records[i]);
@@ -100,6 +102,103 @@ TEST_F(BatchProgramTest, ARecordIsTheDesignsOwnObject) {
   EXPECT_FALSE(plain.contains("noise"));
   EXPECT_FALSE(plain.at("opamp").contains("name"));
   EXPECT_EQ(plain.at("response"), design.at("response"));
+}
+
+struct SameAsDesign {
+  std::string batchOptions;
+  std::string input;
+  std::string design;
+};
+
+// A line's own field overrides the command's option, an empty field takes
+// the option's value: each record is the object `design` prints for the
+// same filter, cascades and the op-amp column included. An op-amp option
+// (here --supply at its default) or an opamp field asks for the op-amp's
+// report, which `design` always gives.
+TEST_F(BatchProgramTest, EachLinesRecordIsItsDesignsObject) {
+  const std::vector<SameAsDesign> kCases = {
+      {"", "kind,order,family,cutoff,ripple\nlowpass,6,chebyshev,1k,0.5\n",
+       "--order 6 --cutoff 1k --kind lowpass --family chebyshev --ripple 0.5"},
+      {"--family bessel --kind lowpass", "order,cutoff,kind,family\n5,10k,,\n",
+       "--order 5 --cutoff 10k --family bessel --kind lowpass"},
+      {"--kind lowpass --family chebyshev --ripple 0.25",
+       "order,cutoff,kind,family\n2,4.7k,highpass,butterworth\n",
+       "--order 2 --cutoff 4.7k"},
+      {"--family chebyshev --ripple 0.25", "order,cutoff,ripple\n3,1k,\n",
+       "--order 3 --cutoff 1k --family chebyshev --ripple 0.25"},
+      {"", "order,cutoff,opamp\n3,1k,NE5532\n",
+       "--order 3 --cutoff 1k --opamp NE5532"},
+      {"--supply 5", "order,cutoff,kind,opamp\n4,1k,lowpass,MCP6002\n",
+       "--order 4 --cutoff 1k --kind lowpass --opamp MCP6002 --supply 5"},
+      {"--fit nearest", "2,4.7k,5\n",
+       "--order 2 --cutoff 4.7k --tolerance 5 --fit nearest"},
+      {"", "fit,order,cutoff\nnearest,2,4.7k\n",
+       "--order 2 --cutoff 4.7k --fit nearest"},
+  };
+  for (const SameAsDesign& c : kCases) {
+    WriteText(directory / "designs.csv", c.input);
+    const bool opAmpAsked = c.input.find("opamp") != std::string::npos;
+    ASSERT_EQ(Run("batch --seed 3 --trials 40 " +
+                  std::string(opAmpAsked ? "" : "--supply 15 ") +
+                  c.batchOptions + " " + (directory / "designs.csv").string()),
+              0)
+        << c.input << Stdout();
+    Json record = Json::parse(Stdout());
+    record.erase("line");
+    ASSERT_EQ(Run("design --format json --seed 3 --trials 40 " + c.design), 0)
+        << c.design << Stderr();
+    EXPECT_EQ(record, Json::parse(Stdout())) << c.input;
+  }
+}
+
+// The refusals of `design`, each the record of its line: the batch goes on.
+TEST_F(BatchProgramTest, ARefusedLineIsItsErrorRecord) {
+  const std::vector<std::pair<std::string, std::string>> kLines = {
+      {"3,1k,,linkwitz-riley,,",
+       "--order 3 --cutoff 1k --family linkwitz-riley"},
+      {"2,1k,,,,LM9", "--order 2 --cutoff 1k --opamp LM9"},
+      {"6,1k,lowpass,,,LM9",
+       "--order 6 --cutoff 1k --kind lowpass --opamp LM9"},
+  };
+  std::string input = "order,cutoff,kind,family,fit,opamp\n";
+  for (const auto& [line, design] : kLines) input += line + "\n";
+  input += "4,1k,lowpass,,nearest,\n";
+  input += "8,1k,lowpass,bessel,,\n";
+  WriteText(directory / "designs.csv", input);
+  EXPECT_EQ(Run("batch --trials 0 " + (directory / "designs.csv").string()), 1);
+  const std::vector<std::string> records = Lines(Stdout());
+  ASSERT_EQ(records.size(), kLines.size() + 2);
+  for (std::size_t i = 0; i < kLines.size(); ++i) {
+    const std::string batchError = Json::parse(records[i]).at("error");
+    EXPECT_EQ(Run("design " + kLines[i].second), 1);
+    EXPECT_EQ("kelvanor design: " + batchError + "\n", Stderr());
+  }
+  EXPECT_TRUE(Json::parse(records[kLines.size()]).contains("error"));
+  const Json last = Json::parse(records.back());
+  EXPECT_EQ(last.at("family"), "bessel");
+  EXPECT_EQ(last.at("sections").size(), 4u);
+}
+
+// A header that names what no design has ends the batch before any line.
+TEST_F(BatchProgramTest, AHeaderItCannotReadEndsTheBatch) {
+  const std::vector<std::tuple<std::string, std::string, std::string>> kCases =
+      {{"", "order,cutoff,notes\n1,1k,x\n",
+        "kelvanor batch: line 1: the column 'notes' is none of order, cutoff, "
+        "tolerance, kind, family, ripple, fit, opamp\n"},
+       {"", "# designs\norder,kind\n1,lowpass\n",
+        "kelvanor batch: line 2: the header has no column 'cutoff'; every "
+        "design needs its order and cutoff\n"},
+       {"--ripple 0.5", "1,1k\n",
+        "kelvanor batch: --ripple is the passband ripple of a Chebyshev "
+        "filter; give --family chebyshev, or a family column, with it\n"}};
+  for (const auto& [options, input, message] : kCases) {
+    WriteText(directory / "designs.csv", input);
+    EXPECT_EQ(Run("batch --trials 0 " + options + " " +
+                  (directory / "designs.csv").string()),
+              2);
+    EXPECT_EQ(Stdout(), "") << input;
+    EXPECT_EQ(Stderr(), message);
+  }
 }
 
 TEST_F(BatchProgramTest, AFileAPipeAndADashReadAlike) {

@@ -183,25 +183,25 @@ TEST_F(CsvOutputsTest, TheNoiseDensityAddsUpToTheIntegratedNoise) {
 
 TEST_F(CsvOutputsTest, ABatchGivesOneRecordALineUnderItsHeader) {
   WriteText(directory / "designs.csv",
-            "order,cutoff,tolerance\n1,1k,5\n4,1k\n# the end\n3,47k,10\n");
+            "order,cutoff,tolerance\n1,1k,5\n11,1k\n# the end\n3,47k,10\n");
   ASSERT_EQ(Run("batch --format csv --trials 20 " +
                 (directory / "designs.csv").string()),
             1);
   const Records records = ParseCsv(Stdout());
   ASSERT_EQ(records.size(), 4u);
   const std::vector<std::string>& header = records[0];
-  ASSERT_EQ(header.size(), 26u);
+  ASSERT_EQ(header.size(), 48u);
   EXPECT_EQ(header.front(), "line");
   EXPECT_EQ(header.back(), "error");
   std::map<std::string, std::size_t> column;
   for (std::size_t i = 0; i < header.size(); ++i) column[header[i]] = i;
-  for (const auto& record : records) EXPECT_EQ(record.size(), 26u);
+  for (const auto& record : records) EXPECT_EQ(record.size(), 48u);
 
   EXPECT_EQ(records[1][column["line"]], "2");
   EXPECT_EQ(records[2][column["line"]], "3");
   EXPECT_EQ(records[3][column["line"]], "5");
   EXPECT_EQ(records[2][column["error"]],
-            "order '4' is not an order; give 1, 2 or 3");
+            "order '11' is not an order; give a whole number from 1 to 10");
   EXPECT_EQ(records[1][column["error"]], "");
   EXPECT_EQ(records[1][column["R3"]], "");
 
@@ -217,6 +217,78 @@ TEST_F(CsvOutputsTest, ABatchGivesOneRecordALineUnderItsHeader) {
   for (const char* part : {"R1", "R2", "R3", "R4", "R5", "C1", "C2", "C3"}) {
     EXPECT_GT(CsvNumber(third[column[part]]), 0) << part;
   }
+}
+
+// A cascade's row: its shape, each part of the design's own parts list in
+// its column (the columns after the last part empty), the design's results.
+TEST_F(CsvOutputsTest, ABatchRowOfACascadeHoldsItsShapeAndEveryPart) {
+  const std::vector<std::pair<std::string, std::string>> kCascades = {
+      {"10,1k,lowpass,chebyshev,0.5",
+       "--order 10 --cutoff 1k --kind lowpass --family chebyshev --ripple "
+       "0.5"},
+      {"7,22k,highpass,bessel,", "--order 7 --cutoff 22k --family bessel"}};
+  std::string input = "order,cutoff,kind,family,ripple\n";
+  for (const auto& [line, design] : kCascades) input += line + "\n";
+  WriteText(directory / "designs.csv", input);
+  ASSERT_EQ(Run("batch --format csv --trials 30 " +
+                (directory / "designs.csv").string()),
+            0);
+  const Records records = ParseCsv(Stdout());
+  ASSERT_EQ(records.size(), kCascades.size() + 1);
+  std::map<std::string, std::size_t> column;
+  for (std::size_t i = 0; i < records[0].size(); ++i) {
+    column[records[0][i]] = i;
+  }
+  for (std::size_t k = 0; k < kCascades.size(); ++k) {
+    const std::vector<std::string>& row = records[k + 1];
+    const std::string& design = kCascades[k].second;
+    const Json json = DesignJson("--trials 30 " + design);
+    EXPECT_EQ(row[column["kind"]], json.at("kind")) << design;
+    EXPECT_EQ(row[column["family"]], json.at("family")) << design;
+    EXPECT_EQ(row[column["ripple_db"]],
+              json.at("ripple_db").is_null() ? "" : "0.5");
+    ASSERT_EQ(Run("design --format csv " + design), 0);
+    const Records parts = ParseCsv(Stdout());
+    std::map<std::string, std::string> chosen;
+    for (std::size_t i = 1; i < parts.size(); ++i) {
+      chosen[parts[i][0]] = parts[i][2];
+    }
+    for (int n = 1; n <= 15; ++n) {
+      const std::string name = "R" + std::to_string(n);
+      EXPECT_EQ(row[column.at(name)], chosen[name]) << design << " " << name;
+    }
+    for (int n = 1; n <= 10; ++n) {
+      const std::string name = "C" + std::to_string(n);
+      EXPECT_EQ(row[column.at(name)], chosen[name]) << design << " " << name;
+    }
+    EXPECT_EQ(CsvNumber(row[column["f3db_hz"]]),
+              json.at("response").at("chosen").at("f3db_hz"));
+    EXPECT_EQ(CsvNumber(row[column["spread_mean_hz"]]),
+              json.at("spread").at("f3db_hz").at("mean"));
+  }
+}
+
+// A line with an op-amp asks for its report: the part and its noise; a
+// line without one leaves them empty.
+TEST_F(CsvOutputsTest, ABatchRowNamesTheOpAmpALineAsksFor) {
+  WriteText(directory / "designs.csv",
+            "order,cutoff,kind,opamp\n4,1k,lowpass,tl072\n2,4.7k,,\n");
+  ASSERT_EQ(Run("batch --format csv --trials 0 " +
+                (directory / "designs.csv").string()),
+            0);
+  const Records records = ParseCsv(Stdout());
+  ASSERT_EQ(records.size(), 3u);
+  std::map<std::string, std::size_t> column;
+  for (std::size_t i = 0; i < records[0].size(); ++i) {
+    column[records[0][i]] = i;
+  }
+  const Json json = DesignJson(
+      "--order 4 --cutoff 1k --kind lowpass --opamp tl072 --trials 0");
+  EXPECT_EQ(records[1][column.at("opamp")], json.at("opamp").at("name"));
+  EXPECT_EQ(CsvNumber(records[1][column.at("noise_volts_rms")]),
+            json.at("noise").at("total_volts_rms"));
+  EXPECT_EQ(records[2][column.at("opamp")], "");
+  EXPECT_EQ(records[2][column.at("noise_volts_rms")], "");
 }
 
 }  // namespace

@@ -49,6 +49,10 @@ TEST_F(SpiceTest, NgspiceMeasuresTheEdgesTheJsonGives) {
       "--order 3 --cutoff 2.2meg --tolerance 1 --gbw 100meg",
       // Past the default windows: 4.7 pF capacitors.
       "--order 1 --cutoff 20meg --tolerance 1 --gbw 10G",
+      // Parts of the table with an input capacitance, which the netlist's
+      // op-amp then has too.
+      "--order 3 --cutoff 200k --tolerance 1 --opamp opa134",
+      "--order 2 --cutoff 100k --tolerance 5 --opamp mcp6001",
   };
   const std::string netlist = (directory / "hpf.cir").string();
   for (const std::string& fitted : kDesigns) {
@@ -65,6 +69,9 @@ TEST_F(SpiceTest, NgspiceMeasuresTheEdgesTheJsonGives) {
                   std::string::npos)
             << design << ": " << part.at("name") << " is not in the netlist";
       }
+      EXPECT_EQ(text.find("\nCIN inp 0 ") != std::string::npos,
+                design.find("--opamp") != std::string::npos)
+          << design;
       const std::string command = "ngspice -b " + netlist + " >" +
                                   (directory / "ngspice.out").string() +
                                   " 2>&1";

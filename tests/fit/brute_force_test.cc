@@ -120,14 +120,17 @@ TEST(BruteForce, NoBetterPartsForLowPassSections) {
   for (float tolerance : kTolerances) {
     const auto& resistors =
         std::get<StandardValueFile>(files.Resistors(tolerance));
-    for (double f0Hz : {3.7, 1200.0, 45e3, 2.2e6}) {
-      SCOPED_TRACE(std::to_string(f0Hz) + " Hz, " + resistors.name());
-      ExpectNoBetterCandidate({SectionKind::kFirstOrderLowPass, f0Hz, {}},
-                              resistors, capacitors, PartWindows{});
-      for (double q : {0.5, 0.577, std::sqrt(0.5), 1.3, 3.0}) {
-        SCOPED_TRACE("Q " + std::to_string(q));
-        ExpectNoBetterCandidate({SectionKind::kSallenKeyLowPass, f0Hz, q},
-                                resistors, capacitors, PartWindows{});
+    for (const Windows& windows : kWindows) {
+      for (double f0Hz : {3.7, 1200.0, 45e3, 2.2e6}) {
+        SCOPED_TRACE(std::to_string(f0Hz) + " Hz, " + resistors.name() + ", " +
+                     windows.name);
+        ExpectNoBetterCandidate({SectionKind::kFirstOrderLowPass, f0Hz, {}},
+                                resistors, capacitors, windows.windows);
+        for (double q : {0.5, 0.577, std::sqrt(0.5), 1.3, 3.0}) {
+          SCOPED_TRACE("Q " + std::to_string(q));
+          ExpectNoBetterCandidate({SectionKind::kSallenKeyLowPass, f0Hz, q},
+                                  resistors, capacitors, windows.windows);
+        }
       }
     }
   }

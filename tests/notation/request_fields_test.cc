@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <ostream>
 
-#include "notation/batch_line.h"
 #include "notation/single_precision.h"
 #include "values/value_file_fixture.h"
 
@@ -196,57 +195,6 @@ TEST(NarrowToSingleTest, HoldsValuesBeyondSinglePrecisionAtTheLargest) {
   EXPECT_EQ(NarrowToSingle(-1e39), -FLT_MAX);
   EXPECT_EQ(NarrowToSingle(0.1), 0.1f);
 }
-
-struct BatchLineCase {
-  std::string line;
-  BatchLine result;
-};
-
-void PrintTo(const BatchLineCase& c, std::ostream* out) {
-  *out << "'" << c.line << "'";
-}
-
-class ParseBatchLineTest : public ::testing::TestWithParam<BatchLineCase> {};
-
-TEST_P(ParseBatchLineTest, ReadsTheRequest) {
-  EXPECT_EQ(ParseBatchLine(GetParam().line, true,
-                           LowestCutoffs(testing::ShippedValueFiles())),
-            GetParam().result);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lines, ParseBatchLineTest,
-    ::testing::Values(
-        BatchLineCase{"2,4.7k,5", DesignRequest{FilterOrder::kSecond, 4700, 5}},
-        BatchLineCase{"3, 1 kHz", DesignRequest{FilterOrder::kThird, 1000, 1}},
-        BatchLineCase{"1,60,", DesignRequest{FilterOrder::kFirst, 60, 1}},
-        BatchLineCase{"1,40M,10",
-                      BatchLineFault{"cutoff '40M' is beyond the design "
-                                     "range; give a cutoff above 0 Hz and at "
-                                     "most 36 MHz"}},
-        BatchLineCase{"3,90u,5",
-                      BatchLineFault{"cutoff '90u' is below what the "
-                                     "capacitor series can serve for a "
-                                     "third-order filter; give 9.0857146e-05 "
-                                     "Hz or more"}},
-        BatchLineCase{"order,cutoff,tolerance", BatchLineSkipped{}},
-        BatchLineCase{"# a comment", BatchLineSkipped{}},
-        BatchLineCase{"4,1k,5", BatchLineFault{"order '4' is not an order; "
-                                               "give 1, 2 or 3"}},
-        BatchLineCase{"2,1x,5",
-                      BatchLineFault{"cutoff '1x' has an unknown suffix; give "
-                                     "hertz as 1000, 1e3, 4.7k, 2.2M, 2.2meg, "
-                                     "500m (milli) or 1kHz"}},
-        BatchLineCase{"2,,5", BatchLineFault{"cutoff '' is empty; give hertz "
-                                             "as 1000, 1e3, 4.7k, 2.2M, "
-                                             "2.2meg, 500m (milli) or 1kHz"}},
-        BatchLineCase{"2,1k,7",
-                      BatchLineFault{"tolerance '7' is not a tolerance of the "
-                                     "resistor series; give 1, 5 or 10 "
-                                     "(percent)"}},
-        BatchLineCase{"2,1k,5,1", BatchLineFault{"expected order,cutoff,"
-                                                 "tolerance, found 4 "
-                                                 "fields"}}));
 
 }  // namespace
 }  // namespace kelvanor

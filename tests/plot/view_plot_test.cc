@@ -74,7 +74,7 @@ DesignResponses ResponsesOf(const CascadeAnalysis& analysis) {
 // An op-amp with noise of both kinds, so that every kind of source counts.
 CascadeNoise NoiseOf(const Analysed& design) {
   return std::get<CascadeNoise>(
-      CascadeNoise::Of(design.parts, {SinglePoleOpAmp{}, 5e-12, 10e-9, 1e-12}));
+      CascadeNoise::Of(design.parts, {SinglePoleOpAmp{}, 10e-9, 1e-12}));
 }
 
 std::vector<ResponsePlot> EveryView(const Analysed& design) {

@@ -146,20 +146,38 @@ TEST(ResponseScreenTest, WaitsForAnyKeyOnTheResponse) {
   EXPECT_EQ(dialogue.keys.keysRead(), 1);
 }
 
-// The panel's row after the warning, as the screen shows it.
+// The panel's op-amp row, as the screen shows it.
 std::string OpAmpRowOf(const FilterDesign& design,
                        const LoadedOpAmpTable& table) {
   std::string row;
   Dialogue dialogue;
   dialogue.keys.Check([&](const ScreenModel& screen) {
-    for (int line = 27; line <= 28; ++line) {
+    for (int line = 23; line <= 28; ++line) {
       const std::string text = GraphicsTextOf(screen, line, 1, kTextColumns);
-      if (text.find("Op-amp noise") != std::string::npos) row = text;
+      if (text.find("Op-amp GBW") != std::string::npos) row = text;
     }
   });
   dialogue.keys.Type("q");
   dialogue.Run([&] { ShowResponseScreen(dialogue.console, design, table); });
   return row;
+}
+
+// How many of the panel's two warning rows the screen fills.
+int WarningRowsOf(const FilterDesign& design) {
+  int rows = 0;
+  Dialogue dialogue;
+  dialogue.keys.Check([&](const ScreenModel& screen) {
+    for (int line = 27; line <= 28; ++line) {
+      const std::string text =
+          GraphicsTextOf(screen, line, 2, kTextColumns - 2);
+      rows += text.find_first_not_of(' ') != std::string::npos;
+    }
+  });
+  dialogue.keys.Type("q");
+  dialogue.Run([&] {
+    ShowResponseScreen(dialogue.console, design, testing::ShippedOpAmpTable());
+  });
+  return rows;
 }
 
 // The noise of the design's chosen parts with the table's NE531N at the
@@ -180,21 +198,28 @@ double NoiseTotalVoltsRms(const FilterDesign& design) {
       .totalVoltsRms;
 }
 
+// Beside the gain-bandwidth, before the panel's right half, whatever the
+// warning: a third order for 100 kHz has a warning of two rows.
 TEST(ResponseScreenTest, NamesTheOpAmpAndItsNoise) {
   const struct {
     FilterOrder order;
     float cutoffHz;
-  } cases[] = {{FilterOrder::kFirst, 1000},
-               {FilterOrder::kSecond, 50},
-               {FilterOrder::kThird, 20000}};
+    int warningRows;
+  } cases[] = {{FilterOrder::kFirst, 1000, 0},
+               {FilterOrder::kSecond, 50, 0},
+               {FilterOrder::kThird, 20000, 0},
+               {FilterOrder::kThird, 100000, 2}};
   for (const auto& c : cases) {
     const FilterDesign design = ShippedDesign(c.order, c.cutoffHz, 5);
     const std::string row = OpAmpRowOf(design, testing::ShippedOpAmpTable());
-    const std::size_t name = row.find("NE531N ");
-    ASSERT_NE(name, std::string::npos) << row;
-    const double shownMicroVolts = std::stod(row.substr(name + 7));
+    const std::string value = row.substr(17, 41 - 17);
+    ASSERT_TRUE(value.starts_with("1 MHz NE531N ")) << row;
+    const double shownMicroVolts = std::stod(value.substr(13));
     EXPECT_NEAR(shownMicroVolts, NoiseTotalVoltsRms(design) * 1e6, 5e-4) << row;
-    EXPECT_NE(row.find(" uV rms "), std::string::npos) << row;
+    EXPECT_NE(value.find(" uV "), std::string::npos) << row;
+    EXPECT_EQ(value.back(), ' ') << row;
+    EXPECT_EQ(row.substr(41, 8), "Passband") << row;
+    EXPECT_EQ(WarningRowsOf(design), c.warningRows) << row;
   }
 }
 
@@ -202,7 +227,7 @@ TEST(ResponseScreenTest, SaysSoWhenTheOpAmpTableCannotBeRead) {
   const FilterDesign design = ShippedDesign(FilterOrder::kSecond, 1000, 5);
   const std::string row =
       OpAmpRowOf(design, LoadedOpAmpTable(AnalysisFault{"opamps.txt: gone"}));
-  EXPECT_NE(row.find("op-amp table cannot be read"), std::string::npos) << row;
+  EXPECT_EQ(row.substr(17, 24), "1 MHz no op-amp table   ") << row;
 }
 
 }  // namespace

@@ -1,0 +1,59 @@
+#include "cli/filter_fields.h"
+
+#include "notation/engineering_number.h"
+
+namespace kelvanor {
+namespace {
+
+constexpr double kHighestCascadeCutoffHz = 36e6;
+
+}  // namespace
+
+std::variant<int, FieldFault> ReadCascadeOrder(std::string_view text) {
+  const auto count = ReadCount(text, kMaxFilterOrder);
+  if (!std::holds_alternative<std::uint64_t>(count) ||
+      std::get<std::uint64_t>(count) < kMinFilterOrder) {
+    // Made only when refused: a batch reads an order a line.
+    return FieldFault{"is not an order", "give a whole number from 1 to " +
+                                             std::to_string(kMaxFilterOrder)};
+  }
+  return static_cast<int>(std::get<std::uint64_t>(count));
+}
+
+std::variant<double, FieldFault> ReadCascadeCutoffHz(std::string_view text) {
+  auto hertz = ReadPositiveHz(text);
+  if (const auto* value = std::get_if<double>(&hertz);
+      value != nullptr && *value > kHighestCascadeCutoffHz) {
+    return FieldFault{"is above 36 MHz", "give a cutoff up to 36meg"};
+  }
+  return hertz;
+}
+
+std::variant<double, FieldFault> ReadRippleDb(std::string_view text) {
+  const FieldFault refused{"is not a ripple from 0.01 to 3 dB",
+                           "give decibels, for example 0.5"};
+  const auto decibels = ParseEngineeringNumber(text, "dB");
+  if (!std::holds_alternative<double>(decibels)) return refused;
+  const double value = std::get<double>(decibels);
+  if (!(value >= kMinRippleDb && value <= kMaxRippleDb)) return refused;
+  return value;
+}
+
+std::variant<FilterKind, FieldFault> ReadKind(std::string_view text) {
+  if (auto named = KindNamed(text)) return *named;
+  return FieldFault{"is not a kind", "give highpass or lowpass"};
+}
+
+std::variant<FilterFamily, FieldFault> ReadFamily(std::string_view text) {
+  if (auto named = FamilyNamed(text)) return *named;
+  return FieldFault{"is not a family",
+                    "give butterworth, bessel, chebyshev or linkwitz-riley"};
+}
+
+std::variant<FitMode, FieldFault> ReadFitMode(std::string_view text) {
+  if (text == FitWord(FitMode::kBest)) return FitMode::kBest;
+  if (text == FitWord(FitMode::kNearest)) return FitMode::kNearest;
+  return FieldFault{"is not a fit", "give best or nearest"};
+}
+
+}  // namespace kelvanor
