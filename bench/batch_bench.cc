@@ -63,18 +63,44 @@ class DiscardingBuffer : public std::streambuf {
   }
 };
 
-// The whole of `kelvanor batch --trials 0` with `formatArguments`: 100,000
-// lines read, designed, analysed (ideal, chosen and op-amp-limited, no
-// Monte-Carlo) and written to nowhere.
+constexpr int kCascadeLines = 1000;
+
+// A batch of cascades: every order of every family (Linkwitz-Riley's even
+// ones) and kind in turn, Chebyshev at its default ripple, the cutoffs
+// spread as BatchText's.
+const std::string& CascadeBatchText() {
+  static const std::string text = [] {
+    constexpr const char* kFamilies[] = {"butterworth", "bessel", "chebyshev",
+                                         "linkwitz-riley"};
+    std::string batch = "order,cutoff,kind,family\n";
+    for (int i = 0; i < kCascadeLines; ++i) {
+      const int family = i % 4;
+      const int order = family == 3 ? 2 + 2 * (i / 4 % 5) : 1 + i / 4 % 10;
+      const double cutoffHz =
+          std::pow(10.0, std::log10(36e6) * i / (kCascadeLines - 1));
+      batch += std::to_string(order) + "," + std::to_string(cutoffHz) + "," +
+               (i / 40 % 2 == 0 ? "highpass" : "lowpass") + "," +
+               kFamilies[family] + "\n";
+    }
+    return batch;
+  }();
+  return text;
+}
+
+// The whole of `kelvanor batch --trials 0` with `formatArguments` on
+// `lines` lines of `text`: read, designed, analysed (ideal, chosen and
+// op-amp-limited, no Monte-Carlo) and written to nowhere.
 void RunWholeBatch(benchmark::State& state,
-                   const std::vector<std::string>& formatArguments) {
+                   const std::vector<std::string>& formatArguments,
+                   const std::string& text = BatchText(),
+                   int lines = kBatchLines) {
   const ValueFiles& files = BuildTreeValueFiles();
   std::vector<std::string> arguments = {"--trials", "0"};
   arguments.insert(arguments.end(), formatArguments.begin(),
                    formatArguments.end());
   std::uint64_t bytes = 0;
   for (auto _ : state) {
-    std::istringstream in(BatchText());
+    std::istringstream in(text);
     DiscardingBuffer discard;
     std::ostream out(&discard);
     std::ostringstream err;
@@ -88,9 +114,9 @@ void RunWholeBatch(benchmark::State& state,
     }
     bytes = discard.bytes;
   }
-  state.SetItemsProcessed(state.iterations() * kBatchLines);
-  state.SetLabel("100000 designs, " + std::to_string(bytes / kBatchLines) +
-                 " bytes a line");
+  state.SetItemsProcessed(state.iterations() * lines);
+  state.SetLabel(std::to_string(lines) + " designs, " +
+                 std::to_string(bytes / lines) + " bytes a line");
 }
 
 // The default: the best fit's parts.
@@ -109,6 +135,12 @@ void BM_BatchCsv(benchmark::State& state) {
   RunWholeBatch(state, {"--format", "csv"});
 }
 BENCHMARK(BM_BatchCsv)->Unit(benchmark::kMillisecond);
+
+// Cascades of every family, order and kind, best fit.
+void BM_BatchCascadeJsonLines(benchmark::State& state) {
+  RunWholeBatch(state, {}, CascadeBatchText(), kCascadeLines);
+}
+BENCHMARK(BM_BatchCascadeJsonLines)->Unit(benchmark::kMillisecond);
 
 // The designs of the same batch alone: each line read and designed, without
 // the analysis or any output.

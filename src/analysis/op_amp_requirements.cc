@@ -34,27 +34,55 @@ std::complex<double> Polished(const Polynomial& p, std::complex<double> root) {
   return root;
 }
 
-bool Within(double moved, double ideal) {
-  return std::abs(moved / ideal - 1) * 100 < kStageShiftLimitPercent;
-}
-
-bool MeetsStage(const SectionParts& parts, double gainBandwidthHz) {
-  const SectionTarget ideal = SectionOf(parts);
+// How far an op-amp of `gainBandwidthHz` moves the stage, in percent: the
+// larger of its f0's and its Q's moves; infinite when it leaves the stage
+// no such poles.
+double ShiftPercent(const SectionParts& parts, const SectionTarget& ideal,
+                    double gainBandwidthHz) {
   const auto moved = StageSectionWith(parts, SinglePoleOpAmp{gainBandwidthHz});
-  return moved && Within(moved->f0Hz, ideal.f0Hz) &&
-         (!ideal.q || (moved->q && Within(*moved->q, *ideal.q)));
+  if (!moved || (ideal.q && !moved->q)) return HUGE_VAL;
+  double shift = std::abs(moved->f0Hz / ideal.f0Hz - 1);
+  if (ideal.q) shift = std::max(shift, std::abs(*moved->q / *ideal.q - 1));
+  return shift * 100;
 }
 
+// The least gain-bandwidth that moves the stage by under the limit, to a
+// part in 1e9. The shift falls about as 1 / GBW, so log shift against
+// log GBW is close to a straight line: regula falsi on it (Illinois: an end
+// kept twice has its value halved) needs a handful of steps where a
+// bisection needs 35; a step with no finite shift to go by bisects.
 double RequiredGainBandwidthHz(const SectionParts& parts) {
   const SectionTarget ideal = SectionOf(parts);
   // From a gain-bandwidth at the stage's f0, which moves it far, to one a
   // million times its f0 Q, which moves it by a millionth.
-  double low = ideal.f0Hz, high = ideal.f0Hz * 1e6 * ideal.q.value_or(1);
-  for (int i = 0; i < 60 && high / low > 1 + 1e-9; ++i) {
-    const double middle = std::sqrt(low * high);
-    (MeetsStage(parts, middle) ? high : low) = middle;
+  double low = std::log(ideal.f0Hz);
+  double high = std::log(ideal.f0Hz * 1e6 * ideal.q.value_or(1));
+  const auto excess = [&](double logHz) {
+    return std::log(ShiftPercent(parts, ideal, std::exp(logHz)) /
+                    kStageShiftLimitPercent);
+  };
+  double excessLow = excess(low), excessHigh = excess(high);
+  enum class End { kNone, kLow, kHigh } moved = End::kNone;
+  for (int i = 0; i < 200 && high - low > 1e-9; ++i) {
+    double next = high - excessHigh * (high - low) / (excessHigh - excessLow);
+    if (!std::isfinite(excessLow) || !(next > low && next < high)) {
+      next = (low + high) / 2;
+    }
+    const double shift = ShiftPercent(parts, ideal, std::exp(next));
+    const double nextExcess = std::log(shift / kStageShiftLimitPercent);
+    if (shift < kStageShiftLimitPercent) {
+      high = next;
+      excessHigh = nextExcess;
+      if (moved == End::kHigh) excessLow /= 2;
+      moved = End::kHigh;
+    } else {
+      low = next;
+      excessLow = nextExcess;
+      if (moved == End::kLow) excessHigh /= 2;
+      moved = End::kLow;
+    }
   }
-  return high;
+  return std::exp(high);
 }
 
 double GainOfFirst(const CascadeParts& cascade, std::size_t stages,

@@ -5,7 +5,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 
 namespace kelvanor {
 
@@ -17,18 +16,23 @@ constexpr std::array<std::string_view, 13> kColumns = {
     "rail_in",    "rail_out",   "packages"};
 constexpr std::uintmax_t kLargestTableBytes = 1 << 20;
 
-// The words of a line, split at the blanks of the classic locale; a
-// string stream per line cost more than the rest of the table's reading.
-std::vector<std::string> Fields(std::string_view line) {
-  constexpr std::string_view kBlanks = " \t\n\v\f\r";
-  std::vector<std::string> fields;
-  std::size_t start = line.find_first_not_of(kBlanks);
-  while (start != std::string_view::npos) {
-    const std::size_t end = line.find_first_of(kBlanks, start);
-    fields.emplace_back(line.substr(start, end - start));
-    start = line.find_first_not_of(kBlanks, end);
+// The words of a line, split at the blanks of the classic locale, as views
+// into the table's text: the table is read at every start, and a string
+// stream or a string per word cost more than the rest of its reading.
+std::vector<std::string_view> Fields(std::string_view line) {
+  const auto blank = [](char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+  };
+  std::vector<std::string_view> fields;
+  std::size_t end = 0;
+  while (true) {
+    std::size_t start = end;
+    while (start < line.size() && blank(line[start])) ++start;
+    if (start == line.size()) return fields;
+    end = start;
+    while (end < line.size() && !blank(line[end])) ++end;
+    fields.push_back(line.substr(start, end - start));
   }
-  return fields;
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -43,21 +47,24 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 // Reads one line's fields, each fault placed at the line.
 class LineReader {
  public:
-  LineReader(std::vector<std::string> fields, std::string place)
+  LineReader(std::vector<std::string_view> fields, std::string place)
       : fields_(std::move(fields)), place_(std::move(place)) {}
 
-  const std::string& Text(std::size_t column) const { return fields_[column]; }
+  std::string Text(std::size_t column) const {
+    return std::string(fields_[column]);
+  }
+  std::string_view View(std::size_t column) const { return fields_[column]; }
 
   // A positive finite figure times `unit`, or nothing after a fault.
   std::optional<double> Figure(std::size_t column, std::string_view what,
                                double unit) {
-    const std::string& text = fields_[column];
+    const std::string_view text = fields_[column];
     double value = 0;
     const auto [end, error] =
         std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() ||
         !std::isfinite(value) || value <= 0) {
-      Fail("the " + std::string(what) + " \"" + text +
+      Fail("the " + std::string(what) + " \"" + std::string(text) +
            "\" is not a positive number");
       return std::nullopt;
     }
@@ -72,9 +79,9 @@ class LineReader {
   }
 
   bool YesNo(std::size_t column, std::string_view what) {
-    const std::string& text = fields_[column];
+    const std::string_view text = fields_[column];
     if (text != "yes" && text != "no") {
-      Fail("the " + std::string(what) + " field \"" + text +
+      Fail("the " + std::string(what) + " field \"" + std::string(text) +
            "\" is neither yes nor no");
     }
     return text == "yes";
@@ -86,16 +93,17 @@ class LineReader {
   const std::optional<AnalysisFault>& fault() const { return fault_; }
 
  private:
-  std::vector<std::string> fields_;
+  std::vector<std::string_view> fields_;
   std::string place_;
   std::optional<AnalysisFault> fault_;
 };
 
-std::vector<std::string> Packages(const std::string& text) {
+std::vector<std::string> Packages(std::string_view text) {
   std::vector<std::string> packages;
-  std::istringstream in(text);
-  for (std::string package; std::getline(in, package, ',');) {
-    if (!package.empty()) packages.push_back(package);
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t comma = std::min(text.find(',', start), text.size());
+    if (comma > start) packages.emplace_back(text.substr(start, comma - start));
+    start = comma + 1;
   }
   return packages;
 }
@@ -117,7 +125,7 @@ std::variant<OpAmpPart, AnalysisFault> PartOf(LineReader line) {
   part.supplyMaxVolts = line.Figure(9, "highest supply", 1).value_or(0);
   part.railToRailInput = line.YesNo(10, "rail_in");
   part.railToRailOutput = line.YesNo(11, "rail_out");
-  part.packages = Packages(line.Text(12));
+  part.packages = Packages(line.View(12));
   if (part.supplyMinVolts > part.supplyMaxVolts) {
     line.Fail("the lowest supply is above the highest");
   }
@@ -140,14 +148,18 @@ const OpAmpPart* OpAmpTable::Find(std::string_view name) const {
 
 LoadedOpAmpTable ParseOpAmpTable(std::string_view text,
                                  std::string_view fileName) {
-  std::istringstream in{std::string(text)};
   std::vector<OpAmpPart> parts;
   bool headerSeen = false;
   int lineNumber = 0;
-  for (std::string line; std::getline(in, line);) {
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = text.substr(start, end - start);
+    start = end + 1;
     ++lineNumber;
-    const std::vector<std::string> fields = Fields(line);
-    if (fields.empty() || fields[0].front() == '#') continue;
+    // Comments are most of the table's text: they are not split.
+    const std::size_t first = line.find_first_not_of(" \t\n\v\f\r");
+    if (first == std::string_view::npos || line[first] == '#') continue;
+    std::vector<std::string_view> fields = Fields(line);
     const std::string place =
         std::string(fileName) + " line " + std::to_string(lineNumber);
     if (!headerSeen) {
@@ -163,7 +175,7 @@ LoadedOpAmpTable ParseOpAmpTable(std::string_view text,
       return AnalysisFault{place + ": " + std::to_string(fields.size()) +
                            " fields, not " + std::to_string(kColumns.size())};
     }
-    auto part = PartOf(LineReader(fields, place));
+    auto part = PartOf(LineReader(std::move(fields), place));
     if (auto* fault = std::get_if<AnalysisFault>(&part)) return *fault;
     OpAmpPart& made = std::get<OpAmpPart>(part);
     if (std::any_of(parts.begin(), parts.end(), [&](const OpAmpPart& known) {

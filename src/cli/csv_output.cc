@@ -29,10 +29,12 @@ constexpr std::array<std::string_view, 10> kBatchRequestColumns = {
     "resistor_range"};
 constexpr int kBatchResistorColumns = 3 * kMaxFilterOrder / 2;
 constexpr int kBatchCapacitorColumns = kMaxFilterOrder;
-constexpr std::array<std::string_view, 11> kBatchResultColumns = {
-    "f3db_hz",          "error_percent", "spread_mean_hz", "spread_p2_5_hz",
-    "spread_p97_5_hz",  "worst_low_hz",  "worst_high_hz",  "upper_f3db_hz",
-    "passband_decades", "warning",       "error"};
+constexpr std::array<std::string_view, 13> kBatchResultColumns = {
+    "f3db_hz",        "error_percent",   "spread_mean_hz",
+    "spread_p2_5_hz", "spread_p97_5_hz", "worst_low_hz",
+    "worst_high_hz",  "upper_f3db_hz",   "passband_decades",
+    "opamp",          "noise_volts_rms", "warning",
+    "error"};
 constexpr std::size_t kBatchColumnCount =
     kBatchRequestColumns.size() + kBatchResistorColumns +
     kBatchCapacitorColumns + kBatchResultColumns.size();
@@ -241,11 +243,13 @@ void AddPartColumns(const std::vector<double>& values, int columns,
 }
 
 // The results' columns: the chosen parts' -3 dB point, the spread, the
-// op-amp's limits; or, without an analysis, the reason in the last.
+// op-amp's limits, the part and its noise when the op-amp's report was
+// asked for; or, without an analysis, the reason in the last.
 std::string WithResults(std::vector<std::string> fields, double f3dbHz,
                         double f3dbErrorPercent,
                         const std::optional<ToleranceSpread>& spread,
-                        const OpAmpLimits& opAmp) {
+                        const OpAmpLimits& opAmp,
+                        const std::optional<OpAmpReport>& report) {
   fields.push_back(ShortestText(f3dbHz));
   fields.push_back(ShortestText(f3dbErrorPercent));
   for (const double ToleranceSpread::*figure :
@@ -256,6 +260,8 @@ std::string WithResults(std::vector<std::string> fields, double f3dbHz,
   }
   fields.push_back(OptionalText(opAmp.upperF3dbHz));
   fields.push_back(OptionalText(opAmp.passbandDecades));
+  fields.push_back(report ? report->name : "");
+  fields.push_back(report ? ShortestText(report->noise.totalVoltsRms) : "");
   fields.push_back(opAmp.warning.value_or(""));
   fields.push_back("");
   return CsvRecord(fields);
@@ -293,7 +299,7 @@ std::string BatchCsvRecord(std::uint64_t lineNumber,
   const DesignSummary& summary = analysis->summary;
   return WithResults(std::move(fields), summary.chosen.f3dbHz,
                      summary.chosen.f3dbErrorPercent, analysis->spread,
-                     summary.opAmp);
+                     summary.opAmp, report.opAmp);
 }
 
 std::string BatchCsvRecord(std::uint64_t lineNumber,
@@ -318,7 +324,7 @@ std::string BatchCsvRecord(std::uint64_t lineNumber,
   }
   return WithResults(std::move(fields), analysis->chosen.f3dbHz,
                      analysis->chosen.f3dbErrorPercent, analysis->spread,
-                     analysis->opAmp);
+                     analysis->opAmp, report.opAmp);
 }
 
 std::string BatchCsvErrorRecord(std::uint64_t lineNumber,

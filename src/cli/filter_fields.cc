@@ -10,13 +10,12 @@ constexpr double kHighestCascadeCutoffHz = 36e6;
 }  // namespace
 
 std::variant<int, FieldFault> ReadCascadeOrder(std::string_view text) {
-  const FieldFault refused{
-      "is not an order",
-      "give a whole number from 1 to " + std::to_string(kMaxFilterOrder)};
   const auto count = ReadCount(text, kMaxFilterOrder);
   if (!std::holds_alternative<std::uint64_t>(count) ||
       std::get<std::uint64_t>(count) < kMinFilterOrder) {
-    return refused;
+    // Made only when refused: a batch reads an order a line.
+    return FieldFault{"is not an order", "give a whole number from 1 to " +
+                                             std::to_string(kMaxFilterOrder)};
   }
   return static_cast<int>(std::get<std::uint64_t>(count));
 }

@@ -226,15 +226,14 @@ std::variant<double, FieldFault> ReadPercent(std::string_view text) {
 std::variant<std::uint64_t, FieldFault> ReadCount(std::string_view text,
                                                   std::uint64_t largest) {
   text = Trimmed(text);
-  const FieldFault refusal{
-      "is not a whole number in range",
-      "give a whole number from 0 to " + std::to_string(largest)};
   std::uint64_t count = 0;
   const auto [end, error] =
       std::from_chars(text.data(), text.data() + text.size(), count);
   if (text.empty() || error != std::errc() ||
       end != text.data() + text.size() || count > largest) {
-    return refusal;
+    return FieldFault{
+        "is not a whole number in range",
+        "give a whole number from 0 to " + std::to_string(largest)};
   }
   return count;
 }

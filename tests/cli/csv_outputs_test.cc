@@ -190,12 +190,12 @@ TEST_F(CsvOutputsTest, ABatchGivesOneRecordALineUnderItsHeader) {
   const Records records = ParseCsv(Stdout());
   ASSERT_EQ(records.size(), 4u);
   const std::vector<std::string>& header = records[0];
-  ASSERT_EQ(header.size(), 46u);
+  ASSERT_EQ(header.size(), 48u);
   EXPECT_EQ(header.front(), "line");
   EXPECT_EQ(header.back(), "error");
   std::map<std::string, std::size_t> column;
   for (std::size_t i = 0; i < header.size(); ++i) column[header[i]] = i;
-  for (const auto& record : records) EXPECT_EQ(record.size(), 46u);
+  for (const auto& record : records) EXPECT_EQ(record.size(), 48u);
 
   EXPECT_EQ(records[1][column["line"]], "2");
   EXPECT_EQ(records[2][column["line"]], "3");
@@ -266,6 +266,29 @@ TEST_F(CsvOutputsTest, ABatchRowOfACascadeHoldsItsShapeAndEveryPart) {
     EXPECT_EQ(CsvNumber(row[column["spread_mean_hz"]]),
               json.at("spread").at("f3db_hz").at("mean"));
   }
+}
+
+// A line with an op-amp asks for its report: the part and its noise; a
+// line without one leaves them empty.
+TEST_F(CsvOutputsTest, ABatchRowNamesTheOpAmpALineAsksFor) {
+  WriteText(directory / "designs.csv",
+            "order,cutoff,kind,opamp\n4,1k,lowpass,tl072\n2,4.7k,,\n");
+  ASSERT_EQ(Run("batch --format csv --trials 0 " +
+                (directory / "designs.csv").string()),
+            0);
+  const Records records = ParseCsv(Stdout());
+  ASSERT_EQ(records.size(), 3u);
+  std::map<std::string, std::size_t> column;
+  for (std::size_t i = 0; i < records[0].size(); ++i) {
+    column[records[0][i]] = i;
+  }
+  const Json json = DesignJson(
+      "--order 4 --cutoff 1k --kind lowpass --opamp tl072 --trials 0");
+  EXPECT_EQ(records[1][column.at("opamp")], json.at("opamp").at("name"));
+  EXPECT_EQ(CsvNumber(records[1][column.at("noise_volts_rms")]),
+            json.at("noise").at("total_volts_rms"));
+  EXPECT_EQ(records[2][column.at("opamp")], "");
+  EXPECT_EQ(records[2][column.at("noise_volts_rms")], "");
 }
 
 }  // namespace

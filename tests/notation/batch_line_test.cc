@@ -100,6 +100,12 @@ INSTANTIATE_TEST_SUITE_P(
                    BatchHeaderFault{"the column 'notes' is none of order, "
                                     "cutoff, tolerance, kind, family, ripple, "
                                     "fit, opamp"}},
+        // Echoed as every fault echoes a text: cut, its controls escaped.
+        HeaderCase{"order,cutoff,\x01" + std::string(60, 'n'),
+                   BatchHeaderFault{"the column '\\x01" + std::string(33, 'n') +
+                                    "...' is none of order, cutoff, "
+                                    "tolerance, kind, family, ripple, fit, "
+                                    "opamp"}},
         HeaderCase{"order,cutoff,Order",
                    BatchHeaderFault{"the column 'order' is named twice"}},
         HeaderCase{"order,kind,family",
