@@ -54,16 +54,8 @@ std::variant<float, DesignFault> RoundToStandard(const StandardValueFile& file,
 }
 
 std::optional<float> LargestValueOfSoundSeries(const StandardValueFile& file) {
-  const std::vector<double>& values = file.values();
-  if (values.empty() || file.cutShort()) return std::nullopt;
-  double previous = 0;
-  for (double value : values) {
-    if (!std::isfinite(value) || value <= 0 || value < previous) {
-      return std::nullopt;
-    }
-    previous = value;
-  }
-  return Narrow(values.back());
+  if (!file.soundSeries()) return std::nullopt;
+  return Narrow(file.values().back());
 }
 
 }  // namespace kelvanor

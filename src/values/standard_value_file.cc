@@ -4,6 +4,7 @@
 #include <bit>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <system_error>
 
@@ -91,6 +92,12 @@ StandardValueFile::StandardValueFile(std::string name,
   for (std::size_t k = 0; k < count; ++k) {
     values_.push_back(DecodeLittleEndianDouble(bytes.data() + k * recordBytes));
   }
+  soundSeries_ = !values_.empty() && !cutShort_ &&
+                 std::all_of(values_.begin(), values_.end(),
+                             [](double value) {
+                               return std::isfinite(value) && value > 0;
+                             }) &&
+                 std::is_sorted(values_.begin(), values_.end());
 }
 
 std::variant<double, DesignFault> StandardValueFile::Read(

@@ -51,6 +51,11 @@ class StandardValueFile {
   // True when the file ends inside a record, which is then not read.
   bool cutShort() const { return cutShort_; }
 
+  // True when the table is a series every search can rely on: not empty,
+  // not cut short, each value finite, positive and not below the one
+  // before it. Known once, when the table is made.
+  bool soundSeries() const { return soundSeries_; }
+
   // The fault `message` placed at record `recordNumber` of this file.
   [[nodiscard]] DesignFault RecordFault(const char* message,
                                         std::int64_t recordNumber) const;
@@ -59,6 +64,7 @@ class StandardValueFile {
   std::string name_;
   std::vector<double> values_;
   bool cutShort_ = false;
+  bool soundSeries_ = false;
 };
 
 }  // namespace kelvanor
