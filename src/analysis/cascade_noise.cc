@@ -108,8 +108,9 @@ constexpr std::array<double, 4> kGaussWeights = {
 // Panels a decade holds before the rule adapts: with 15 points each, no
 // resonance of a practical Q falls between them unseen.
 constexpr double kPanelsPerDecade = 2;
-// What the rules' difference may be, against the whole band's noise.
-constexpr double kRelativeTolerance = 1e-8;
+// What the rules' difference may be, against the whole band's noise: the
+// Kronrod rule's own error lies orders of magnitude below it.
+constexpr double kRelativeTolerance = 1e-6;
 constexpr int kMaxDepth = 30;
 
 // One panel's integral of every source, and how far the Gauss rule's sum

@@ -24,6 +24,7 @@ std::vector<std::string_view> Fields(std::string_view line) {
     return c == ' ' || (c >= '\t' && c <= '\r');
   };
   std::vector<std::string_view> fields;
+  fields.reserve(kColumns.size());
   std::size_t end = 0;
   while (true) {
     std::size_t start = end;
@@ -44,11 +45,19 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   });
 }
 
+// Where a fault lies: "opamps.txt line 7". Made only for a fault.
+std::string Place(std::string_view fileName, int lineNumber) {
+  return std::string(fileName) + " line " + std::to_string(lineNumber);
+}
+
 // Reads one line's fields, each fault placed at the line.
 class LineReader {
  public:
-  LineReader(std::vector<std::string_view> fields, std::string place)
-      : fields_(std::move(fields)), place_(std::move(place)) {}
+  LineReader(std::vector<std::string_view> fields, std::string_view fileName,
+             int lineNumber)
+      : fields_(std::move(fields)),
+        fileName_(fileName),
+        lineNumber_(lineNumber) {}
 
   std::string Text(std::size_t column) const {
     return std::string(fields_[column]);
@@ -88,13 +97,17 @@ class LineReader {
   }
 
   void Fail(std::string reason) {
-    if (!fault_) fault_ = AnalysisFault{place_ + ": " + std::move(reason)};
+    if (!fault_) {
+      fault_ = AnalysisFault{Place(fileName_, lineNumber_) + ": " +
+                             std::move(reason)};
+    }
   }
   const std::optional<AnalysisFault>& fault() const { return fault_; }
 
  private:
   std::vector<std::string_view> fields_;
-  std::string place_;
+  std::string_view fileName_;
+  int lineNumber_;
   std::optional<AnalysisFault> fault_;
 };
 
@@ -160,28 +173,29 @@ LoadedOpAmpTable ParseOpAmpTable(std::string_view text,
     const std::size_t first = line.find_first_not_of(" \t\n\v\f\r");
     if (first == std::string_view::npos || line[first] == '#') continue;
     std::vector<std::string_view> fields = Fields(line);
-    const std::string place =
-        std::string(fileName) + " line " + std::to_string(lineNumber);
     if (!headerSeen) {
       if (!std::equal(fields.begin(), fields.end(), kColumns.begin(),
                       kColumns.end())) {
-        return AnalysisFault{place + ": the header is not the columns " +
+        return AnalysisFault{Place(fileName, lineNumber) +
+                             ": the header is not the columns " +
                              "of an op-amp table"};
       }
       headerSeen = true;
       continue;
     }
     if (fields.size() != kColumns.size()) {
-      return AnalysisFault{place + ": " + std::to_string(fields.size()) +
-                           " fields, not " + std::to_string(kColumns.size())};
+      return AnalysisFault{Place(fileName, lineNumber) + ": " +
+                           std::to_string(fields.size()) + " fields, not " +
+                           std::to_string(kColumns.size())};
     }
-    auto part = PartOf(LineReader(std::move(fields), place));
+    auto part = PartOf(LineReader(std::move(fields), fileName, lineNumber));
     if (auto* fault = std::get_if<AnalysisFault>(&part)) return *fault;
     OpAmpPart& made = std::get<OpAmpPart>(part);
     if (std::any_of(parts.begin(), parts.end(), [&](const OpAmpPart& known) {
           return SameIgnoringCase(known.name, made.name);
         })) {
-      return AnalysisFault{place + ": " + made.name + " comes twice"};
+      return AnalysisFault{Place(fileName, lineNumber) + ": " + made.name +
+                           " comes twice"};
     }
     parts.push_back(std::move(made));
   }
