@@ -122,4 +122,19 @@ std::string FrequencyText(double hertz, int significantDigits) {
          std::string(kUnits[form.thousands - kFirstThousands]);
 }
 
+std::string EngineeringText(double value, int significantDigits,
+                            std::string_view unit) {
+  if (!std::isfinite(value)) return "-";
+  if (value == 0) return "0 " + std::string(unit);
+  static constexpr std::array<std::string_view, 9> kPrefixes = {
+      "f", "p", "n", "u", "m", "", "k", "M", "G"};
+  constexpr int kFirstThousands = -5;
+  const EngineeringForm form =
+      ToEngineering(value, significantDigits, kFirstThousands,
+                    kFirstThousands + static_cast<int>(kPrefixes.size()) - 1);
+  return form.mantissa + " " +
+         std::string(kPrefixes[form.thousands - kFirstThousands]) +
+         std::string(unit);
+}
+
 }  // namespace kelvanor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kelvanor {
 
@@ -36,5 +37,11 @@ std::string ExponentText(double value, int significantDigits);
 // `significantDigits`: "10 mHz", "1.5 KHz", "412 KHz", "3.6 GHz". Not a
 // positive finite frequency: "-".
 std::string FrequencyText(double hertz, int significantDigits);
+
+// `value` with an SI prefix from f to G before `unit`, rounded to
+// `significantDigits`: "2.5 ms", "12.3 nV", "-40 us"; 0 is "0 " + unit.
+// Not a finite value: "-".
+std::string EngineeringText(double value, int significantDigits,
+                            std::string_view unit);
 
 }  // namespace kelvanor

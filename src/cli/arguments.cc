@@ -318,6 +318,8 @@ std::string DesignFooter() {
          "--trials 0\n"
          "  kelvanor design --order 6 --cutoff 1k --kind lowpass --family "
          "chebyshev\n    --ripple 0.5 --spice lpf.cir\n"
+         "  kelvanor design --order 8 --cutoff 1k --kind lowpass --plot "
+         "step.svg --view step\n"
          "\n"
          "Exit status: 0 designed; 1 a data file or an output file failed; 2 "
          "a bad\ncommand line (one line on standard error says what is wrong "
@@ -427,6 +429,10 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
   const OptionSlot& plot =
       command.Add("--plot", "FILE", "response.svg",
                   "write the response, .png as the screen or .svg");
+  const OptionSlot& view =
+      command.Add("--view", "VIEW", "step",
+                  "what --plot draws: magnitude (default), phase, delay, "
+                  "step or noise");
   const OptionSlot& noise =
       command.Add("--noise", "FILE.csv", "noise.csv",
                   "write the output noise density over the noise band, the "
@@ -509,6 +515,18 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
   if (auto fault = ReadGiven(command, plot, parsed.exports.plotFormat,
                              &ReadPlotFormat)) {
     return *fault;
+  }
+  if (auto fault = ReadGiven(
+          command, view, parsed.exports.plotView,
+          [](std::string_view text) -> std::variant<PlotView, FieldFault> {
+            if (auto named = PlotViewNamed(text)) return *named;
+            return FieldFault{"is not a view",
+                              "give magnitude, phase, delay, step or noise"};
+          })) {
+    return *fault;
+  }
+  if (view.Given() && !plot.Given()) {
+    return command.Fault("--view needs --plot FILE");
   }
   if (auto fault = ReadGiven(command, schematic, parsed.exports.schematicFormat,
                              &ReadPlotFormat)) {

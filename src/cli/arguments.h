@@ -14,6 +14,7 @@
 #include "console/program_end.h"
 #include "design/filter_design.h"
 #include "export/spice_netlist.h"
+#include "plot/view_plot.h"
 
 namespace kelvanor {
 
@@ -29,6 +30,7 @@ struct DesignExports {
   std::string bomPath;
   std::string plotPath;
   PlotFormat plotFormat = PlotFormat::kPng;
+  PlotView plotView = PlotView::kMagnitude;  // --view
   std::string responsePath;
   std::string noisePath;  // the noise density, CSV
   std::string schematicPath;

@@ -7,6 +7,7 @@
 #include "cli/csv_output.h"
 #include "cli/json_output.h"
 #include "cli/plot_svg.h"
+#include "cli/plot_views.h"
 #include "cli/text_output.h"
 #include "console/console_font.h"
 #include "export/spice_netlist.h"
@@ -14,7 +15,6 @@
 #include "graphics/picture.h"
 #include "graphics/png_encoding.h"
 #include "response/design_parts.h"
-#include "response/op_amp_noise.h"
 #include "response/response_screen.h"
 #include "results/results_panels.h"
 
@@ -51,16 +51,6 @@ class FontForPictures {
   std::string error_;
 };
 
-// The screen's op-amp line for the classic op-amp; none for another part,
-// which the screen never shows.
-std::optional<std::string> PlotOpAmpLine(const DesignReport& report) {
-  if (!report.opAmp || report.opAmp->name != kClassicOpAmp) {
-    return std::nullopt;
-  }
-  if (!report.opAmp->part) return std::string(kNoOpAmpTableText);
-  return OpAmpNoiseText(report.opAmp->name, report.opAmp->noise);
-}
-
 std::optional<ExportFault> AddPng(const std::string& path,
                                   const Picture& picture, int scale,
                                   std::vector<ExportFile>& files) {
@@ -70,6 +60,28 @@ std::optional<ExportFault> AddPng(const std::string& path,
   }
   files.push_back({path, std::move(png)});
   return std::nullopt;
+}
+
+// The view the exports ask for as the picture of their plot's format.
+std::optional<ExportFault> AddPlot(
+    const std::variant<ResponsePlot, ViewFault>& laidOut,
+    const DesignExports& exports, FontForPictures& font,
+    std::vector<ExportFile>& files) {
+  if (const auto* fault = std::get_if<ViewFault>(&laidOut)) {
+    return ExportFault{kPrefix + std::string("cannot make the plot: ") +
+                       fault->reason};
+  }
+  const ResponsePlot& plot = std::get<ResponsePlot>(laidOut);
+  if (exports.plotFormat == PlotFormat::kSvg) {
+    files.push_back({exports.plotPath, ResponseSvg(plot, exports.scale)});
+    return std::nullopt;
+  }
+  std::optional<ExportFault> fault;
+  if (const Font8x16* glyphs = font.Get(fault)) {
+    fault = AddPng(exports.plotPath, ResponseScreen(plot, glyphs).framebuffer(),
+                   exports.scale, files);
+  }
+  return fault;
 }
 
 }  // namespace
@@ -104,17 +116,8 @@ std::variant<std::vector<ExportFile>, ExportFault> ExportFiles(
     files.push_back({exports.bomPath, BomCsv(report)});
   }
   if (!exports.plotPath.empty()) {
-    const DesignRequest& request = report.design.request;
-    const ResponsePlot plot = LayOutResponsePlot(
-        static_cast<int>(request.order), request.cutoffHz, report.analysis,
-        std::nullopt, PlotOpAmpLine(report));
-    if (exports.plotFormat == PlotFormat::kSvg) {
-      files.push_back({exports.plotPath, ResponseSvg(plot, exports.scale)});
-    } else if (const Font8x16* glyphs = font.Get(fault)) {
-      fault =
-          AddPng(exports.plotPath, ResponseScreen(plot, glyphs).framebuffer(),
-                 exports.scale, files);
-    }
+    fault = AddPlot(ClassicViewPlot(report, exports.plotView), exports, font,
+                    files);
     if (fault) return *fault;
   }
   if (!exports.schematicPath.empty()) {
@@ -160,12 +163,14 @@ std::string CascadeOutput(const CascadeReport& report, DesignFormat format) {
 
 std::variant<std::vector<ExportFile>, ExportFault> CascadeExportFiles(
     const CascadeReport& report, const DesignExports& exports) {
-  if (!exports.plotPath.empty()) {
-    return ExportFault{kPrefix +
-                       std::string("--plot draws the classic circuits only "
-                                   "(orders 1 to 3, Butterworth, high-pass)")};
-  }
   std::vector<ExportFile> files;
+  FontForPictures font;
+  if (!exports.plotPath.empty()) {
+    if (auto fault = AddPlot(CascadeViewPlot(report, exports.plotView), exports,
+                             font, files)) {
+      return *fault;
+    }
+  }
   if (!exports.schematicPath.empty()) {
     const CascadeSchematic schematic =
         LayOutCascadeSchematic(SchematicSectionsOf(report.fitted.chosen));
@@ -174,7 +179,6 @@ std::variant<std::vector<ExportFile>, ExportFault> CascadeExportFiles(
                        CascadeSchematicSvg(schematic, exports.scale)});
     } else {
       std::optional<ExportFault> fault;
-      FontForPictures font;
       const Font8x16* glyphs = font.Get(fault);
       if (glyphs) {
         fault = AddPng(exports.schematicPath,

@@ -36,9 +36,8 @@ std::string CascadeOutput(const CascadeReport& report, DesignFormat format);
 
 // The exports of a cascade: the netlist of its response (CascadeSpiceNetlist,
 // with the op-amp of the analysis), the bill of materials, the response CSV
-// with the group delay. The pictures (--plot, --schematic) are drawn for
-// the classic circuits only; asking them of a cascade is a fault that says
-// so.
+// with the group delay, the plot of its view (CascadeViewPlot) and its
+// schematic. A view that cannot be drawn is a fault that says why.
 std::variant<std::vector<ExportFile>, ExportFault> CascadeExportFiles(
     const CascadeReport& report, const DesignExports& exports);
 

@@ -127,12 +127,17 @@ void WritePart(const OpAmpReport& report, JsonWriter& json) {
   WriteNumber(json.Key("full_power_bandwidth_hz"), report.fullPowerBandwidthHz);
   json.Key("band_top_hz").Number(report.bandTopHz);
   json.Key("stages").BeginArray();
-  for (const StageRequirement& stage : report.stages) {
+  for (std::size_t i = 0; i < report.stages.size(); ++i) {
+    const StageRequirement& stage = report.stages[i];
+    const auto& section = report.stageSections[i];
     json.BeginObject();
     json.Key("name").String(stage.opAmp);
     json.Key("required_gbw_hz").Number(stage.gainBandwidthHz);
     json.Key("required_slew_rate_v_per_s").Number(stage.slewRateVoltsPerSecond);
     json.Key("peak_gain").Number(stage.peakGain);
+    WriteNumber(json.Key("f0_hz"),
+                section ? std::optional(section->f0Hz) : std::nullopt);
+    WriteNumber(json.Key("q"), section ? section->q : std::nullopt);
     json.End();
   }
   json.End();

@@ -165,6 +165,9 @@ std::variant<OpAmpReport, AnalysisFault> OpAmpReportOf(
       StageRequirements(cascade, request.swingVoltsPeak, report.bandTopHz);
   if (auto* fault = std::get_if<AnalysisFault>(&stages)) return *fault;
   report.stages = std::move(std::get<std::vector<StageRequirement>>(stages));
+  for (const SectionParts& section : cascade) {
+    report.stageSections.push_back(StageSectionWith(section, settings.opAmp));
+  }
 
   StageOpAmp model{settings.opAmp, 0, 0};
   if (inUse.part) {

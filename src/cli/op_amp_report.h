@@ -46,6 +46,11 @@ struct OpAmpReport {
   // cutoff for a low-pass, the passband's top for a high-pass.
   double bandTopHz = 0;
   std::vector<StageRequirement> stages;
+  // Each stage's f0 and Q (a first-order stage's -3 dB point) with the
+  // op-amp in use, its gain-bandwidth and input capacitance
+  // (StageSectionWith); none where a first-order stage never passes half
+  // the power.
+  std::vector<std::optional<SectionTarget>> stageSections;
   NoiseIntegral noise;
   std::vector<PartSensitivity> sensitivities;
   // Each a phrase: the supply outside the part's range, the full-power

@@ -257,6 +257,10 @@ std::string OpAmpText(const OpAmpLimits& limits) {
   return text;
 }
 
+std::string TargetText(const SectionTarget& section) {
+  return SectionText({section.f0Hz, section.q});
+}
+
 std::string SlewText(double voltsPerSecond) {
   return FixedText(voltsPerSecond / 1e6, 3) + " V/us";
 }
@@ -276,10 +280,14 @@ std::string PartText(const OpAmpReport& report) {
                 {Frequency(*report.fullPowerBandwidthHz) + " at " +
                  ShortestText(report.swingVoltsPeak) + " V peak"});
   }
-  for (const StageRequirement& stage : report.stages) {
+  for (std::size_t i = 0; i < report.stages.size(); ++i) {
+    const StageRequirement& stage = report.stages[i];
     text += Row(stage.opAmp + " needs",
                 {Frequency(stage.gainBandwidthHz) + " and " +
                  SlewText(stage.slewRateVoltsPerSecond)});
+    const auto& section = report.stageSections[i];
+    text += Row(stage.opAmp + " gives",
+                {section ? TargetText(*section) : "no -3 dB point"});
   }
   if (!report.suggested.empty()) {
     std::string list;
@@ -295,10 +303,6 @@ std::string PartText(const OpAmpReport& report) {
     text += WrappedLine("  note:", note);
   }
   return text;
-}
-
-std::string TargetText(const SectionTarget& section) {
-  return SectionText({section.f0Hz, section.q});
 }
 
 std::string CascadeHeading(const CascadeReport& report) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace kelvanor {
 namespace {
 
@@ -32,6 +34,24 @@ TEST(EngineeringTextTest, FrequencyTexts) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(FrequencyText(c.hertz, c.digits), c.text) << c.hertz;
+  }
+}
+
+TEST(EngineeringTextTest, TextsWithAnSiPrefix) {
+  struct Case {
+    double value;
+    int digits;
+    const char* unit;
+    const char* text;
+  };
+  const Case cases[] = {
+      {2.5e-3, 3, "s", "2.5 ms"},  {1.23456e-8, 3, "V", "12.3 nV"},
+      {-4e-5, 3, "s", "-40 us"},   {0.9996, 3, "s", "1 s"},
+      {4.7e9, 2, "Hz", "4.7 GHz"}, {3e-15, 3, "V", "3 fV"},
+      {0, 3, "s", "0 s"},          {HUGE_VAL, 3, "s", "-"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EngineeringText(c.value, c.digits, c.unit), c.text) << c.value;
   }
 }
 

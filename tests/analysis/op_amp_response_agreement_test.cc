@@ -1,14 +1,18 @@
 // The response with the op-amp's gain-bandwidth and input capacitance
 // against a real simulator: ngspice's `.ac` on netlists written here (each
 // op-amp a one-pole source with a capacitor at its non-inverting input),
-// for the classic circuits and cascades of every order and kind, scaled so
-// that the capacitance moves the response well beyond the tolerance. The
-// -3 dB points and the gain at a few frequencies agree within 0.1 %.
+// for the classic circuits, cascades of every order and kind and
+// Sallen-Key stages, scaled so that the capacitance moves the response well
+// beyond the tolerance. The -3 dB points, the gain at a few frequencies and
+// each stage's f0 and Q agree within 0.1 %.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <complex>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +20,8 @@
 #include "analysis/cascade_analysis.h"
 #include "analysis/design_analysis.h"
 #include "analysis/engineering_text.h"
+#include "analysis/op_amp_requirements.h"
+#include "analysis/polynomial.h"
 #include "cascade_fixtures.h"
 #include "cascade_netlist.h"
 #include "design_formulas.h"
@@ -30,6 +36,7 @@ using testing::Formula;
 using testing::IdealParts;
 using testing::NamedCascade;
 using testing::NgspiceInstalled;
+using testing::SallenKeySection;
 using testing::SimulatorDirectory;
 using testing::SimulatorRun;
 
@@ -219,6 +226,127 @@ TEST(OpAmpResponseAgreement, EdgesAndGainsOfClassicDesignsAndCascades) {
   }
   // Only a high-Q high-pass near a slow op-amp loses its passband.
   EXPECT_GE(withPassband, cases.size() - 3);
+}
+
+// The complex response ngspice's `wrdata` writes: frequency, real and
+// imaginary part a line.
+std::vector<std::pair<double, std::complex<double>>> ResponseIn(
+    const std::filesystem::path& file) {
+  std::vector<std::pair<double, std::complex<double>>> points;
+  std::ifstream in(file);
+  for (double hertz, re, im; in >> hertz >> re >> im;) {
+    points.push_back({hertz, {re, im}});
+  }
+  return points;
+}
+
+// The denominator 1 + c1 s + c2 s^2 + c3 s^3 (s in units of `unitHz`) of a
+// Sallen-Key stage with a one-pole op-amp, fitted by least squares to its
+// simulated response H = K s^k / D(s), K unknown, k 2 for a high-pass and 0
+// for a low-pass: for s = ju each point gives K Re(s^k / H) - Re(D - 1) = 1
+// and K Im(s^k / H) - Im(D) = 0, linear in K, c1, c2, c3.
+Polynomial FittedDenominator(
+    const std::vector<std::pair<double, std::complex<double>>>& points,
+    bool highPass, double unitHz) {
+  std::array<std::array<double, 5>, 4> normal{};  // [A^T A | A^T b]
+  const auto add = [&](const std::array<double, 4>& row, double rhs) {
+    for (int i = 0; i < 4; ++i) {
+      for (int j = 0; j < 4; ++j) normal[i][j] += row[i] * row[j];
+      normal[i][4] += row[i] * rhs;
+    }
+  };
+  for (const auto& [hertz, gain] : points) {
+    const double u = hertz / unitHz;
+    const std::complex<double> scaled =
+        (highPass ? -u * u : 1.0) / gain;  // K s^k / H with K out
+    add({scaled.real(), 0, u * u, 0}, 1);
+    add({scaled.imag(), -u, 0, u * u * u}, 0);
+  }
+  for (int col = 0; col < 4; ++col) {  // Gauss-Jordan, partial pivoting
+    int pivot = col;
+    for (int row = col + 1; row < 4; ++row) {
+      if (std::abs(normal[row][col]) > std::abs(normal[pivot][col])) {
+        pivot = row;
+      }
+    }
+    std::swap(normal[col], normal[pivot]);
+    for (int row = 0; row < 4; ++row) {
+      if (row == col) continue;
+      const double factor = normal[row][col] / normal[col][col];
+      for (int k = col; k < 5; ++k) normal[row][k] -= factor * normal[col][k];
+    }
+  }
+  const auto x = [&](int i) { return normal[i][4] / normal[i][i]; };
+  return MakePolynomial({1, x(1), x(2), x(3)});
+}
+
+// A Sallen-Key stage's f0 and Q with the op-amp, its own pair of poles
+// without the op-amp's far one, against the poles of the denominator fitted
+// to ngspice's response of the stage. (ngspice's own `.pz` gives up on
+// these stages: "Pole-zero iteration limit reached".)
+TEST(OpAmpResponseAgreement, SallenKeyStagesF0AndQ) {
+  if (!NgspiceInstalled()) GTEST_SKIP() << "ngspice is not installed";
+  struct Stage {
+    std::string name;
+    bool highPass;
+    double idealF0Hz;
+    std::optional<SectionTarget> analysed;
+    std::optional<SectionTarget> bare;
+  };
+  std::vector<Stage> stages;
+  std::vector<std::string> netlists;
+  for (const NamedOpAmp& opAmp : kOpAmps) {
+    const SinglePoleOpAmp bare = [&] {
+      SinglePoleOpAmp without = opAmp.opAmp;
+      without.inputCapacitanceFarads = 0;
+      return without;
+    }();
+    for (bool highPass : {true, false}) {
+      for (double q : {0.5412, 0.7071, 1.3066, 3.1962, 8.0}) {
+        const double f0Hz = opAmp.opAmp.gainBandwidthHz / 200;
+        const SectionParts parts =
+            AgainstInput({SallenKeySection(highPass, f0Hz, q)},
+                         opAmp.opAmp.inputCapacitanceFarads, 30)[0];
+        const std::string file = std::to_string(stages.size()) + ".ac";
+        stages.push_back({std::string(highPass ? "highpass" : "lowpass") +
+                              "-q" + Number(q) + "-" + opAmp.name,
+                          highPass, f0Hz, StageSectionWith(parts, opAmp.opAmp),
+                          StageSectionWith(parts, bare)});
+        netlists.push_back("kelvanor stage response\n" +
+                           CascadeElements({parts}, {opAmp.opAmp, 0, 0}) +
+                           ".control\nset numdgt=12\nac dec 20 " +
+                           Number(f0Hz / 3) + " " + Number(3 * f0Hz) +
+                           "\nwrdata " + file + " v(s1)\nquit\n.endc\n.end\n");
+      }
+    }
+  }
+  SimulatorDirectory directory;
+  directory.Simulate(netlists);
+  for (std::size_t i = 0; i < stages.size(); ++i) {
+    const Stage& stage = stages[i];
+    ASSERT_TRUE(stage.analysed && stage.analysed->q && stage.bare &&
+                stage.bare->q)
+        << stage.name;
+    const auto points =
+        ResponseIn(directory.path() / (std::to_string(i) + ".ac"));
+    ASSERT_GE(points.size(), 19u) << stage.name;
+    const Polynomial denominator =
+        FittedDenominator(points, stage.highPass, stage.idealF0Hz);
+    std::array<std::complex<double>, 3> roots{};
+    ASSERT_EQ(ComplexRoots(denominator, roots), 3) << stage.name;
+    std::sort(roots.begin(), roots.end(),
+              [](auto a, auto b) { return std::abs(a) < std::abs(b); });
+    const double wn = std::sqrt(std::abs(roots[0] * roots[1]));
+    const double f0Hz = wn * stage.idealF0Hz;
+    const double q = wn / -(roots[0] + roots[1]).real();
+    EXPECT_NEAR(stage.analysed->f0Hz / f0Hz, 1, kTolerance) << stage.name;
+    EXPECT_NEAR(*stage.analysed->q / q, 1, kTolerance) << stage.name;
+    // Without the capacitance f0 or Q would be off by more than that.
+    EXPECT_GT(std::max(std::abs(stage.bare->f0Hz / f0Hz - 1),
+                       std::abs(*stage.bare->q / q - 1)),
+              kVisibleMove)
+        << stage.name;
+  }
 }
 
 }  // namespace

@@ -113,6 +113,10 @@ TEST_F(SubcommandFaultTest, DesignRefusesABadCommandLine) {
       {"--order 1 --cutoff 1k --scale 0",
        "--scale '0' is not a whole number in range; give a whole number from "
        "1 to 16"},
+      {"--order 1 --cutoff 1k --view step", "--view needs --plot FILE"},
+      {"--order 1 --cutoff 1k --plot a.svg --view bode",
+       "--view 'bode' is not a view; give magnitude, phase, delay, step or "
+       "noise"},
       {"--order 1 --cutoff 1k --plot response.jpg",
        "--plot 'response.jpg' has no picture type; give a FILE ending in .png "
        "or .svg"},
