@@ -1,7 +1,7 @@
-// Any bytes as a batch's input: the batch must end with a status of 0 or 1,
-// write one record for each line it does not skip (a line past the cap
-// included) and no more, each a JSON line that begins with its line number,
-// the numbers rising.
+// Any bytes as a batch's input: the batch must end with a status of 0 or 1
+// (2 for a header it cannot read, with no record), write one record for each
+// line it does not skip (a line past the cap included) and no more, each a JSON
+// line that begins with its line number, the numbers rising.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -39,7 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   std::ostringstream err;
   const int status =
       kelvanor::RunBatchCommand({"--trials", "0"}, files, opAmps, in, out, err);
-  if (status != 0 && status != 1) std::abort();
+  // A header it cannot read ends the batch before any record, status 2.
+  const bool headerRefused = status == 2 && out.str().empty() &&
+                             err.str().starts_with("kelvanor batch: line ");
+  if (status != 0 && status != 1 && !headerRefused) std::abort();
   std::istringstream records(out.str());
   std::size_t count = 0;
   unsigned long previousLine = 0;

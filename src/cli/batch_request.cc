@@ -27,7 +27,8 @@ std::optional<BatchLineFault> ReadField(std::string_view name,
   return ReadRequired(name, text, reader, value);
 }
 
-// The order and cutoff of a classic circuit, or the cascade of `shape`.
+// The request of a classic circuit when `cascade`'s shape and kind are one,
+// else `cascade` with its cutoff.
 std::variant<std::variant<DesignRequest, CascadeRequest>, BatchLineFault>
 ReadFilter(const BatchFields& fields, const CascadeRequest& cascade,
            const LowestCutoffs& lowest) {
@@ -56,30 +57,27 @@ ReadFilter(const BatchFields& fields, const CascadeRequest& cascade,
   return request;
 }
 
-}  // namespace
-
-std::variant<BatchRequest, BatchLineFault> ReadBatchRequest(
-    const BatchFields& fields, const BatchArguments& batch,
-    const LowestCutoffs& lowest) {
-  CascadeRequest cascade;
-  cascade.kind = batch.kind;
-  cascade.shape.family = batch.family;
+// The line's order, kind, family, ripple and tolerance into `cascade`,
+// which holds the options' kind and family.
+std::optional<BatchLineFault> ReadShape(const BatchFields& fields,
+                                        const BatchArguments& batch,
+                                        CascadeRequest& cascade) {
   if (auto fault = ReadRequired("order", fields.order, &ReadCascadeOrder,
                                 cascade.shape.order)) {
-    return *fault;
+    return fault;
   }
   if (auto fault = ReadField("kind", fields.kind, &ReadKind, cascade.kind)) {
-    return *fault;
+    return fault;
   }
   if (auto fault = ReadField("family", fields.family, &ReadFamily,
                              cascade.shape.family)) {
-    return *fault;
+    return fault;
   }
   if (cascade.shape.family == FilterFamily::kChebyshev) {
     double decibels = batch.rippleDb.value_or(kDefaultRippleDb);
     if (auto fault =
             ReadField("ripple", fields.ripple, &ReadRippleDb, decibels)) {
-      return *fault;
+      return fault;
     }
     cascade.shape.rippleDb = decibels;
   } else if (!fields.ripple.empty()) {
@@ -88,10 +86,19 @@ std::variant<BatchRequest, BatchLineFault> ReadBatchRequest(
         FieldFault{"is the passband ripple of a Chebyshev filter",
                    "give family chebyshev with it, or no ripple"})};
   }
-  if (auto fault = ReadField("tolerance", fields.tolerance,
-                             &ReadTolerancePercent, cascade.tolerancePercent)) {
-    return *fault;
-  }
+  return ReadField("tolerance", fields.tolerance, &ReadTolerancePercent,
+                   cascade.tolerancePercent);
+}
+
+}  // namespace
+
+std::variant<BatchRequest, BatchLineFault> ReadBatchRequest(
+    const BatchFields& fields, const BatchArguments& batch,
+    const LowestCutoffs& lowest) {
+  CascadeRequest cascade;
+  cascade.kind = batch.kind;
+  cascade.shape.family = batch.family;
+  if (auto fault = ReadShape(fields, batch, cascade)) return *fault;
   BatchRequest request;
   request.fit = batch.fit.mode;
   if (auto fault = ReadField("fit", fields.fit, &ReadFitMode, request.fit)) {

@@ -105,8 +105,11 @@ std::variant<ResponsePlot, ViewFault> CascadeViewPlot(
   switch (view) {
     case PlotView::kMagnitude: {
       std::optional<std::string> opAmpLine;
+      // A cascade's noise reaches millivolts: with its prefix it keeps to
+      // the panel's column, where the classic screen's microvolts would not.
       if (report.opAmp) {
-        opAmpLine = OpAmpNoiseText(report.opAmp->name, report.opAmp->noise);
+        opAmpLine = report.opAmp->name + " " +
+                    EngineeringText(report.opAmp->noise.totalVoltsRms, 4, "V");
       }
       return LayOutMagnitudeView(
           heading, responses,

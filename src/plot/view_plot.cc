@@ -62,14 +62,15 @@ LinearAxis FittedAxis(double min, double max, const std::vector<double>& steps,
   return {min, (max - min) / kDivisions};
 }
 
-// 1, 2, 2.5 and 5 times the powers of ten around (max - min) / kDivisions.
+// Round multiples of the powers of ten around (max - min) / kDivisions,
+// close enough together that the curves fill most of the axis.
 std::vector<double> RoundSteps(double min, double max) {
   const double span = std::max(max - min, std::abs(max) * 1e-6);
   const double decade =
       std::pow(10.0, std::floor(std::log10(span / kDivisions)));
   std::vector<double> steps;
   for (double power : {decade / 10, decade, decade * 10, decade * 100}) {
-    for (double multiple : {1.0, 2.0, 2.5, 5.0}) {
+    for (double multiple : {1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0}) {
       steps.push_back(multiple * power);
     }
   }

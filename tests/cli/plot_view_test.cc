@@ -47,6 +47,37 @@ int YellowInTheArea(const PngFile& picture) {
   return count;
 }
 
+// The texts of an SVG that touch or share a cell, by their x, y and
+// textLength.
+int TouchingTexts(const std::string& svg) {
+  struct Run {
+    int x, y, width;
+  };
+  std::vector<Run> runs;
+  for (std::size_t at = svg.find("<text x=\""); at != std::string::npos;
+       at = svg.find("<text x=\"", at + 1)) {
+    Run run{};
+    std::istringstream in(svg.substr(at));
+    in.ignore(9);
+    in >> run.x;
+    in.ignore(5);
+    in >> run.y;
+    in.ignore(14);
+    in >> run.width;
+    runs.push_back(run);
+  }
+  int overlapping = 0;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    for (std::size_t j = i + 1; j < runs.size(); ++j) {
+      // A cell apart at least, or they read as one.
+      overlapping += runs[i].y == runs[j].y &&
+                     runs[i].x < runs[j].x + runs[j].width + 8 &&
+                     runs[j].x < runs[i].x + runs[i].width + 8;
+    }
+  }
+  return overlapping;
+}
+
 TEST_F(PlotViewTest, EveryViewOfEveryKindOfDesign) {
   const std::vector<std::pair<std::string, std::string>> designs = {
       {"--order 3 --cutoff 1k", "3RD-ORDER BUTTERWORTH HIGH-PASS AT 1 KHZ"},
@@ -56,7 +87,10 @@ TEST_F(PlotViewTest, EveryViewOfEveryKindOfDesign) {
        "--ripple 0.5",
        "10TH-ORDER CHEBYSHEV LOW-PASS (0.5 DB RIPPLE) AT 4.7 KHZ"},
       {"--order 10 --cutoff 100 --family bessel",
-       "10TH-ORDER BESSEL HIGH-PASS AT 100 HZ"}};
+       "10TH-ORDER BESSEL HIGH-PASS AT 100 HZ"},
+      // Its noise is in millivolts.
+      {"--order 10 --cutoff 1k --family chebyshev --ripple 3",
+       "10TH-ORDER CHEBYSHEV HIGH-PASS (3 DB RIPPLE) AT 1 KHZ"}};
   const fs::path svg = directory / "view.svg";
   const fs::path png = directory / "view.png";
   for (const auto& [design, title] : designs) {
@@ -72,6 +106,7 @@ TEST_F(PlotViewTest, EveryViewOfEveryKindOfDesign) {
       EXPECT_NE(text.find(classic ? "VORN - THIRD ORDER HIGH-PASS FILTER"
                                   : title + " - " + what),
                 std::string::npos);
+      EXPECT_EQ(TouchingTexts(text), 0);
       const PngFile picture = ReadPng(png);
       ASSERT_EQ(picture.width, 640);
       ASSERT_EQ(picture.height, 480);

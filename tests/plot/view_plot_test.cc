@@ -176,6 +176,17 @@ TEST(ViewPlotTest, CurvesInsideThePlotAreaTextsInsideTheScreen) {
           EXPECT_TRUE(text.column >= 2 && last <= 79) << text.text;
         }
       }
+      // No text covers another's cells.
+      for (std::size_t i = 0; i < plot.texts.size(); ++i) {
+        for (std::size_t j = i + 1; j < plot.texts.size(); ++j) {
+          const PlotText& a = plot.texts[i];
+          const PlotText& b = plot.texts[j];
+          const int aEnd = a.column + static_cast<int>(a.text.size());
+          const int bEnd = b.column + static_cast<int>(b.text.size());
+          EXPECT_FALSE(a.row == b.row && a.column < bEnd && b.column < aEnd)
+              << a.text << " | " << b.text;
+        }
+      }
       EXPECT_NE(plot.texts.front().text.find("VORN - TEST " + design.name),
                 std::string::npos);
     }
