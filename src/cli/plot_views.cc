@@ -20,8 +20,9 @@ std::string Capitals(std::string text) {
 }
 
 ViewHeading HeadingOf(const CascadeRequest& request) {
-  return {Capitals(CascadeTitle(request) + " at " +
-                   FrequencyText(request.cutoffHz, 4)),
+  // The cutoff keeps its case: "1 mHz" is not "1 MHz".
+  return {Capitals(CascadeTitle(request)) + " AT " +
+              FrequencyText(request.cutoffHz, 4),
           request.cutoffHz, request.kind == FilterKind::kHighPass};
 }
 

@@ -22,9 +22,9 @@ std::string_view PlotViewWord(PlotView view);
 // The view of a word of PlotViewWord; nothing for any other text.
 std::optional<PlotView> PlotViewNamed(std::string_view word);
 
-// What every view's title names: the design in capitals ("6TH-ORDER
-// CHEBYSHEV LOW-PASS (1 DB RIPPLE) AT 1 KHZ"), and what its axes and
-// panel measure against.
+// What every view's title names: the design, its words in capitals and its
+// cutoff as the panels write it ("6TH-ORDER CHEBYSHEV LOW-PASS (1 DB
+// RIPPLE) AT 1 KHz"), and what its axes and panel measure against.
 struct ViewHeading {
   std::string design;
   double cutoffHz = 0;

@@ -80,17 +80,19 @@ int TouchingTexts(const std::string& svg) {
 
 TEST_F(PlotViewTest, EveryViewOfEveryKindOfDesign) {
   const std::vector<std::pair<std::string, std::string>> designs = {
-      {"--order 3 --cutoff 1k", "3RD-ORDER BUTTERWORTH HIGH-PASS AT 1 KHZ"},
+      {"--order 3 --cutoff 1k", "3RD-ORDER BUTTERWORTH HIGH-PASS AT 1 KHz"},
       {"--order 1 --cutoff 10k --kind lowpass",
-       "1ST-ORDER BUTTERWORTH LOW-PASS AT 10 KHZ"},
+       "1ST-ORDER BUTTERWORTH LOW-PASS AT 10 KHz"},
       {"--order 10 --cutoff 4.7k --kind lowpass --family chebyshev "
        "--ripple 0.5",
-       "10TH-ORDER CHEBYSHEV LOW-PASS (0.5 DB RIPPLE) AT 4.7 KHZ"},
+       "10TH-ORDER CHEBYSHEV LOW-PASS (0.5 DB RIPPLE) AT 4.7 KHz"},
+      {"--order 2 --cutoff 0.005 --kind lowpass",
+       "2ND-ORDER BUTTERWORTH LOW-PASS AT 5 mHz"},
       {"--order 10 --cutoff 100 --family bessel",
-       "10TH-ORDER BESSEL HIGH-PASS AT 100 HZ"},
+       "10TH-ORDER BESSEL HIGH-PASS AT 100 Hz"},
       // Its noise is in millivolts.
       {"--order 10 --cutoff 1k --family chebyshev --ripple 3",
-       "10TH-ORDER CHEBYSHEV HIGH-PASS (3 DB RIPPLE) AT 1 KHZ"}};
+       "10TH-ORDER CHEBYSHEV HIGH-PASS (3 DB RIPPLE) AT 1 KHz"}};
   const fs::path svg = directory / "view.svg";
   const fs::path png = directory / "view.png";
   for (const auto& [design, title] : designs) {
