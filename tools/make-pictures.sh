@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Makes the pictures of the README and docs/screens.md in docs/images: the
-# main menu, each order's schematic screen for a 1 kHz design with 5 %
-# resistors, and the response screen (F2) of a third-order 100 kHz design. Each key script in
-# tools/pictures runs the built program headless; the picture kept is the
-# last one of its screen kind.
+# Makes the pictures of the README and the docs in docs/images: the main
+# menu, each order's schematic screen for a 1 kHz design with 5 % resistors,
+# the response screen (F2) of a third-order 100 kHz design, each from a key
+# script in tools/pictures that runs the built program headless (the picture
+# kept is the last one of its screen kind), and a sixth-order Chebyshev
+# low-pass's step response from the command line (--plot --view step).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
@@ -36,3 +37,8 @@ make_picture first-order graphics
 make_picture second-order graphics
 make_picture third-order graphics
 make_picture response graphics
+
+# A cascade's step response as the command line draws it (--plot --view).
+"$program" design --order 6 --cutoff 1k --kind lowpass --family chebyshev \
+  --ripple 0.5 --plot docs/images/step-view.png --view step >/dev/null
+echo "docs/images/step-view.png"
