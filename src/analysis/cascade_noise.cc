@@ -107,7 +107,7 @@ constexpr std::array<double, 4> kGaussWeights = {
 
 // Panels a decade holds before the rule adapts: with 15 points each, no
 // resonance of a practical Q falls between them unseen.
-constexpr double kPanelsPerDecade = 4;
+constexpr double kPanelsPerDecade = 2;
 // What the rules' difference may be, against the whole band's noise.
 constexpr double kRelativeTolerance = 1e-8;
 constexpr int kMaxDepth = 30;
@@ -182,46 +182,41 @@ std::variant<CascadeNoise, AnalysisFault> CascadeNoise::Of(
 
 std::vector<double> CascadeNoise::PowerDensities(double frequencyHz) const {
   const std::complex<double> follower = FollowerGain(opAmp_.gain, frequencyHz);
-  std::vector<StageNetwork> networks;
-  std::vector<StageTransfer> transfers;
-  networks.reserve(cascade_.size());
-  transfers.reserve(cascade_.size());
-  for (const SectionParts& parts : cascade_) {
-    networks.emplace_back(parts, InputCapacitanceFarads(opAmp_.gain),
-                          frequencyHz);
-    transfers.push_back(StageTransferOf(networks.back(), follower));
-  }
-  // The power gain from each stage's output to the cascade's.
-  std::vector<double> after(cascade_.size(), 1.0);
-  for (std::size_t i = cascade_.size() - 1; i > 0; --i) {
-    after[i - 1] = after[i] * std::norm(transfers[i].stage);
-  }
-
   const double en2 =
       opAmp_.voltageNoiseVoltsPerRootHz * opAmp_.voltageNoiseVoltsPerRootHz;
   const double in2 =
       opAmp_.currentNoiseAmpsPerRootHz * opAmp_.currentNoiseAmpsPerRootHz;
-  std::vector<double> densities;
-  densities.reserve(sources_.size());
-  for (std::size_t i = 0; i < cascade_.size(); ++i) {
+  std::vector<double> densities(sources_.size());
+  // From the last stage back, so that the power gain from each stage's
+  // output to the cascade's is the product of the stages already done;
+  // each stage's sources end where the next one's begin.
+  double after = 1;
+  auto end = densities.end();
+  for (std::size_t i = cascade_.size(); i-- > 0;) {
     const SectionParts& parts = cascade_[i];
-    const StageNetwork& network = networks[i];
+    const StageNetwork network(parts, InputCapacitanceFarads(opAmp_.gain),
+                               frequencyHz);
+    const StageTransfer transfer = StageTransferOf(network, follower);
+    const double feedback = parts.feedbackOhms;
+    const int resistors = ShapingResistorCount(parts.kind);
+    auto density = end - (resistors + (feedback > 0 ? 1 : 0) + 2);
+    end = density;
     // Power gain from a voltage in series with the follower's input.
-    const double series = std::norm(transfers[i].series) * after[i];
-    for (int k = 0; k < ShapingResistorCount(parts.kind); ++k) {
+    const double series = std::norm(transfer.series) * after;
+    for (int k = 0; k < resistors; ++k) {
       const ResistorNodes nodes = ShapingResistorNodes(parts.kind, k);
       const std::complex<double> perAmpere =
           network.PerAmpereInto(nodes.from) - network.PerAmpereInto(nodes.to);
-      densities.push_back(kFourKt / parts.resistorsOhms[k] *
-                          std::norm(perAmpere) * series);
+      *density++ =
+          kFourKt / parts.resistorsOhms[k] * std::norm(perAmpere) * series;
     }
     // The feedback resistor carries only the inverting input's current, so
     // its noise and that current's drop stand in series with the input.
-    const double feedback = parts.feedbackOhms;
-    if (feedback > 0) densities.push_back(kFourKt * feedback * series);
-    densities.push_back(en2 * series);
+    if (feedback > 0) *density++ = kFourKt * feedback * series;
+    *density++ = en2 * series;
     const double plusOhms2 = std::norm(network.PerAmpereInto(StageNode::kPlus));
-    densities.push_back(in2 * (plusOhms2 + feedback * feedback) * series);
+    *density = in2 * (plusOhms2 + feedback * feedback) * series;
+    after *= std::norm(transfer.stage);
   }
   return densities;
 }

@@ -5,7 +5,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <system_error>
 
 #include "values/value_files.h"
@@ -36,23 +38,22 @@ const char* OpenRefusal(const std::filesystem::path& path) {
 }
 
 // At most one byte past the cap is read, so a file that grew after its size
-// was taken is still refused without reading it whole. It is read in pieces:
-// a buffer of the cap, filled with zeros first, would cost a small file's
-// read (a few kilobytes) a millisecond.
+// was taken is still refused without reading it whole. It is read in pieces
+// through a buffer that is never filled first: zeros written for the cap,
+// or even for a piece, would cost a small file's read (a few kilobytes)
+// more than the read.
 std::variant<std::vector<unsigned char>, const char*> ReadBytes(
     const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return "Permission denied";
   constexpr std::size_t kPieceBytes = 16 * 1024;
+  const auto piece = std::make_unique_for_overwrite<char[]>(kPieceBytes);
   std::vector<unsigned char> bytes;
   while (bytes.size() <= kLargestValueFileBytes) {
     const std::size_t wanted =
         std::min(kPieceBytes, kLargestValueFileBytes + 1 - bytes.size());
-    const std::size_t before = bytes.size();
-    bytes.resize(before + wanted);
-    file.read(reinterpret_cast<char*>(bytes.data() + before),
-              static_cast<std::streamsize>(wanted));
-    bytes.resize(before + static_cast<std::size_t>(file.gcount()));
+    file.read(piece.get(), static_cast<std::streamsize>(wanted));
+    bytes.insert(bytes.end(), piece.get(), piece.get() + file.gcount());
     if (!file) break;
   }
   if (file.bad()) return "Device I/O error";
@@ -62,7 +63,11 @@ std::variant<std::vector<unsigned char>, const char*> ReadBytes(
 
 double DecodeLittleEndianDouble(const unsigned char* bytes) {
   std::uint64_t bits = 0;
-  for (std::size_t i = kValueBytes; i-- > 0;) bits = (bits << 8) | bytes[i];
+  if constexpr (std::endian::native == std::endian::little) {
+    std::memcpy(&bits, bytes, kValueBytes);
+  } else {
+    for (std::size_t i = kValueBytes; i-- > 0;) bits = (bits << 8) | bytes[i];
+  }
   return std::bit_cast<double>(bits);
 }
 

@@ -1,11 +1,14 @@
 // The stages' peak gains, which set the slew rates the op-amps need, against
 // a real simulator: ngspice sweeps every stage's output of a table of
 // cascades (every order and kind, and a tenth-order Chebyshev of chosen
-// parts whose ripple peaks are narrow and close in height) from six
-// decades below the top of the band to the top, 20,000 points a decade.
+// parts whose ripple peaks are narrow and close in height) up to the top of
+// the band, 10,000 points a decade. The analysis looks six decades down;
+// three suffice here: below them these cascades pass no more than their
+// gain at DC, which a low-pass reaches there within 2e-6.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,14 +48,17 @@ std::string PeakNetlist(const CascadeParts& cascade, double topHz) {
   std::string text =
       "kelvanor stage peaks\n" + CascadeElements(cascade, {}, true);
   // The sweep overshoots the band a little, and the measurements keep to
-  // it.
-  text += ".control\nac dec 20000 " + ShortestText(topHz * 0.99e-6) + " " +
+  // it; the samples stop short of its top, where a high-pass peaks, so the
+  // gain there is measured too (between two samples).
+  text += ".control\nac dec 10000 " + ShortestText(topHz * 0.99e-3) + " " +
           ShortestText(topHz * 1.01) + "\n";
-  const std::string band = " from=" + ShortestText(topHz * 1e-6) +
+  const std::string band = " from=" + ShortestText(topHz * 1e-3) +
                            " to=" + ShortestText(topHz) + "\n";
   for (std::size_t k = 1; k <= cascade.size(); ++k) {
-    text += "meas ac peak" + std::to_string(k) + " max vm(s" +
-            std::to_string(k) + ")" + band;
+    const std::string node = "vm(s" + std::to_string(k) + ")";
+    text += "meas ac peak" + std::to_string(k) + " max " + node + band;
+    text += "meas ac top" + std::to_string(k) + " find " + node +
+            " at=" + ShortestText(topHz) + "\n";
   }
   return text + "quit\n.endc\n.end\n";
 }
@@ -80,10 +86,13 @@ TEST(PeakGainAgreement, EveryStagesPeakUpToTheTopOfTheBand) {
     ASSERT_TRUE(std::holds_alternative<std::vector<StageRequirement>>(found));
     const auto& stages = std::get<std::vector<StageRequirement>>(found);
     for (std::size_t k = 0; k < stages.size(); ++k) {
-      const std::string name = "peak" + std::to_string(k + 1);
-      ASSERT_TRUE(runs[i].measured.contains(name)) << cascades[i].name;
-      EXPECT_NEAR(stages[k].peakGain / runs[i].measured.at(name), 1, 1e-4)
-          << cascades[i].name << " stage " << k + 1;
+      const std::string n = std::to_string(k + 1);
+      ASSERT_TRUE(runs[i].measured.contains("peak" + n)) << cascades[i].name;
+      ASSERT_TRUE(runs[i].measured.contains("top" + n)) << cascades[i].name;
+      const double simulated = std::max(runs[i].measured.at("peak" + n),
+                                        runs[i].measured.at("top" + n));
+      EXPECT_NEAR(stages[k].peakGain / simulated, 1, 1e-4)
+          << cascades[i].name << " stage " << n;
     }
   }
 }
