@@ -140,6 +140,19 @@ Matrix StepExponential(const StateSpace& system, double step) {
   return sum;
 }
 
+// Where each row of the cascade's matrices ends: a stage's states follow
+// its own and those of the stages before it only, so every entry to the
+// right of its stage's block is zero in A and, exactly, in every power of
+// it and so in the step's transition matrix.
+std::vector<int> RowEnds(const TransferFunction& transfer) {
+  std::vector<int> ends;
+  for (const Stage& stage : transfer.stages) {
+    const int end = static_cast<int>(ends.size()) + stage.denominator.degree;
+    ends.resize(end, end);
+  }
+  return ends;
+}
+
 struct Timing {
   double stepUnits = 0;  // normalised time
   int samples = 0;
@@ -289,6 +302,7 @@ std::optional<StepResponse> StepResponseOf(const TransferFunction& transfer) {
   const StateSpace system = CascadeStateSpace(transfer);
   const int n = system.a.Size();
   const Matrix exponential = StepExponential(system, timing->stepUnits);
+  const std::vector<int> rowEnds = RowEnds(transfer);
 
   StepResponse response;
   bool highPass = true;
@@ -312,7 +326,7 @@ std::optional<StepResponse> StepResponseOf(const TransferFunction& transfer) {
     std::copy(state.begin(), state.end(), states.begin() + k * n);
     for (int i = 0; i < n; ++i) {
       double sum = exponential(i, n);
-      for (int j = 0; j < n; ++j) sum += exponential(i, j) * state[j];
+      for (int j = 0; j < rowEnds[i]; ++j) sum += exponential(i, j) * state[j];
       next[i] = sum;
     }
     std::swap(state, next);
