@@ -1,7 +1,6 @@
 #pragma once
 
 #include <list>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,11 +10,6 @@
 #include "cli/arguments.h"
 #include "notation/request_fields.h"
 
-namespace CLI {
-class App;
-class Option;
-}  // namespace CLI
-
 namespace kelvanor {
 
 // One option of a subcommand, its value kept as typed until every option
@@ -24,14 +18,17 @@ struct OptionSlot {
   std::string name;      // "--cutoff"
   std::string typeName;  // "FREQ"
   std::string example;   // "4.7k"
+  std::string description;
   std::string text;
-  CLI::Option* option = nullptr;
-  bool Given() const;
+  bool given = false;
+  bool Given() const { return given; }
 };
 
 // The options of one subcommand, parsed by CLI11 with messages of our own:
 // one line that names the problem and the accepted form, after
-// "kelvanor NAME: ".
+// "kelvanor NAME: ". A command line of nothing but distinct options, each
+// given as --name=value or --name value, is read without CLI11: its
+// options cost a process that designs one filter more than the design.
 class OptionParser {
  public:
   OptionParser(const std::string& name, std::string description,
@@ -57,10 +54,22 @@ class OptionParser {
   UsageFault Refused(const OptionSlot& slot, const FieldFault& fault) const;
 
  private:
+  // Each option's text from arguments as ForCli11 gives them, when every
+  // one is "--name=value" of a different option with a value; false, and
+  // nothing read, otherwise.
+  bool ReadPlainOptions(const std::vector<std::string>& joined);
+  // CLI11's parse: the help, a fault, or nothing when it has read them.
+  std::optional<std::variant<HelpRequested, UsageFault>> ParseWithCli11(
+      std::vector<std::string> reversed);
+
+  std::string title_;
+  std::string description_;
+  std::string footer_;
   std::string prefix_;
   std::string helpHint_;
-  std::unique_ptr<CLI::App> app_;
   std::list<OptionSlot> slots_;  // stable addresses for CLI11
+  std::string operandName_;
+  std::string operandDescription_;
   std::string* operand_ = nullptr;
 };
 
