@@ -65,6 +65,17 @@ void BM_TenthOrderCascadeDesign(benchmark::State& state) {
 }
 BENCHMARK(BM_TenthOrderCascadeDesign)->Arg(0)->Arg(1);
 
+// The best-fit parts of a tenth-order low-pass of `shape`'s family.
+CascadeParts TenthOrderLowPassParts(const FilterShape& shape,
+                                    const Series& series) {
+  const auto targets = std::get<std::vector<SectionTarget>>(
+      SectionTargets(shape, FilterKind::kLowPass, kCutoffHz));
+  return std::get<FittedCascade>(
+             FitCascade(targets, {kCutoffHz, CutoffPowerRatio(shape)},
+                        *series.resistors, *series.capacitors, {}))
+      .chosen;
+}
+
 // The spread of the same design's parts: 2000 trials and the worst case.
 void BM_TenthOrderCascadeSpread(benchmark::State& state) {
   const Series series = OnePercentSeries();
@@ -72,18 +83,36 @@ void BM_TenthOrderCascadeSpread(benchmark::State& state) {
     state.SkipWithError("the value files of the build tree did not load");
     return;
   }
-  const FilterShape shape{FilterFamily::kButterworth, 10, std::nullopt};
-  const auto targets = std::get<std::vector<SectionTarget>>(
-      SectionTargets(shape, FilterKind::kLowPass, kCutoffHz));
-  const auto fitted = std::get<FittedCascade>(FitCascade(
-      targets, {kCutoffHz, 2}, *series.resistors, *series.capacitors, {}));
+  const CascadeParts chosen = TenthOrderLowPassParts(
+      {FilterFamily::kButterworth, 10, std::nullopt}, series);
   for (auto _ : state) {
-    auto spread = CascadeSpreadOf(fitted.chosen, 1, {2000, 1, 5});
+    auto spread = CascadeSpreadOf(chosen, 1, {2000, 1, 5});
     benchmark::DoNotOptimize(spread);
   }
   state.SetLabel("order 10, 2000 trials, 1 % R, 5 % C");
 }
 BENCHMARK(BM_TenthOrderCascadeSpread)->Unit(benchmark::kMillisecond);
+
+// The same spread of a Chebyshev low-pass with its yield, whose trials are
+// measured at the ripple band's edge as well as at -3 dB.
+void BM_TenthOrderChebyshevYield(benchmark::State& state) {
+  const Series series = OnePercentSeries();
+  if (series.resistors == nullptr || series.capacitors == nullptr) {
+    state.SkipWithError("the value files of the build tree did not load");
+    return;
+  }
+  const FilterShape shape{FilterFamily::kChebyshev, 10, 0.5};
+  const CascadeParts chosen = TenthOrderLowPassParts(shape, series);
+  const SpreadSettings settings{
+      2000, 1, 5, SpreadDistribution::kUniform,
+      YieldBand{2, kCutoffHz, CutoffPowerRatio(shape)}};
+  for (auto _ : state) {
+    auto spread = CascadeSpreadOf(chosen, 1, settings);
+    benchmark::DoNotOptimize(spread);
+  }
+  state.SetLabel("Chebyshev 0.5 dB, order 10, 2000 trials, +-2 % yield");
+}
+BENCHMARK(BM_TenthOrderChebyshevYield)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kelvanor::bench

@@ -38,10 +38,11 @@ ABSOLUTE_LIMITS_SECONDS = {
     "BM_FitClassicCircuit/3": 50e-6,
     "BM_ToleranceSpread": 20e-3,
     # A tenth-order cascade: best fit and analysis without the Monte-Carlo,
-    # and 2000 Monte-Carlo trials with the worst case.
+    # and 2000 Monte-Carlo trials with the worst case (and a yield).
     "BM_TenthOrderCascadeDesign/0": 200e-6,
     "BM_TenthOrderCascadeDesign/1": 200e-6,
     "BM_TenthOrderCascadeSpread": 50e-3,
+    "BM_TenthOrderChebyshevYield": 50e-3,
     # A 10th-order design: its noise at 200 frequencies, every part's
     # sensitivities.
     "BM_NoiseDensities": 1e-3,

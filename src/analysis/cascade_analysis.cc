@@ -195,8 +195,10 @@ std::variant<CascadeAnalysis, AnalysisFault> AnalyseCascadeDesign(
   std::optional<ToleranceSpread> spread;
   if (settings.spread.trials != 0) {
     SpreadSettings spreadSettings = settings.spread;
-    if (spreadSettings.yieldBand)
+    if (spreadSettings.yieldBand) {
       spreadSettings.yieldBand->cutoffHz = design.cutoffHz;
+      spreadSettings.yieldBand->cutoffPowerRatio = design.cutoffPowerRatio;
+    }
     auto result = CascadeSpreadOf(
         design.chosen, design.resistorTolerancePercent, spreadSettings);
     if (auto fault = FaultOf(result)) return *fault;

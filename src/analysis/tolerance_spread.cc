@@ -23,6 +23,16 @@ std::optional<AnalysisFault> CheckTolerance(double percent,
                        " % is not from 0 to under 100 %"};
 }
 
+std::optional<AnalysisFault> CheckYieldBand(
+    const std::optional<YieldBand>& band) {
+  if (!band) return std::nullopt;
+  const double ratio = band->cutoffPowerRatio;
+  if (ratio > 0 && std::isfinite(ratio)) return std::nullopt;
+  return AnalysisFault{
+      "the gain that defines the yield's cutoff is not a positive finite "
+      "number"};
+}
+
 // Sorted values; linear between the two nearest ranks.
 double Percentile(const std::vector<double>& sorted, double fraction) {
   const double h = static_cast<double>(sorted.size() - 1) * fraction;
@@ -55,10 +65,9 @@ double Position(Xoshiro256StarStar& random, SpreadDistribution distribution) {
   }
 }
 
-AnalysisFault NotComputable() {
-  return {
-      "the -3 dB point of the parts within their tolerances cannot be "
-      "computed"};
+AnalysisFault NotComputable(std::string_view point = "the -3 dB point") {
+  return {std::string(point) +
+          " of the parts within their tolerances cannot be computed"};
 }
 
 // One part that shapes the response: where it sits in the cascade and its
@@ -100,15 +109,19 @@ std::vector<VariedPart> VariedParts(const CascadeParts& parts,
   return varied;
 }
 
-// The -3 dB point of a set of parts: the lower edge of a high-pass, the
-// upper edge of a low-pass.
+// The -3 dB point of a set of parts, and its crossing of another level:
+// the lower edge of a high-pass, the upper edge of a low-pass.
 class EdgeOfParts {
  public:
   explicit EdgeOfParts(bool highPass) : highPass_(highPass) {}
   std::optional<double> operator()(const CascadeParts& parts) const {
     const auto transfer = CascadeTransferFunction(parts, std::nullopt);
     if (!transfer) return std::nullopt;
-    const PassbandEdges edges = MinusThreeDbEdges(*transfer);
+    return At(*transfer, kMinusThreeDbPowerRatio);
+  }
+  std::optional<double> At(const TransferFunction& transfer,
+                           double powerRatio) const {
+    const PassbandEdges edges = EdgesAtPowerRatio(transfer, powerRatio);
     return highPass_ ? edges.lowerHz : edges.upperHz;
   }
 
@@ -350,6 +363,7 @@ std::variant<ToleranceSpread, AnalysisFault> CascadeSpreadOf(
           CheckTolerance(settings.capacitorTolerancePercent, "capacitor")) {
     return *fault;
   }
+  if (auto fault = CheckYieldBand(settings.yieldBand)) return *fault;
   if (settings.trials < 1 || settings.trials > kMaxSpreadTrials) {
     return AnalysisFault{
         "the number of trials " + std::to_string(settings.trials) +
@@ -370,6 +384,11 @@ std::variant<ToleranceSpread, AnalysisFault> CascadeSpreadOf(
   std::vector<double> edges(static_cast<std::size_t>(settings.trials));
   CascadeParts trial = nominal;
   double sum = 0;
+  const std::optional<YieldBand>& band = settings.yieldBand;
+  // The yield's own crossing, where the band's level is not -3 dB.
+  const bool otherLevel =
+      band && band->cutoffPowerRatio != kMinusThreeDbPowerRatio;
+  int inSpec = 0;
   // The positions (-1 to 1 of each tolerance) of the lowest and the
   // highest trial: the worst case's search starts from them too.
   std::vector<double> position(varied.size());
@@ -383,9 +402,20 @@ std::variant<ToleranceSpread, AnalysisFault> CascadeSpreadOf(
       ValueOf(trial, varied[i]) =
           ValueOf(nominal, varied[i]) * (1 + varied[i].tolerance * position[i]);
     }
-    const std::optional<double> hertz = edgeOf(trial);
+    const auto transfer = CascadeTransferFunction(trial, std::nullopt);
+    if (!transfer) return NotComputable();
+    const std::optional<double> hertz =
+        edgeOf.At(*transfer, kMinusThreeDbPowerRatio);
     if (!hertz) return NotComputable();
     edge = *hertz;
+    if (band) {
+      const std::optional<double> cutoffHz =
+          otherLevel ? edgeOf.At(*transfer, band->cutoffPowerRatio) : hertz;
+      if (!cutoffHz) return NotComputable("the cutoff");
+      if (std::abs(*cutoffHz / band->cutoffHz - 1) <= band->percent / 100) {
+        ++inSpec;
+      }
+    }
     sum += edge;
     if (edge < lowestHz) {
       lowestHz = edge;
@@ -398,14 +428,12 @@ std::variant<ToleranceSpread, AnalysisFault> CascadeSpreadOf(
   }
   spread.meanHz = sum / settings.trials;
   spread.distribution = settings.distribution;
-  if (settings.yieldBand) {
-    const double limit = settings.yieldBand->percent / 100;
-    const auto inSpec =
-        std::count_if(edges.begin(), edges.end(), [&](double hz) {
-          return std::abs(hz / settings.yieldBand->cutoffHz - 1) <= limit;
-        });
-    spread.yield = YieldOf(static_cast<int>(inSpec), settings.trials,
-                           settings.yieldBand->percent);
+  if (band) {
+    spread.yield = YieldOf(inSpec, settings.trials, band->percent);
+    if (otherLevel) {
+      // 0 - x: an even Chebyshev's 0 dB stays +0.
+      spread.yield->levelDb = 0.0 - 10 * std::log10(band->cutoffPowerRatio);
+    }
   }
   std::sort(edges.begin(), edges.end());
   spread.p2_5Hz = Percentile(edges, 0.025);

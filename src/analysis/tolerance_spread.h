@@ -8,6 +8,7 @@
 #include "analysis/analysis_fault.h"
 #include "analysis/circuit_parts.h"
 #include "analysis/section_parts.h"
+#include "analysis/transfer_function.h"
 
 namespace kelvanor {
 
@@ -23,10 +24,13 @@ std::string_view SpreadDistributionName(SpreadDistribution distribution);
 
 // The band a board must meet: its cutoff within +-percent of
 // `cutoffHz` (which AnalyseDesign and AnalyseCascadeDesign set to the
-// cutoff asked for).
+// cutoff asked for). The board's cutoff is where its gain crosses the level
+// that defines the cutoff, given as the power ratio 1 / |H|^2 (2 for -3 dB,
+// AnalyseCascadeDesign sets the family's), at the edge of the band.
 struct YieldBand {
   double percent = 0;
   double cutoffHz = 0;
+  double cutoffPowerRatio = kMinusThreeDbPowerRatio;
   bool operator==(const YieldBand&) const = default;
 };
 
@@ -49,6 +53,10 @@ struct SpreadYield {
   double share = 0;
   double low = 0;
   double high = 0;
+  // The gain in dB, against the followers' unity gain, at which each
+  // board's cutoff was measured; none for the -3 dB point the spread
+  // measures (power ratio 2).
+  std::optional<double> levelDb = std::nullopt;
   bool operator==(const SpreadYield&) const = default;
 };
 
@@ -108,9 +116,10 @@ struct ToleranceSpread {
 // again (the exponential by its own series, IEEE operations alone). Every
 // step is an IEEE operation or a square root, so the results are the same
 // to the bit on every machine. With `settings.yieldBand`, the yield: the trials
-// whose point lies within the band. A fault for tolerances outside [0, 100) %,
-// trials outside 1 to kMaxSpreadTrials, or parts whose response cannot be
-// computed.
+// whose cutoff, at the band's level, lies within the band. A fault for
+// tolerances outside [0, 100) %, trials outside 1 to kMaxSpreadTrials, a
+// band's power ratio that is not a positive finite number, or parts whose
+// response cannot be computed.
 std::variant<ToleranceSpread, AnalysisFault> SpreadOf(
     const CircuitParts& nominal, double resistorTolerancePercent,
     const SpreadSettings& settings);

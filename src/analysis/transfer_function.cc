@@ -196,7 +196,7 @@ PassbandEdges EdgesAtPowerRatio(const TransferFunction& transfer,
 }
 
 PassbandEdges MinusThreeDbEdges(const TransferFunction& transfer) {
-  return EdgesAtPowerRatio(transfer, 2);
+  return EdgesAtPowerRatio(transfer, kMinusThreeDbPowerRatio);
 }
 
 }  // namespace kelvanor

@@ -65,6 +65,7 @@ struct PassbandEdges {
 PassbandEdges EdgesAtPowerRatio(const TransferFunction& transfer,
                                 double powerRatio);
 // At 1/sqrt(2), -3 dB.
+inline constexpr double kMinusThreeDbPowerRatio = 2;
 PassbandEdges MinusThreeDbEdges(const TransferFunction& transfer);
 
 }  // namespace kelvanor

@@ -95,6 +95,7 @@ void WriteSpread(const std::optional<ToleranceSpread>& spread,
     json.Key("share").Number(yield->share);
     json.Key("low").Number(yield->low);
     json.Key("high").Number(yield->high);
+    if (yield->levelDb) json.Key("level_db").Number(*yield->levelDb);
     json.End();
   } else {
     json.Null();

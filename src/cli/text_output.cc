@@ -199,7 +199,8 @@ std::string ResponseTable(const DesignSummary& summary) {
   return text;
 }
 
-// The draw when it is not the uniform one, and the yield when asked for.
+// The draw when it is not the uniform one, and the yield when asked for,
+// with the level of its cutoff where that is not the -3 dB point.
 std::string YieldText(const ToleranceSpread& spread) {
   std::string text;
   if (spread.distribution == SpreadDistribution::kNormal) {
@@ -210,6 +211,10 @@ std::string YieldText(const ToleranceSpread& spread) {
                 {FixedText(100 * yield->share, 1) +
                  " % of the boards (95 %: " + FixedText(100 * yield->low, 1) +
                  " to " + FixedText(100 * yield->high, 1) + " %)"});
+    if (yield->levelDb) {
+      text += Row("", {"(each board's cutoff at " +
+                       FixedText(*yield->levelDb, 3) + " dB)"});
+    }
   }
   return text;
 }

@@ -114,6 +114,10 @@ TEST(ToleranceSpreadTest, SettingsOutOfRangeAreFaults) {
        {2000, 1, 100},
        "the capacitor tolerance 100 % is not from 0 to under 100 %"},
       {1, {0}, "the number of trials 0 is not from 1 to 10000000"},
+      {1,
+       {2000, 1, 10, SpreadDistribution::kUniform, YieldBand{2, 1000, 0}},
+       "the gain that defines the yield's cutoff is not a positive finite "
+       "number"},
   };
   for (const Case& c : cases) {
     const auto result = SpreadOf(kSecondOrder, c.resistorPercent, c.settings);

@@ -89,5 +89,42 @@ TEST_F(TextOutputTest, LeavesTheSpreadOutWithoutTrials) {
   EXPECT_NE(Stdout().find("Op-amp: one pole"), std::string::npos);
 }
 
+// Where a family's cutoff is not its -3 dB point, the yield's row and its
+// JSON say at what level each board's cutoff was taken.
+TEST_F(TextOutputTest, TheYieldNamesTheLevelOfItsCutoff) {
+  struct Case {
+    std::string design;
+    bool levelNamed;
+  };
+  const Case kCases[] = {
+      {"--order 4 --family butterworth", false},
+      {"--order 3 --family bessel --kind lowpass", false},
+      {"--order 2", false},
+      {"--order 5 --family chebyshev --ripple 0.5 --kind lowpass", true},
+      {"--order 4 --family chebyshev --ripple 1", true},
+      {"--order 4 --family linkwitz-riley", true},
+  };
+  for (const Case& c : kCases) {
+    const std::string design = c.design + " --cutoff 1k --spec 2 --trials 200";
+    ASSERT_EQ(Run("design --format json " + design), 0) << Stderr();
+    const auto yield = nlohmann::json::parse(Stdout()).at("spread").at("yield");
+    ASSERT_EQ(Run("design " + design), 0);
+    const std::vector<std::string> lines = Lines(Stdout());
+    EXPECT_TRUE(HasLine(lines, "  within +-2 %",
+                        FixedText(100 * yield.at("share").get<double>(), 1) +
+                            " % of the boards"))
+        << design;
+    EXPECT_EQ(yield.contains("level_db"), c.levelNamed) << design;
+    EXPECT_EQ(HasLine(lines, " ", "each board's cutoff at"), c.levelNamed)
+        << design;
+    if (!c.levelNamed) continue;
+    EXPECT_TRUE(HasLine(lines, " ",
+                        "(each board's cutoff at " +
+                            FixedText(yield.at("level_db").get<double>(), 3) +
+                            " dB)"))
+        << design;
+  }
+}
+
 }  // namespace
 }  // namespace kelvanor::testing

@@ -1,0 +1,102 @@
+// The yield of a cascade counts the boards whose cutoff, at the level that
+// defines their family's cutoff, lies within the band: proven against
+// ngspice's crossing of that level, and on boards whose tolerances are far
+// inside the band.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "analysis/ngspice_run.h"
+#include "export/spice_netlist.h"
+#include "ideal_cascade.h"
+
+namespace kelvanor {
+namespace {
+
+using testing::CascadeCase;
+using testing::EveryCascade;
+
+constexpr double kCutoffHz = 1000;
+
+bool DefinedAtMinusThreeDb(const FilterShape& shape) {
+  return shape.family == FilterFamily::kButterworth ||
+         shape.family == FilterFamily::kBessel;
+}
+
+// Parts of 0.01 % around ideal values (a Chebyshev's edge moves by over
+// ten times its parts' spread at a ripple of 0.1 dB and order 8 or more):
+// every board lands within 1 % of the cutoff, whatever the family.
+TEST(CascadeYieldTest, TightTolerancesMeetAWiderSpecInEveryFamily) {
+  for (CascadeCase filter : EveryCascade(kCutoffHz, {0.1, 0.5, 2.0})) {
+    filter.design.resistorTolerancePercent = 0.01;
+    AnalysisSettings settings;
+    settings.spread.trials = 200;
+    settings.spread.capacitorTolerancePercent = 0.01;
+    settings.spread.yieldBand = YieldBand{1, 0};
+    auto result = AnalyseCascadeDesign(filter.design, settings);
+    ASSERT_TRUE(std::holds_alternative<CascadeAnalysis>(result))
+        << filter.name << ": " << std::get<AnalysisFault>(result).reason;
+    const CascadeAnalysis& analysis = std::get<CascadeAnalysis>(result);
+    const SpreadYield& yield = *analysis.spread->yield;
+    EXPECT_EQ(yield.inSpec, 200) << filter.name;
+    // The level named is the gain of the board at its cutoff.
+    if (DefinedAtMinusThreeDb(filter.shape)) {
+      EXPECT_FALSE(yield.levelDb) << filter.name;
+    } else {
+      ASSERT_TRUE(yield.levelDb) << filter.name;
+      const auto atCutoff =
+          analysis.chosenResponse.At(analysis.chosen.cutoffHz);
+      EXPECT_NEAR(*yield.levelDb, atCutoff->magnitudeDb, 1e-6) << filter.name;
+    }
+  }
+}
+
+// The board of a yield whose band is 0.1 % wide around ngspice's crossing of
+// the family's level is in it: the yield measures that crossing.
+TEST(CascadeYieldTest, TheYieldsCutoffIsNgspicesCrossingOfTheFamilysLevel) {
+  if (!testing::NgspiceInstalled()) GTEST_SKIP() << "ngspice is not installed";
+  std::vector<CascadeCase> boards;
+  for (CascadeCase filter : EveryCascade(kCutoffHz, {0.5, 1.0, 3.0})) {
+    const FilterShape& shape = filter.shape;
+    const bool chosen =
+        (shape.family == FilterFamily::kChebyshev &&
+         (shape.order == 3 || shape.order == 4 || shape.order == 7)) ||
+        (shape.family == FilterFamily::kLinkwitzRiley &&
+         (shape.order == 4 || shape.order == 8));
+    if (!chosen) continue;
+    // Off its ideal values, as a board's nominal parts are.
+    filter.design.chosen.front().resistorsOhms[0] *= 1.013;
+    filter.design.chosen.back().capacitorsFarads[1] *= 0.97;
+    boards.push_back(filter);
+  }
+  ASSERT_EQ(boards.size(), 2u * (3 * 3 + 2));
+  std::vector<std::string> netlists;
+  for (const CascadeCase& board : boards) {
+    netlists.push_back(std::get<std::string>(
+        CascadeSpiceNetlist({"kelvanor " + board.name, board.design.chosen,
+                             std::nullopt, board.design.cutoffPowerRatio})));
+  }
+  testing::SimulatorDirectory directory;
+  const auto runs = directory.Simulate(netlists);
+  ASSERT_EQ(runs.size(), boards.size());
+  for (std::size_t i = 0; i < boards.size(); ++i) {
+    const CascadeCase& board = boards[i];
+    const auto crossing = runs[i].measured.find("cutoff");
+    ASSERT_NE(crossing, runs[i].measured.end()) << board.name;
+    SpreadSettings settings;
+    settings.trials = 1;
+    settings.capacitorTolerancePercent = 0;
+    settings.yieldBand =
+        YieldBand{0.1, crossing->second, board.design.cutoffPowerRatio};
+    const auto spread = CascadeSpreadOf(board.design.chosen, 0, settings);
+    ASSERT_TRUE(std::holds_alternative<ToleranceSpread>(spread)) << board.name;
+    EXPECT_EQ(std::get<ToleranceSpread>(spread).yield->inSpec, 1)
+        << board.name << ": ngspice's crossing at " << crossing->second
+        << " Hz";
+  }
+}
+
+}  // namespace
+}  // namespace kelvanor
