@@ -230,12 +230,17 @@ OpAmpSlots AddOpAmpOptions(OptionParser& command) {
   };
 }
 
-std::variant<double, FieldFault> ReadVolts(std::string_view text) {
-  const auto volts = ParseEngineeringNumber(text, "V");
-  if (const auto* value = std::get_if<double>(&volts)) {
-    if (*value > 0 && std::isfinite(*value)) return *value;
-  }
-  return FieldFault{"is not a positive voltage", "give volts, for example 15"};
+// A reader of a positive voltage whose hint gives `example` (the option's
+// own typical value: a supply of 15, a swing of 1).
+auto VoltsReader(const char* example) {
+  return [example](std::string_view text) -> std::variant<double, FieldFault> {
+    const auto volts = ParseEngineeringNumber(text, "V");
+    if (const auto* value = std::get_if<double>(&volts)) {
+      if (*value > 0 && std::isfinite(*value)) return *value;
+    }
+    return FieldFault{"is not a positive voltage",
+                      std::string("give volts, for example ") + example};
+  };
 }
 
 // True when any of them was given.
@@ -258,12 +263,12 @@ std::optional<UsageFault> ReadOpAmpOptions(const OptionParser& command,
     request.name = slots.opAmp->text;
   }
   request.gainBandwidthGiven = gainBandwidth.Given();
-  if (auto fault =
-          ReadGiven(command, *slots.supply, request.supplyVolts, &ReadVolts)) {
+  if (auto fault = ReadGiven(command, *slots.supply, request.supplyVolts,
+                             VoltsReader("15"))) {
     return fault;
   }
   if (auto fault = ReadGiven(command, *slots.swing, request.swingVoltsPeak,
-                             &ReadVolts)) {
+                             VoltsReader("1"))) {
     return fault;
   }
   std::pair<double, double> band;

@@ -80,6 +80,10 @@ TEST_F(SubcommandFaultTest, DesignRefusesABadCommandLine) {
       {"--order 3 --cutoff 1k --family linkwitz-riley",
        "the order 3 is not an even order from 2 to 10, as a Linkwitz-Riley "
        "filter needs"},
+      {"--order 4 --cutoff 1k --supply 0",
+       "--supply '0' is not a positive voltage; give volts, for example 15"},
+      {"--order 4 --cutoff 1k --swing -1",
+       "--swing '-1' is not a positive voltage; give volts, for example 1"},
       {"--order 1 --cutoff 1k --tolerance 7",
        "--tolerance '7' is not a tolerance of the resistor series; give 1, 5 "
        "or 10 (percent)"},
