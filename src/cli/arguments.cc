@@ -461,6 +461,11 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
           ReadGiven(command, order, cascade.shape.order, &ReadCascadeOrder)) {
     return *fault;
   }
+  // An order the family has no filter of is a bad command line, refused
+  // before any design as every other bad value is.
+  if (auto fault = CheckShape(cascade.shape)) {
+    return command.Fault(fault->reason);
+  }
   if (IsClassicFilter(cascade.shape, cascade.kind)) {
     if (auto fault =
             ReadGiven(command, order, parsed.request.order, &ReadOrder)) {

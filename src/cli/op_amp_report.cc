@@ -30,10 +30,11 @@ std::pair<double, double> NoiseBand(const OpAmpRequest& request,
 }
 
 // The top of the band an op-amp must carry the swing to: 2 x the cutoff
-// of a low-pass, the top of the noise band for a high-pass.
+// of a low-pass, the top of the noise band for a high-pass (the band in
+// use, which the default's narrowing may move above the cutoff).
 double BandTopHz(const OpAmpRequest& request, const OpAmpDesign& design) {
   if (!design.highPass) return 2 * design.requestedCutoffHz;
-  return request.noiseBandHz.value_or(kDefaultNoiseBandHz).second;
+  return NoiseBand(request, design).second;
 }
 
 std::optional<OpAmpPart> ClassicPart(const LoadedOpAmpTable& table) {
@@ -126,7 +127,7 @@ std::variant<OpAmpInUse, OpAmpFault> ResolveOpAmp(const OpAmpRequest& request,
   if (const auto* fault = std::get_if<AnalysisFault>(&requirements)) {
     return OpAmpFault{fault->reason};
   }
-  const auto band = request.noiseBandHz.value_or(kDefaultNoiseBandHz);
+  const auto band = NoiseBand(request, design);
   const std::vector<OpAmpSuggestion> suggestions = SuggestOpAmps(
       loaded, cascade, std::get<std::vector<StageRequirement>>(requirements),
       2 * request.supplyVolts, band.first, band.second);

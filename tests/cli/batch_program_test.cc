@@ -153,15 +153,22 @@ TEST_F(BatchProgramTest, EachLinesRecordIsItsDesignsObject) {
 
 // The refusals of `design`, each the record of its line: the batch goes on.
 TEST_F(BatchProgramTest, ARefusedLineIsItsErrorRecord) {
-  const std::vector<std::pair<std::string, std::string>> kLines = {
+  // design's status: 2 for a bad command line, 1 for a part the op-amp
+  // table does not hold.
+  struct RefusedLine {
+    std::string line;
+    std::string design;
+    int status;
+  };
+  const std::vector<RefusedLine> kLines = {
       {"3,1k,,linkwitz-riley,,",
-       "--order 3 --cutoff 1k --family linkwitz-riley"},
-      {"2,1k,,,,LM9", "--order 2 --cutoff 1k --opamp LM9"},
-      {"6,1k,lowpass,,,LM9",
-       "--order 6 --cutoff 1k --kind lowpass --opamp LM9"},
+       "--order 3 --cutoff 1k --family linkwitz-riley", 2},
+      {"2,1k,,,,LM9", "--order 2 --cutoff 1k --opamp LM9", 1},
+      {"6,1k,lowpass,,,LM9", "--order 6 --cutoff 1k --kind lowpass --opamp LM9",
+       1},
   };
   std::string input = "order,cutoff,kind,family,fit,opamp\n";
-  for (const auto& [line, design] : kLines) input += line + "\n";
+  for (const RefusedLine& refused : kLines) input += refused.line + "\n";
   input += "4,1k,lowpass,,nearest,\n";
   input += "8,1k,lowpass,bessel,,\n";
   WriteText(directory / "designs.csv", input);
@@ -170,7 +177,7 @@ TEST_F(BatchProgramTest, ARefusedLineIsItsErrorRecord) {
   ASSERT_EQ(records.size(), kLines.size() + 2);
   for (std::size_t i = 0; i < kLines.size(); ++i) {
     const std::string batchError = Json::parse(records[i]).at("error");
-    EXPECT_EQ(Run("design " + kLines[i].second), 1);
+    EXPECT_EQ(Run("design " + kLines[i].design), kLines[i].status);
     EXPECT_EQ("kelvanor design: " + batchError + "\n", Stderr());
   }
   EXPECT_TRUE(Json::parse(records[kLines.size()]).contains("error"));

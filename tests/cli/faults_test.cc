@@ -77,6 +77,9 @@ TEST_F(SubcommandFaultTest, DesignRefusesABadCommandLine) {
       {"--order 1 --cutoff 1k \"$(printf 'hpf\\r')\"",
        "extra operand 'hpf\\r'; see 'kelvanor design --help' for the "
        "options"},
+      {"--order 3 --cutoff 1k --family linkwitz-riley",
+       "the order 3 is not an even order from 2 to 10, as a Linkwitz-Riley "
+       "filter needs"},
       {"--order 1 --cutoff 1k --tolerance 7",
        "--tolerance '7' is not a tolerance of the resistor series; give 1, 5 "
        "or 10 (percent)"},
