@@ -160,8 +160,7 @@ int RealRootsBetween(const Polynomial& polynomial, double lower, double upper,
   return count;
 }
 
-int PositiveRealRoots(const Polynomial& polynomial,
-                      std::span<double, Polynomial::kMaxDegree> roots) {
+RootBounds PositiveRootBounds(const Polynomial& polynomial) {
   Polynomial p = polynomial;
   p.Trim();
   double largestBelowTop = 0;
@@ -177,7 +176,13 @@ int PositiveRealRoots(const Polynomial& polynomial,
       0.5 * std::fabs(p[0]) / (std::fabs(p[0]) + largestAboveConstant);
   const double upper =
       std::min(2 * (1 + largestBelowTop / std::fabs(p[p.degree])), DBL_MAX / 4);
-  return RealRootsBetween(p, lower, upper, roots);
+  return {lower, upper};
+}
+
+int PositiveRealRoots(const Polynomial& p,
+                      std::span<double, Polynomial::kMaxDegree> roots) {
+  const RootBounds bounds = PositiveRootBounds(p);
+  return RealRootsBetween(p, bounds.lower, bounds.upper, roots);
 }
 
 namespace {

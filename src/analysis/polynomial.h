@@ -41,8 +41,16 @@ Polynomial SquaredMagnitudeOnImaginaryAxis(const Polynomial& p);
 int RealRootsBetween(const Polynomial& p, double lower, double upper,
                      std::span<double, Polynomial::kMaxDegree> roots);
 
-// The positive real roots of p, as RealRootsBetween over bounds that hold
-// every root (p(0) must not be 0).
+// Bounds that hold every positive real root of p (Cauchy's, for p and its
+// reverse, with room; p(0) must not be 0).
+struct RootBounds {
+  double lower = 0;
+  double upper = 0;
+};
+RootBounds PositiveRootBounds(const Polynomial& p);
+
+// The positive real roots of p, as RealRootsBetween over PositiveRootBounds
+// (p(0) must not be 0).
 int PositiveRealRoots(const Polynomial& p,
                       std::span<double, Polynomial::kMaxDegree> roots);
 

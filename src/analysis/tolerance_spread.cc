@@ -124,6 +124,12 @@ class EdgeOfParts {
     const PassbandEdges edges = EdgesAtPowerRatio(transfer, powerRatio);
     return highPass_ ? edges.lowerHz : edges.upperHz;
   }
+  // The same from the -3 dB point `minusThreeDbHz`, faster.
+  std::optional<double> Near(const TransferFunction& transfer,
+                             double powerRatio, double minusThreeDbHz) const {
+    return EdgeAtPowerRatioNear(transfer, powerRatio, highPass_,
+                                minusThreeDbHz);
+  }
 
  private:
   bool highPass_;
@@ -410,7 +416,8 @@ std::variant<ToleranceSpread, AnalysisFault> CascadeSpreadOf(
     edge = *hertz;
     if (band) {
       const std::optional<double> cutoffHz =
-          otherLevel ? edgeOf.At(*transfer, band->cutoffPowerRatio) : hertz;
+          otherLevel ? edgeOf.Near(*transfer, band->cutoffPowerRatio, *hertz)
+                     : hertz;
       if (!cutoffHz) return NotComputable("the cutoff");
       if (std::abs(*cutoffHz / band->cutoffHz - 1) <= band->percent / 100) {
         ++inSpec;

@@ -162,14 +162,14 @@ WholeFraction Whole(const TransferFunction& transfer) {
   return whole;
 }
 
-PassbandEdges EdgesAtPowerRatio(const TransferFunction& transfer,
-                                double powerRatio) {
-  // |H|^2 = 1 / r where P(x) = |D(jW)|^2 - r g^2 x^n = 0, x = W^2; P > 0
-  // below the level. A P(0) of exactly 0 (a low-pass at the level of its
-  // own gain at DC) is a root at DC, no edge: the powers of x it holds are
-  // divided out, and the sign of what is left near 0 says where the gain
-  // starts.
-  const WholeFraction whole = Whole(transfer);
+namespace {
+
+// P(x) = |D(jW)|^2 - r g^2 x^n, x = W^2, whose roots are the crossings of
+// |H|^2 = 1 / r; P > 0 below the level. A P(0) of exactly 0 (a low-pass at
+// the level of its own gain at DC) is a root at DC, no edge: the powers of
+// x it holds are divided out, and the sign of what is left near 0 says
+// where the gain starts.
+Polynomial LevelPolynomial(const WholeFraction& whole, double powerRatio) {
   Polynomial p = SquaredMagnitudeOnImaginaryAxis(whole.denominator);
   p.coefficients[whole.numeratorPower] -=
       powerRatio * whole.numeratorGain * whole.numeratorGain;
@@ -182,6 +182,14 @@ PassbandEdges EdgesAtPowerRatio(const TransferFunction& transfer,
     }
     p.degree -= zeros;
   }
+  return p;
+}
+
+}  // namespace
+
+PassbandEdges EdgesAtPowerRatio(const TransferFunction& transfer,
+                                double powerRatio) {
+  const Polynomial p = LevelPolynomial(Whole(transfer), powerRatio);
   PassbandEdges edges;
   if (p.degree == 0) return edges;
   std::array<double, Polynomial::kMaxDegree> roots{};
@@ -193,6 +201,33 @@ PassbandEdges EdgesAtPowerRatio(const TransferFunction& transfer,
     edges.upperHz = std::sqrt(roots[count - 1]) * hertzPerUnit;
   }
   return edges;
+}
+
+std::optional<double> EdgeAtPowerRatioNear(const TransferFunction& transfer,
+                                           double powerRatio, bool highPass,
+                                           double minusThreeDbHz) {
+  const Polynomial p = LevelPolynomial(Whole(transfer), powerRatio);
+  if (p.degree == 0 || !((highPass ? p[0] : p[p.degree]) > 0)) {
+    return std::nullopt;
+  }
+  const double hertzPerUnit = transfer.referenceRadPerS / kTwoPi;
+  const double w3 = minusThreeDbHz / hertzPerUnit;
+  const double x3 = w3 * w3;
+  const bool aboveMinusThreeDb = powerRatio < kMinusThreeDbPowerRatio;
+  const RootBounds bounds = PositiveRootBounds(p);
+  // The bracket stops short of the bounds only where no crossing lies:
+  // beyond x3 on the stopband side for a level above -3 dB, on the passband
+  // side past the outermost crossing for one below it. When it holds none,
+  // the whole search.
+  const double lower = highPass && !aboveMinusThreeDb ? bounds.lower : x3 / 4;
+  const double upper = !highPass && !aboveMinusThreeDb ? bounds.upper : 4 * x3;
+  std::array<double, Polynomial::kMaxDegree> roots{};
+  const int count = RealRootsBetween(p, lower, upper, roots);
+  if (count == 0) {
+    const PassbandEdges edges = EdgesAtPowerRatio(transfer, powerRatio);
+    return highPass ? edges.lowerHz : edges.upperHz;
+  }
+  return std::sqrt(highPass ? roots[0] : roots[count - 1]) * hertzPerUnit;
 }
 
 PassbandEdges MinusThreeDbEdges(const TransferFunction& transfer) {

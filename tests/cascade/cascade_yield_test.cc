@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/ngspice_run.h"
+#include "analysis/transfer_function.h"
 #include "export/spice_netlist.h"
 #include "ideal_cascade.h"
 
@@ -49,6 +50,35 @@ TEST(CascadeYieldTest, TightTolerancesMeetAWiderSpecInEveryFamily) {
       const auto atCutoff =
           analysis.chosenResponse.At(analysis.chosen.cutoffHz);
       EXPECT_NEAR(*yield.levelDb, atCutoff->magnitudeDb, 1e-6) << filter.name;
+    }
+  }
+}
+
+// The crossing searched for near the -3 dB edge is the outermost one of the
+// whole search, for levels above and below -3 dB, on boards off their ideal
+// values (a Chebyshev's last ripple peak may fall below its level).
+TEST(CascadeYieldTest, TheCrossingNearTheMinusThreeDbEdgeIsTheOutermost) {
+  for (CascadeCase filter : EveryCascade(kCutoffHz, {0.1, 1.0, 3.0})) {
+    CascadeParts& parts = filter.design.chosen;
+    parts.front().resistorsOhms[0] *= 1.013;
+    parts.back().capacitorsFarads[0] *= 0.97;
+    const bool highPass = filter.kind == FilterKind::kHighPass;
+    const auto transfer = CascadeTransferFunction(parts, std::nullopt);
+    ASSERT_TRUE(transfer) << filter.name;
+    const PassbandEdges minusThree = MinusThreeDbEdges(*transfer);
+    const auto f3dbHz = highPass ? minusThree.lowerHz : minusThree.upperHz;
+    ASSERT_TRUE(f3dbHz) << filter.name;
+    for (double ratio : {filter.design.cutoffPowerRatio, 1.0, 1.5, 2.5, 4.0}) {
+      const PassbandEdges whole = EdgesAtPowerRatio(*transfer, ratio);
+      const auto expected = highPass ? whole.lowerHz : whole.upperHz;
+      const auto near =
+          EdgeAtPowerRatioNear(*transfer, ratio, highPass, *f3dbHz);
+      ASSERT_EQ(near.has_value(), expected.has_value())
+          << filter.name << " at " << ratio;
+      if (!expected) continue;
+      // Two paths to a root of a tenth-order polynomial: 1e-12 apart at
+      // the 0 dB level of a 3 dB ripple.
+      EXPECT_NEAR(*near / *expected, 1, 1e-9) << filter.name << " at " << ratio;
     }
   }
 }
