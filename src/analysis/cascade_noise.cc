@@ -247,6 +247,12 @@ std::variant<NoiseIntegral, AnalysisFault> CascadeNoise::Integrate(
     rough.push_back(integrand.Rule(edge(p), edge(p + 1)));
     whole += Sum(rough.back().area);
   }
+  // Far above any circuit's frequencies the densities overflow; a panel
+  // that is not a number would be refined to the last depth.
+  if (!std::isfinite(whole)) {
+    return AnalysisFault{"the noise over " + ShortestText(lowHz) + " to " +
+                         ShortestText(highHz) + " Hz cannot be computed"};
+  }
   // With the whole known roughly, each panel is refined to its share of the
   // tolerance.
   Densities power(sources_.size(), 0.0);

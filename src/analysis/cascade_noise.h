@@ -73,7 +73,8 @@ class CascadeNoise {
   double OutputDensity(double frequencyHz) const;
 
   // The noise from `lowHz` to `highHz` (0 < low < high, finite), integrated
-  // to better than 1e-6 relative; a fault for any other band.
+  // to better than 1e-6 relative; a fault for any other band, and for one
+  // where the densities overflow.
   std::variant<NoiseIntegral, AnalysisFault> Integrate(double lowHz,
                                                        double highHz) const;
 

@@ -67,9 +67,10 @@ std::variant<CascadeReport, DesignFault, OpAmpFault> CascadeReportOf(
                       {report.fitted.chosen, highPass, request.cutoffHz,
                        analysis->chosen.cutoffHz, analysis->opAmp.upperF3dbHz},
                       settings);
-    if (auto* opAmpReport = std::get_if<OpAmpReport>(&made)) {
-      report.opAmp = std::move(*opAmpReport);
+    if (auto* fault = std::get_if<AnalysisFault>(&made)) {
+      return OpAmpFault{fault->reason};
     }
+    report.opAmp = std::move(std::get<OpAmpReport>(made));
   }
   return report;
 }

@@ -49,9 +49,10 @@ std::variant<DesignReport, DesignFault, OpAmpFault> ReportOf(
     auto made =
         OpAmpReportOf(*inUse, opAmp->request,
                       ClassicOpAmpDesign(shown.parts, *analysis), settings);
-    if (auto* opAmpReport = std::get_if<OpAmpReport>(&made)) {
-      report.opAmp = std::move(*opAmpReport);
+    if (auto* fault = std::get_if<AnalysisFault>(&made)) {
+      return OpAmpFault{fault->reason};
     }
+    report.opAmp = std::move(std::get<OpAmpReport>(made));
   }
   if (MissesTheTolerance(report)) {
     std::optional<double> bestErrorPercent;

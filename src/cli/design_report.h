@@ -54,8 +54,9 @@ struct DesignReport {
 // FitClassicCircuit. The warning compares the nearest and the best fit's
 // cutoff errors, so both are analysed (without the spread). With `opAmp`
 // the part it names (or suggests) sets the analysis's gain-bandwidth and
-// the report has its op-amp report; a part that cannot be had is an
-// OpAmpFault.
+// the report has its op-amp report; a part that cannot be had, or an
+// op-amp report that cannot be made (a noise band the densities overflow
+// in), is an OpAmpFault.
 [[nodiscard]] std::variant<DesignReport, DesignFault, OpAmpFault> ReportOf(
     const FilterDesign& design, const FitSettings& fit, const ValueFiles& files,
     const AnalysisSettings& settings,

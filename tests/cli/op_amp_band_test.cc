@@ -3,6 +3,7 @@
 // that is, and the slew rates and the full-power warning follow it.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -52,6 +53,24 @@ TEST_F(OpAmpBandTest, AHighPassCarriesTheSwingToTheTopOfItsNoiseBand) {
           << design << " " << stage.at("name");
     }
   }
+}
+
+// Far above any circuit the noise densities overflow: the design fails and
+// says so, where it once searched for ever or left the noise out.
+TEST_F(OpAmpBandTest, ANoiseBandTheDensitiesOverflowInIsAFault) {
+  const std::string kBand = " --noise-band 1..1e170 --trials 0";
+  EXPECT_EQ(Run("design --order 3 --cutoff 1k" + kBand), 1);
+  EXPECT_EQ(Stdout(), "");
+  EXPECT_NE(Stderr().find("the noise over 1 to 1e+170 Hz cannot be computed"),
+            std::string::npos)
+      << Stderr();
+  const std::string lines = (directory / "lines.csv").string();
+  std::ofstream(lines) << "order,cutoff\n3,1k\n2,1k\n";
+  EXPECT_EQ(Run("batch --format jsonl" + kBand + " " + lines), 1);
+  EXPECT_EQ(Stdout(),
+            "{\"line\":2,\"error\":\"the noise over 1 to 1e+170 Hz cannot be "
+            "computed\"}\n{\"line\":3,\"error\":\"the noise over 1 to 1e+170 "
+            "Hz cannot be computed\"}\n");
 }
 
 }  // namespace
