@@ -230,16 +230,25 @@ OpAmpSlots AddOpAmpOptions(OptionParser& command) {
   };
 }
 
-// A reader of a positive voltage whose hint gives `example` (the option's
-// own typical value: a supply of 15, a swing of 1).
+// No op-amp runs on more; the bound keeps the report's figures (twice the
+// supply, the full-power bandwidth) finite.
+constexpr double kLargestVolts = 1000;
+
+// A reader of a positive voltage up to kLargestVolts whose hint gives
+// `example` (the option's own typical value: a supply of 15, a swing of 1).
 auto VoltsReader(const char* example) {
   return [example](std::string_view text) -> std::variant<double, FieldFault> {
     const auto volts = ParseEngineeringNumber(text, "V");
+    const std::string hint = std::string("give volts, for example ") + example;
     if (const auto* value = std::get_if<double>(&volts)) {
-      if (*value > 0 && std::isfinite(*value)) return *value;
+      if (*value > kLargestVolts) {
+        return FieldFault{
+            "is more than any op-amp's " + ShortestText(kLargestVolts) + " V",
+            hint};
+      }
+      if (*value > 0) return *value;
     }
-    return FieldFault{"is not a positive voltage",
-                      std::string("give volts, for example ") + example};
+    return FieldFault{"is not a positive voltage", hint};
   };
 }
 

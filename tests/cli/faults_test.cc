@@ -84,6 +84,12 @@ TEST_F(SubcommandFaultTest, DesignRefusesABadCommandLine) {
        "--supply '0' is not a positive voltage; give volts, for example 15"},
       {"--order 4 --cutoff 1k --swing -1",
        "--swing '-1' is not a positive voltage; give volts, for example 1"},
+      {"--order 4 --cutoff 1k --swing 1e308",
+       "--swing '1e308' is more than any op-amp's 1000 V; give volts, for "
+       "example 1"},
+      {"--order 4 --cutoff 1k --supply 1.5k",
+       "--supply '1.5k' is more than any op-amp's 1000 V; give volts, for "
+       "example 15"},
       {"--order 1 --cutoff 1k --tolerance 7",
        "--tolerance '7' is not a tolerance of the resistor series; give 1, 5 "
        "or 10 (percent)"},
