@@ -146,7 +146,8 @@ std::variant<Options, OptionFault> ParseOptions(
   try {
     app.parse(reversed);
   } catch (const CLI::ParseError& error) {
-    return OptionFault{error.what()};
+    // Its words may hold the argument as typed.
+    return OptionFault{EchoedText(error.what())};
   }
   for (const std::string& extra : app.remaining()) return NotAnOption(extra);
   // A value option given without its value, the first in the line.

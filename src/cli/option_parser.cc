@@ -110,7 +110,8 @@ OptionParser::ParseWithCli11(std::vector<std::string> reversed) {
   } catch (const CLI::CallForHelp&) {
     return HelpRequested{app.help()};
   } catch (const CLI::ParseError& error) {
-    return Fault(error.what());
+    // Its words may hold the argument as typed.
+    return Fault(EchoedText(error.what()));
   }
   auto option = options.begin();
   for (OptionSlot& slot : slots_) slot.given = (*option++)->count() > 0;

@@ -54,6 +54,7 @@ TEST(OptionsTest, ChooseTheFrontEnd) {
 TEST(OptionsTest, RefusesUnknownOptionsAndBadValues) {
   // Echoed at most 40 characters long.
   const std::string longOption = "--" + std::string(100, 'x');
+  const std::string longFlagValue = "--fullscreen=" + std::string(100, 'x');
   const struct {
     std::vector<std::string_view> arguments;
     std::string message;
@@ -93,6 +94,8 @@ TEST(OptionsTest, RefusesUnknownOptionsAndBadValues) {
        "invalid argument 'x' for '--terminal-graphics': auto, pixels or "
        "symbols"},
       {{"--terminal-graphicsx"}, "unrecognized option '--terminal-graphicsx'"},
+      {{"--version=a\nb"}, "Could not convert: --version = a\\nb"},
+      {{longFlagValue}, "Could not convert: --fullscreen = xxx..."},
   };
   for (const auto& testCase : kCases) {
     const auto result = ParseOptions(testCase.arguments);
