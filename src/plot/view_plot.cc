@@ -267,6 +267,17 @@ void AddDecadeLines(ResponsePlot& plot, int first, int decades, bool vertical,
   }
 }
 
+// A figure at the cutoff: the ideal parts' on the label's row, the chosen
+// parts' below it in their colour.
+void AddFigureAtCutoff(ResponsePlot& plot, std::string label,
+                       const std::string& ideal, const std::string& chosen) {
+  const int row = kPanelFirstRow + 1;
+  AddPanelRow(plot, row, kLeftLabelColumn, std::move(label), kLeftValueColumn,
+              ideal + " ideal");
+  plot.texts.push_back(
+      {row + 1, kLeftValueColumn, chosen + " chosen", kYellow});
+}
+
 }  // namespace
 
 std::string_view PlotViewWord(PlotView view) {
@@ -307,15 +318,12 @@ ResponsePlot LayOutPhaseView(const ViewHeading& heading,
         return Signed(std::to_string(std::lround(degrees)), degrees);
       });
   AddUnit(plot, "deg");
-  const int row = kPanelFirstRow + 1;
   const double fc = heading.cutoffHz;
-  AddPanelRow(plot, row, kLeftLabelColumn, "Phase at fc", kLeftValueColumn,
-              Degrees(PhaseOf(responses.ideal, fc).value_or(NAN)) + " ideal");
-  plot.texts.push_back(
-      {row + 1, kLeftValueColumn,
-       Degrees(PhaseOf(responses.chosen, fc).value_or(NAN)) + " chosen",
-       kYellow});
-  AddPanelRow(plot, row, kRightLabelColumn, "With op-amp", kRightValueColumn,
+  AddFigureAtCutoff(plot, "Phase at fc",
+                    Degrees(PhaseOf(responses.ideal, fc).value_or(NAN)),
+                    Degrees(PhaseOf(responses.chosen, fc).value_or(NAN)));
+  AddPanelRow(plot, kPanelFirstRow + 1, kRightLabelColumn, "With op-amp",
+              kRightValueColumn,
               Degrees(PhaseOf(responses.chosenWithOpAmp, fc).value_or(NAN)));
   return plot;
 }
@@ -330,12 +338,9 @@ ResponsePlot LayOutDelayView(const ViewHeading& heading,
                     });
   const int row = kPanelFirstRow + 1;
   const double fc = heading.cutoffHz;
-  AddPanelRow(plot, row, kLeftLabelColumn, "Delay at fc", kLeftValueColumn,
-              Seconds(DelayOf(responses.ideal, fc).value_or(NAN)) + " ideal");
-  plot.texts.push_back(
-      {row + 1, kLeftValueColumn,
-       Seconds(DelayOf(responses.chosen, fc).value_or(NAN)) + " chosen",
-       kYellow});
+  AddFigureAtCutoff(plot, "Delay at fc",
+                    Seconds(DelayOf(responses.ideal, fc).value_or(NAN)),
+                    Seconds(DelayOf(responses.chosen, fc).value_or(NAN)));
   const auto peak = [&](const CircuitResponse& response) {
     double bestS = 0, bestHz = 0;
     for (int x = S::kLeft; x <= S::kRight; ++x) {
