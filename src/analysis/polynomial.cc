@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <tuple>
+#include <vector>
 
 namespace kelvanor {
 
@@ -158,6 +159,163 @@ int RealRootsBetween(const Polynomial& polynomial, double lower, double upper,
     valueFrom = valueTo;
   }
   return count;
+}
+
+namespace {
+
+// Coefficients with, beside each, the sum of the sizes of the terms it was
+// added up from: a coefficient lies within a few times the degree's units
+// in the last place of that sum of its exact value.
+struct BoundedCoefficients {
+  std::array<double, Polynomial::kMaxDegree + 1> value{};
+  std::array<double, Polynomial::kMaxDegree + 1> size{};
+  int degree = 0;
+  // The rounding error as a share of the size, one share for each shift.
+  double slack = 0;
+};
+
+BoundedCoefficients Bounded(const Polynomial& p) {
+  BoundedCoefficients c;
+  c.degree = p.degree;
+  for (int i = 0; i <= p.degree; ++i) {
+    c.value[i] = p[i];
+    c.size[i] = std::fabs(p[i]);
+  }
+  return c;
+}
+
+// p(x) to p(x + shift), by repeated synthetic division.
+void ShiftBy(BoundedCoefficients& c, double shift) {
+  const double magnitude = std::fabs(shift);
+  for (int k = 0; k < c.degree; ++k) {
+    for (int j = c.degree - 1; j >= k; --j) {
+      c.value[j] += shift * c.value[j + 1];
+      c.size[j] += magnitude * c.size[j + 1];
+    }
+  }
+  c.slack += 4 * (c.degree + 1) * DBL_EPSILON;
+}
+
+// The sign changes of the coefficients; nothing where one of them has no
+// certain sign.
+std::optional<int> CertainSignChanges(const BoundedCoefficients& c) {
+  int changes = 0;
+  for (int k = c.degree; k >= 0; --k) {
+    if (!(std::fabs(c.value[k]) > c.slack * c.size[k])) return std::nullopt;
+    if (k < c.degree && OppositeSigns(c.value[k], c.value[k + 1])) ++changes;
+  }
+  return changes;
+}
+
+// Descartes' rule on (x, infinity): the sign changes of p(x + t) bound its
+// roots above x, 0 for none.
+std::optional<int> SignChangesAbove(const Polynomial& p, double x) {
+  BoundedCoefficients c = Bounded(p);
+  ShiftBy(c, x);
+  return CertainSignChanges(c);
+}
+
+// Descartes' rule on (a, b), through (1 + t)^n p((a + b t) / (1 + t)),
+// whose positive roots are p's in (a, b): a bound on their number of the
+// same parity, exact for 0 and 1 once the interval is small beside the
+// distance of p's other roots from it.
+std::optional<int> SignChangesBetween(const Polynomial& p, double a, double b) {
+  BoundedCoefficients c = Bounded(p);
+  ShiftBy(c, a);
+  double power = 1;
+  for (int k = 0; k <= c.degree; ++k) {
+    c.value[k] *= power;
+    c.size[k] *= power;
+    power *= b - a;
+  }
+  std::reverse(c.value.begin(), c.value.begin() + c.degree + 1);
+  std::reverse(c.size.begin(), c.size.begin() + c.degree + 1);
+  ShiftBy(c, 1);
+  return CertainSignChanges(c);
+}
+
+// Near the middle of (a, b), but not on a root, where no count could be
+// certain: the middle, or a point an eighth of the width beside it.
+double SplitPoint(const Polynomial& p, double a, double b) {
+  const double middle = 0.5 * (a + b);
+  double value = p[p.degree];
+  double size = std::fabs(value);
+  for (int i = p.degree - 1; i >= 0; --i) {
+    value = value * middle + p[i];
+    size = size * std::fabs(middle) + std::fabs(p[i]);
+  }
+  const double slack = 4 * (p.degree + 1) * DBL_EPSILON;
+  if (std::fabs(value) > slack * size) return middle;
+  return middle + (b - a) / 8;
+}
+
+struct SearchBetween {
+  bool certain = true;
+  std::optional<double> root;
+};
+
+// The largest root in (lower, upper), the halves on the right searched
+// first, so that the first interval holding exactly one root holds the
+// largest.
+SearchBetween LargestRootBetween(const Polynomial& p, double lower,
+                                 double upper) {
+  constexpr int kMaxIntervals = 200;
+  std::vector<std::pair<double, double>> pending = {{lower, upper}};
+  for (int visited = 0; !pending.empty(); ++visited) {
+    if (visited == kMaxIntervals) return {false, std::nullopt};
+    const auto [a, b] = pending.back();
+    pending.pop_back();
+    const std::optional<int> changes = SignChangesBetween(p, a, b);
+    if (!changes) return {false, std::nullopt};
+    if (*changes == 1) return {true, RootInBracket(p, a, b, p.Evaluate(a))};
+    if (*changes > 1) {
+      const double middle = SplitPoint(p, a, b);
+      pending.push_back({a, middle});
+      pending.push_back({middle, b});
+    }
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<double> LargestRootNear(const Polynomial& polynomial,
+                                      double guess) {
+  Polynomial p = polynomial;
+  p.Trim();
+  if (p.degree < 1 || !(guess > 0) || !std::isfinite(guess)) {
+    return std::nullopt;
+  }
+  constexpr int kDoublings = 8;
+  double width = guess / 8;
+  double upper = guess + width;
+  for (int i = 0; SignChangesAbove(p, upper) != 0; ++i) {
+    if (i == kDoublings) return std::nullopt;
+    width *= 2;
+    upper = guess + width;
+  }
+  double lower = guess - guess / 8;
+  for (int i = 0; i <= kDoublings; ++i) {
+    const SearchBetween search = LargestRootBetween(p, lower, upper);
+    if (search.root || !search.certain) return search.root;
+    upper = lower;
+    lower /= 2;
+  }
+  return std::nullopt;
+}
+
+std::optional<double> SmallestPositiveRootNear(const Polynomial& polynomial,
+                                               double guess) {
+  Polynomial p = polynomial;
+  p.Trim();
+  Polynomial reverse;
+  reverse.degree = p.degree;
+  for (int i = 0; i <= p.degree; ++i) {
+    reverse.coefficients[i] = p[p.degree - i];
+  }
+  const std::optional<double> root = LargestRootNear(reverse, 1 / guess);
+  if (!root) return std::nullopt;
+  return 1 / *root;
 }
 
 RootBounds PositiveRootBounds(const Polynomial& polynomial) {

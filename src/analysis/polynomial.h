@@ -3,6 +3,7 @@
 #include <array>
 #include <complex>
 #include <initializer_list>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -53,6 +54,22 @@ RootBounds PositiveRootBounds(const Polynomial& p);
 // (p(0) must not be 0).
 int PositiveRealRoots(const Polynomial& p,
                       std::span<double, Polynomial::kMaxDegree> roots);
+
+// The largest real root of p, found from `guess` (a positive number near
+// it) as RealRootsBetween would find it: p's Taylor coefficients at a point
+// above the guess all share one sign, so that no root lies beyond it, and
+// the bracket below it is halved until Budan's count says it holds one root,
+// which a safeguarded Newton iteration then finds. A coefficient whose sign
+// the rounding could have turned counts as no certainty. Nothing where no
+// positive root lies within a few doublings of the guess, where roots there
+// cannot be told apart in doubles (a double root), or where p's degree is
+// below 1: the caller searches the whole axis then.
+std::optional<double> LargestRootNear(const Polynomial& p, double guess);
+
+// The smallest positive root of p as LargestRootNear finds the largest
+// (of p's reverse, whose roots are the reciprocals); p(0) must not be 0.
+std::optional<double> SmallestPositiveRootNear(const Polynomial& p,
+                                               double guess);
 
 // The complex roots of a polynomial of degree 1 to 3 with a nonzero leading
 // coefficient; returns how many (its degree).

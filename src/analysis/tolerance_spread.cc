@@ -109,30 +109,37 @@ std::vector<VariedPart> VariedParts(const CascadeParts& parts,
   return varied;
 }
 
-// The -3 dB point of a set of parts, and its crossing of another level:
-// the lower edge of a high-pass, the upper edge of a low-pass.
+// The crossing of one level by a set of parts, the lower edge of a
+// high-pass and the upper edge of a low-pass, searched for near the
+// nominal parts' own: the parts within their tolerances keep it near.
 class EdgeOfParts {
  public:
-  explicit EdgeOfParts(bool highPass) : highPass_(highPass) {}
+  // Nothing where the nominal parts have no such edge.
+  static std::optional<EdgeOfParts> Of(const CascadeParts& nominal,
+                                       bool highPass, double powerRatio) {
+    const auto transfer = CascadeTransferFunction(nominal, std::nullopt);
+    if (!transfer) return std::nullopt;
+    const PassbandEdges edges = EdgesAtPowerRatio(*transfer, powerRatio);
+    const std::optional<double> hertz =
+        highPass ? edges.lowerHz : edges.upperHz;
+    if (!hertz) return std::nullopt;
+    return EdgeOfParts(highPass, powerRatio, *hertz);
+  }
+  std::optional<double> operator()(const TransferFunction& transfer) const {
+    return EdgeAtPowerRatioNear(transfer, powerRatio_, highPass_, nominalHz_);
+  }
   std::optional<double> operator()(const CascadeParts& parts) const {
     const auto transfer = CascadeTransferFunction(parts, std::nullopt);
     if (!transfer) return std::nullopt;
-    return At(*transfer, kMinusThreeDbPowerRatio);
-  }
-  std::optional<double> At(const TransferFunction& transfer,
-                           double powerRatio) const {
-    const PassbandEdges edges = EdgesAtPowerRatio(transfer, powerRatio);
-    return highPass_ ? edges.lowerHz : edges.upperHz;
-  }
-  // The same from the -3 dB point `minusThreeDbHz`, faster.
-  std::optional<double> Near(const TransferFunction& transfer,
-                             double powerRatio, double minusThreeDbHz) const {
-    return EdgeAtPowerRatioNear(transfer, powerRatio, highPass_,
-                                minusThreeDbHz);
+    return (*this)(*transfer);
   }
 
  private:
+  EdgeOfParts(bool highPass, double powerRatio, double nominalHz)
+      : highPass_(highPass), powerRatio_(powerRatio), nominalHz_(nominalHz) {}
   bool highPass_;
+  double powerRatio_;
+  double nominalHz_;
 };
 
 // The box of the tolerances around the nominal parts, and the search for
@@ -378,7 +385,10 @@ std::variant<ToleranceSpread, AnalysisFault> CascadeSpreadOf(
   const std::vector<VariedPart> varied =
       VariedParts(nominal, resistorTolerancePercent / 100,
                   settings.capacitorTolerancePercent / 100);
-  const EdgeOfParts edgeOf(AllHighPass(nominal));
+  const bool highPass = AllHighPass(nominal);
+  const std::optional<EdgeOfParts> edgeOf =
+      EdgeOfParts::Of(nominal, highPass, kMinusThreeDbPowerRatio);
+  if (!edgeOf) return NotComputable();
 
   ToleranceSpread spread;
   spread.trials = settings.trials;
@@ -394,6 +404,11 @@ std::variant<ToleranceSpread, AnalysisFault> CascadeSpreadOf(
   // The yield's own crossing, where the band's level is not -3 dB.
   const bool otherLevel =
       band && band->cutoffPowerRatio != kMinusThreeDbPowerRatio;
+  std::optional<EdgeOfParts> cutoffOf;
+  if (otherLevel) {
+    cutoffOf = EdgeOfParts::Of(nominal, highPass, band->cutoffPowerRatio);
+    if (!cutoffOf) return NotComputable("the cutoff");
+  }
   int inSpec = 0;
   // The positions (-1 to 1 of each tolerance) of the lowest and the
   // highest trial: the worst case's search starts from them too.
@@ -410,14 +425,12 @@ std::variant<ToleranceSpread, AnalysisFault> CascadeSpreadOf(
     }
     const auto transfer = CascadeTransferFunction(trial, std::nullopt);
     if (!transfer) return NotComputable();
-    const std::optional<double> hertz =
-        edgeOf.At(*transfer, kMinusThreeDbPowerRatio);
+    const std::optional<double> hertz = (*edgeOf)(*transfer);
     if (!hertz) return NotComputable();
     edge = *hertz;
     if (band) {
       const std::optional<double> cutoffHz =
-          otherLevel ? edgeOf.Near(*transfer, band->cutoffPowerRatio, *hertz)
-                     : hertz;
+          otherLevel ? (*cutoffOf)(*transfer) : hertz;
       if (!cutoffHz) return NotComputable("the cutoff");
       if (std::abs(*cutoffHz / band->cutoffHz - 1) <= band->percent / 100) {
         ++inSpec;
@@ -446,7 +459,7 @@ std::variant<ToleranceSpread, AnalysisFault> CascadeSpreadOf(
   spread.p2_5Hz = Percentile(edges, 0.025);
   spread.p97_5Hz = Percentile(edges, 0.975);
 
-  WorstCaseSearch search(nominal, varied, edgeOf);
+  WorstCaseSearch search(nominal, varied, *edgeOf);
   std::vector<double> lowStart;
   std::vector<double> highStart;
   if (static_cast<int>(varied.size()) <= kMaxCornerParts) {

@@ -205,29 +205,19 @@ PassbandEdges EdgesAtPowerRatio(const TransferFunction& transfer,
 
 std::optional<double> EdgeAtPowerRatioNear(const TransferFunction& transfer,
                                            double powerRatio, bool highPass,
-                                           double minusThreeDbHz) {
+                                           double nearHz) {
   const Polynomial p = LevelPolynomial(Whole(transfer), powerRatio);
   if (p.degree == 0 || !((highPass ? p[0] : p[p.degree]) > 0)) {
     return std::nullopt;
   }
   const double hertzPerUnit = transfer.referenceRadPerS / kTwoPi;
-  const double w3 = minusThreeDbHz / hertzPerUnit;
-  const double x3 = w3 * w3;
-  const bool aboveMinusThreeDb = powerRatio < kMinusThreeDbPowerRatio;
-  const RootBounds bounds = PositiveRootBounds(p);
-  // The bracket stops short of the bounds only where no crossing lies:
-  // beyond x3 on the stopband side for a level above -3 dB, on the passband
-  // side past the outermost crossing for one below it. When it holds none,
-  // the whole search.
-  const double lower = highPass && !aboveMinusThreeDb ? bounds.lower : x3 / 4;
-  const double upper = !highPass && !aboveMinusThreeDb ? bounds.upper : 4 * x3;
-  std::array<double, Polynomial::kMaxDegree> roots{};
-  const int count = RealRootsBetween(p, lower, upper, roots);
-  if (count == 0) {
-    const PassbandEdges edges = EdgesAtPowerRatio(transfer, powerRatio);
-    return highPass ? edges.lowerHz : edges.upperHz;
-  }
-  return std::sqrt(highPass ? roots[0] : roots[count - 1]) * hertzPerUnit;
+  const double near = nearHz / hertzPerUnit;
+  const std::optional<double> root =
+      highPass ? SmallestPositiveRootNear(p, near * near)
+               : LargestRootNear(p, near * near);
+  if (root) return std::sqrt(*root) * hertzPerUnit;
+  const PassbandEdges edges = EdgesAtPowerRatio(transfer, powerRatio);
+  return highPass ? edges.lowerHz : edges.upperHz;
 }
 
 PassbandEdges MinusThreeDbEdges(const TransferFunction& transfer) {

@@ -66,14 +66,15 @@ PassbandEdges EdgesAtPowerRatio(const TransferFunction& transfer,
                                 double powerRatio);
 // The edge at `powerRatio` on one side, the lower edge for `highPass` and
 // the upper one otherwise, as EdgesAtPowerRatio finds it (within the
-// root's conditioning: a few 1e-12 relative over tenth orders), searched for
-// near that side's -3 dB edge `minusThreeDbHz` of the same transfer: beyond
-// that edge the gain stays below -3 dB, so a level above -3 dB is crossed last
-// on its passband side, and the crossings there cost a fraction of a search
-// over every decade. Nothing where EdgesAtPowerRatio has no such edge.
+// root's conditioning: a few 1e-12 relative over tenth orders), searched
+// for from `nearHz`, a positive frequency near it such as the same edge of
+// a board's nominal parts. Where the guess is near (within a few tens of
+// percent), a tenth of the cost of the whole search or less; where it is
+// not, or roots there cannot be told apart, the whole search. Nothing where
+// EdgesAtPowerRatio has no such edge.
 std::optional<double> EdgeAtPowerRatioNear(const TransferFunction& transfer,
                                            double powerRatio, bool highPass,
-                                           double minusThreeDbHz);
+                                           double nearHz);
 // At 1/sqrt(2), -3 dB.
 inline constexpr double kMinusThreeDbPowerRatio = 2;
 PassbandEdges MinusThreeDbEdges(const TransferFunction& transfer);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace kelvanor {
@@ -51,6 +52,46 @@ TEST(PolynomialTest, NegativeAndComplexRootsAreNotPositiveRoots) {
   std::array<double, Polynomial::kMaxDegree> found{};
   ASSERT_EQ(PositiveRealRoots(p, found), 1);
   EXPECT_DOUBLE_EQ(found[0], 4);
+}
+
+// The largest root from a guess near it or far from it, beside roots close
+// to it, a complex pair just off the axis above it and a negative root; a
+// double root, which no sign change shows, and a polynomial with no
+// positive root give nothing rather than a wrong root.
+TEST(PolynomialTest, LargestRootNearAGuess) {
+  const Polynomial nearPair =  // 1.1 +- 0.01 j above the root at 1
+      MakePolynomial({1.1 * 1.1 + 0.01 * 0.01, -2.2, 1}) * FromRoots({0.3, 1});
+  struct Case {
+    Polynomial p;
+    double guess;
+    std::optional<double> largest;
+  };
+  const std::vector<Case> cases = {
+      {FromRoots({0.5, 2, 3}), 3, 3},
+      {FromRoots({0.5, 2, 3}), 30, 3},
+      {FromRoots({0.5, 2, 3}), 0.3, 3},
+      {FromRoots({1, 1.001, 1.002}), 1, 1.002},
+      {FromRoots({-0.1, 0.8}), 0.75, 0.8},
+      {nearPair, 1.1, 1},
+      {FromRoots({0.5, 2, 2}), 2, std::nullopt},
+      {MakePolynomial({1, 1}) * MakePolynomial({1, 0, 1}), 1, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const std::optional<double> found = LargestRootNear(c.p, c.guess);
+    ASSERT_EQ(found.has_value(), c.largest.has_value()) << c.guess;
+    // The cluster's roots are 1e-3 apart and known to its conditioning.
+    if (found) {
+      EXPECT_NEAR(*found / *c.largest, 1, 1e-9) << c.guess;
+    }
+  }
+}
+
+TEST(PolynomialTest, SmallestPositiveRootNearAGuess) {
+  for (double guess : {0.5, 0.05, 4.0}) {
+    const auto found = SmallestPositiveRootNear(FromRoots({-2, 0.5, 3}), guess);
+    ASSERT_TRUE(found) << guess;
+    EXPECT_NEAR(*found / 0.5, 1, 1e-12) << guess;
+  }
 }
 
 TEST(PolynomialTest, ButterworthDenominatorHasMagnitudeOnePlusXCubed) {

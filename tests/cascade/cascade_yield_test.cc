@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/ngspice_run.h"
+#include "analysis/random.h"
 #include "analysis/transfer_function.h"
 #include "export/spice_netlist.h"
 #include "ideal_cascade.h"
@@ -54,10 +55,11 @@ TEST(CascadeYieldTest, TightTolerancesMeetAWiderSpecInEveryFamily) {
   }
 }
 
-// The crossing searched for near the -3 dB edge is the outermost one of the
-// whole search, for levels above and below -3 dB, on boards off their ideal
-// values (a Chebyshev's last ripple peak may fall below its level).
-TEST(CascadeYieldTest, TheCrossingNearTheMinusThreeDbEdgeIsTheOutermost) {
+// The crossing searched for near a guess is the outermost one of the whole
+// search, for levels above and below -3 dB, on boards off their ideal
+// values (a Chebyshev's last ripple peak may fall below its level), from
+// guesses near the edge and far from it.
+TEST(CascadeYieldTest, TheCrossingNearAGuessIsTheOutermost) {
   for (CascadeCase filter : EveryCascade(kCutoffHz, {0.1, 1.0, 3.0})) {
     CascadeParts& parts = filter.design.chosen;
     parts.front().resistorsOhms[0] *= 1.013;
@@ -71,14 +73,60 @@ TEST(CascadeYieldTest, TheCrossingNearTheMinusThreeDbEdgeIsTheOutermost) {
     for (double ratio : {filter.design.cutoffPowerRatio, 1.0, 1.5, 2.5, 4.0}) {
       const PassbandEdges whole = EdgesAtPowerRatio(*transfer, ratio);
       const auto expected = highPass ? whole.lowerHz : whole.upperHz;
-      const auto near =
-          EdgeAtPowerRatioNear(*transfer, ratio, highPass, *f3dbHz);
-      ASSERT_EQ(near.has_value(), expected.has_value())
-          << filter.name << " at " << ratio;
-      if (!expected) continue;
-      // Two paths to a root of a tenth-order polynomial: 1e-12 apart at
-      // the 0 dB level of a 3 dB ripple.
-      EXPECT_NEAR(*near / *expected, 1, 1e-9) << filter.name << " at " << ratio;
+      for (double guess : {1.0, 0.3, 0.9, 1.1, 5.0}) {
+        const auto near =
+            EdgeAtPowerRatioNear(*transfer, ratio, highPass, guess * *f3dbHz);
+        ASSERT_EQ(near.has_value(), expected.has_value())
+            << filter.name << " at " << ratio << " from " << guess;
+        if (!expected) continue;
+        // Two paths to a root of a tenth-order polynomial: 1e-12 apart at
+        // the 0 dB level of a 3 dB ripple.
+        EXPECT_NEAR(*near / *expected, 1, 1e-9)
+            << filter.name << " at " << ratio << " from " << guess;
+      }
+    }
+  }
+}
+
+// Boards drawn as the spread draws them, each searched for near the
+// nominal parts' edge: where a high-Q section is far enough off, the gain
+// dips below the level well inside the passband and its peak nearly
+// touches it again near the nominal edge, and the search must still find
+// the last crossing, not stop at the peak.
+TEST(CascadeYieldTest, TheCrossingNearTheNominalEdgeHoldsForBoardsFarOff) {
+  Xoshiro256StarStar random(12345);
+  const auto unit = [&random] { return random.NextUnit(); };
+  for (CascadeCase filter : EveryCascade(kCutoffHz, {0.5, 3.0})) {
+    if (filter.shape.order < 8) continue;
+    const bool highPass = filter.kind == FilterKind::kHighPass;
+    const double ratio = filter.design.cutoffPowerRatio;
+    const auto nominal =
+        CascadeTransferFunction(filter.design.chosen, std::nullopt);
+    ASSERT_TRUE(nominal) << filter.name;
+    const PassbandEdges edges = EdgesAtPowerRatio(*nominal, ratio);
+    const double nominalHz = *(highPass ? edges.lowerHz : edges.upperHz);
+    for (int board = 0; board < 50; ++board) {
+      CascadeParts parts = filter.design.chosen;
+      for (SectionParts& section : parts) {
+        for (double& ohms : section.resistorsOhms) ohms *= 0.98 + 0.04 * unit();
+        for (double& farads : section.capacitorsFarads) {
+          farads *= 0.9 + 0.2 * unit();
+        }
+      }
+      const auto transfer = CascadeTransferFunction(parts, std::nullopt);
+      ASSERT_TRUE(transfer) << filter.name;
+      for (double level : {ratio, kMinusThreeDbPowerRatio}) {
+        const PassbandEdges whole = EdgesAtPowerRatio(*transfer, level);
+        const auto expected = highPass ? whole.lowerHz : whole.upperHz;
+        const auto near =
+            EdgeAtPowerRatioNear(*transfer, level, highPass, nominalHz);
+        ASSERT_EQ(near.has_value(), expected.has_value())
+            << filter.name << " board " << board;
+        if (expected) {
+          EXPECT_NEAR(*near / *expected, 1, 1e-9)
+              << filter.name << " board " << board << " at " << level;
+        }
+      }
     }
   }
 }
