@@ -15,10 +15,9 @@ namespace {
 double CutoffMiss(const CascadeParts& parts, const CascadeGoal& goal) {
   const auto transfer = CascadeTransferFunction(parts, std::nullopt);
   if (!transfer) return INFINITY;
-  const PassbandEdges edges =
-      EdgesAtPowerRatio(*transfer, goal.cutoffPowerRatio);
   const auto edge =
-      IsHighPass(parts.front().kind) ? edges.lowerHz : edges.upperHz;
+      EdgeAtPowerRatioNear(*transfer, goal.cutoffPowerRatio,
+                           IsHighPass(parts.front().kind), goal.cutoffHz);
   if (!edge) return INFINITY;
   return std::fabs(std::log(*edge / goal.cutoffHz));
 }
