@@ -286,9 +286,11 @@ std::variant<std::string, AnalysisFault> CascadeSpiceNetlist(
   const CascadeParts& parts = request.parts;
   const auto ideal = AnalyseCascade(parts, std::nullopt, "chosen");
   if (const auto* fault = std::get_if<AnalysisFault>(&ideal)) return *fault;
-  if (request.opAmp) {
-    const auto limited = AnalyseCascade(parts, request.opAmp, "chosen");
-    if (const auto* fault = std::get_if<AnalysisFault>(&limited)) return *fault;
+  // The circuit the netlist holds, its op-amps included.
+  const auto simulated =
+      request.opAmp ? AnalyseCascade(parts, request.opAmp, "chosen") : ideal;
+  if (const auto* fault = std::get_if<AnalysisFault>(&simulated)) {
+    return *fault;
   }
   const double ratio = request.cutoffPowerRatio;
   if (!(ratio > 0) || !std::isfinite(ratio)) {
@@ -329,16 +331,34 @@ std::variant<std::string, AnalysisFault> CascadeSpiceNetlist(
                      : ".meas tran peak max V(out)\n";
     return text + ".end\n";
   }
+  // As in SpiceNetlist, an edge the analysis does not find in the circuit
+  // (an op-amp too slow for the filter leaves no passband) is not measured.
+  const TransferFunction& transfer =
+      std::get<CircuitResponse>(simulated).Transfer();
+  const auto edgeAt = [&](double powerRatio) {
+    const PassbandEdges edges = EdgesAtPowerRatio(transfer, powerRatio);
+    return highPass ? edges.lowerHz : edges.upperHz;
+  };
   const std::string crossing = highPass ? "rise=1" : "fall=last";
-  std::vector<LevelCrossing> levels = {MinusThreeDb("f3db", crossing)};
-  if (request.opAmp && highPass) {
-    levels.push_back(MinusThreeDb("upper_f3db", "fall=last"));
+  std::vector<LevelCrossing> levels;
+  if (edgeAt(kMinusThreeDbPowerRatio)) {
+    levels.push_back(MinusThreeDb("f3db", crossing));
+    if (request.opAmp && highPass) {
+      levels.push_back(MinusThreeDb("upper_f3db", "fall=last"));
+    }
+  } else {
+    text += "* No f3db: the gain never reaches -3 dB.\n";
   }
   // A cutoff defined at its own level is measured there too.
-  if (ratio != 2) {
-    levels.push_back({"cutoff", crossing,
-                      SpiceNumber(-10 * std::log10(ratio), 9),
-                      SpiceNumber(1 / std::sqrt(ratio), 9)});
+  if (ratio != kMinusThreeDbPowerRatio) {
+    const double decibels = 0.0 - 10 * std::log10(ratio);
+    if (edgeAt(ratio)) {
+      levels.push_back({"cutoff", crossing, SpiceNumber(decibels, 9),
+                        SpiceNumber(1 / std::sqrt(ratio), 9)});
+    } else {
+      text += "* No cutoff: the gain never reaches " + FixedText(decibels, 2) +
+              " dB.\n";
+    }
   }
   text += AcAnalysis(*f3db, request.opAmp, "out", levels, request.dialect);
   return text + ".end\n";

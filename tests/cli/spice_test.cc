@@ -154,6 +154,36 @@ TEST_F(SpiceTest, NgspiceRunsTheCascadesNetlist) {
   }
 }
 
+// An op-amp far too slow for the filter leaves the netlist's circuit no
+// passband: ngspice is not asked for crossings that are not there, and the
+// netlist says which it leaves out.
+TEST_F(SpiceTest, ACascadeWithNoPassbandIsRunWithoutFailedMeasurements) {
+  if (std::system("command -v ngspice >/dev/null") != 0) {
+    GTEST_SKIP() << "ngspice is not installed";
+  }
+  const std::string netlist = (directory / "cascade.cir").string();
+  ASSERT_EQ(Run("design --trials 0 --order 4 --cutoff 36meg --family "
+                "chebyshev --ripple 1 --gbw 1meg --spice " +
+                netlist),
+            0)
+      << Stderr();
+  const std::string text = FileText(netlist);
+  EXPECT_NE(text.find("\n* No f3db: the gain never reaches -3 dB.\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\n* No cutoff: the gain never reaches 0.00 dB.\n"),
+            std::string::npos)
+      << text;
+  const std::string command = "ngspice -b " + netlist + " >" +
+                              (directory / "ngspice.out").string() + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  for (const std::string& line : Lines(FileText(directory / "ngspice.out"))) {
+    EXPECT_FALSE(line.starts_with("Error") ||
+                 line.find("failed") != std::string::npos)
+        << line;
+  }
+}
+
 // LTspice is not installed here: its netlist is checked for LTspice's
 // forms and for nothing of ngspice's control language.
 TEST_F(SpiceTest, TheLtspiceDialectWritesLtspicesForms) {
