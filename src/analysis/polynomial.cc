@@ -4,7 +4,6 @@
 #include <cfloat>
 #include <cmath>
 #include <tuple>
-#include <vector>
 
 namespace kelvanor {
 
@@ -112,6 +111,14 @@ double RootInBracket(const Polynomial& p, double lo, double hi, double pLo) {
     } else {
       lo = x;
     }
+    // A Newton step below the tolerance is the root: rounded, it may land
+    // on the bracket's end that x just became, and a bisection from there
+    // would walk all the way back. Far out, where the slope overflows, a
+    // step is no measure of anything.
+    if (std::isfinite(value) && std::isfinite(slope) && slope != 0 &&
+        std::fabs(value / slope) <= kRelativeTolerance * std::fabs(x)) {
+      break;
+    }
     const double newton = x - value / slope;
     const bool newtonInside = slope != 0 && newton > lo && newton < hi;
     const bool newtonFast =
@@ -174,6 +181,9 @@ struct BoundedCoefficients {
   double slack = 0;
 };
 
+// A few units in the last place for each step of a degree-n Horner pass.
+double HornerSlack(int degree) { return 4 * (degree + 1) * DBL_EPSILON; }
+
 BoundedCoefficients Bounded(const Polynomial& p) {
   BoundedCoefficients c;
   c.degree = p.degree;
@@ -193,7 +203,7 @@ void ShiftBy(BoundedCoefficients& c, double shift) {
       c.size[j] += magnitude * c.size[j + 1];
     }
   }
-  c.slack += 4 * (c.degree + 1) * DBL_EPSILON;
+  c.slack += HornerSlack(c.degree);
 }
 
 // The sign changes of the coefficients; nothing where one of them has no
@@ -244,8 +254,7 @@ double SplitPoint(const Polynomial& p, double a, double b) {
     value = value * middle + p[i];
     size = size * std::fabs(middle) + std::fabs(p[i]);
   }
-  const double slack = 4 * (p.degree + 1) * DBL_EPSILON;
-  if (std::fabs(value) > slack * size) return middle;
+  if (std::fabs(value) > HornerSlack(p.degree) * size) return middle;
   return middle + (b - a) / 8;
 }
 
@@ -259,19 +268,21 @@ struct SearchBetween {
 // largest.
 SearchBetween LargestRootBetween(const Polynomial& p, double lower,
                                  double upper) {
+  // Each interval visited adds at most one to those pending.
   constexpr int kMaxIntervals = 200;
-  std::vector<std::pair<double, double>> pending = {{lower, upper}};
-  for (int visited = 0; !pending.empty(); ++visited) {
+  std::array<std::pair<double, double>, kMaxIntervals + 1> pending;
+  int pendingCount = 0;
+  pending[pendingCount++] = {lower, upper};
+  for (int visited = 0; pendingCount > 0; ++visited) {
     if (visited == kMaxIntervals) return {false, std::nullopt};
-    const auto [a, b] = pending.back();
-    pending.pop_back();
+    const auto [a, b] = pending[--pendingCount];
     const std::optional<int> changes = SignChangesBetween(p, a, b);
     if (!changes) return {false, std::nullopt};
     if (*changes == 1) return {true, RootInBracket(p, a, b, p.Evaluate(a))};
     if (*changes > 1) {
       const double middle = SplitPoint(p, a, b);
-      pending.push_back({a, middle});
-      pending.push_back({middle, b});
+      pending[pendingCount++] = {a, middle};
+      pending[pendingCount++] = {middle, b};
     }
   }
   return {};

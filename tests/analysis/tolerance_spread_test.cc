@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <numbers>
 
@@ -84,8 +85,8 @@ TEST(ToleranceSpreadTest, NoToleranceNoSpread) {
        {spread.p2_5Hz, spread.p97_5Hz, spread.worstLowHz, spread.worstHighHz}) {
     EXPECT_EQ(hertz, nominal.p2_5Hz);
   }
-  // A sum of 50 equal values divided by 50 may round in its last bits.
-  EXPECT_DOUBLE_EQ(spread.meanHz, nominal.p2_5Hz);
+  // A sum of 50 equal values divided by 50 rounds at each of its 50 steps.
+  EXPECT_NEAR(spread.meanHz / nominal.p2_5Hz, 1, 50 * DBL_EPSILON);
 }
 
 TEST(ToleranceSpreadTest, UniformMappingStaysInItsInterval) {
