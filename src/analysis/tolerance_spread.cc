@@ -65,9 +65,10 @@ double Position(Xoshiro256StarStar& random, SpreadDistribution distribution) {
   }
 }
 
-AnalysisFault NotComputable(std::string_view point = "the -3 dB point") {
-  return {std::string(point) +
-          " of the parts within their tolerances cannot be computed"};
+AnalysisFault NotComputable() {
+  return {
+      "the -3 dB point of the parts within their tolerances cannot be "
+      "computed"};
 }
 
 // One part that shapes the response: where it sits in the cascade and its
@@ -114,6 +115,8 @@ std::vector<VariedPart> VariedParts(const CascadeParts& parts,
 // nominal parts' own: the parts within their tolerances keep it near.
 class EdgeOfParts {
  public:
+  EdgeOfParts(bool highPass, double powerRatio, double nearHz)
+      : highPass_(highPass), powerRatio_(powerRatio), nearHz_(nearHz) {}
   // Nothing where the nominal parts have no such edge.
   static std::optional<EdgeOfParts> Of(const CascadeParts& nominal,
                                        bool highPass, double powerRatio) {
@@ -125,8 +128,14 @@ class EdgeOfParts {
     if (!hertz) return std::nullopt;
     return EdgeOfParts(highPass, powerRatio, *hertz);
   }
+  // The same at another level, searched for from this one's edge where the
+  // nominal parts have none there.
+  EdgeOfParts AtLevel(const CascadeParts& nominal, double powerRatio) const {
+    return Of(nominal, highPass_, powerRatio)
+        .value_or(EdgeOfParts(highPass_, powerRatio, nearHz_));
+  }
   std::optional<double> operator()(const TransferFunction& transfer) const {
-    return EdgeAtPowerRatioNear(transfer, powerRatio_, highPass_, nominalHz_);
+    return EdgeAtPowerRatioNear(transfer, powerRatio_, highPass_, nearHz_);
   }
   std::optional<double> operator()(const CascadeParts& parts) const {
     const auto transfer = CascadeTransferFunction(parts, std::nullopt);
@@ -135,11 +144,9 @@ class EdgeOfParts {
   }
 
  private:
-  EdgeOfParts(bool highPass, double powerRatio, double nominalHz)
-      : highPass_(highPass), powerRatio_(powerRatio), nominalHz_(nominalHz) {}
   bool highPass_;
   double powerRatio_;
-  double nominalHz_;
+  double nearHz_;
 };
 
 // The box of the tolerances around the nominal parts, and the search for
@@ -404,11 +411,8 @@ std::variant<ToleranceSpread, AnalysisFault> CascadeSpreadOf(
   // The yield's own crossing, where the band's level is not -3 dB.
   const bool otherLevel =
       band && band->cutoffPowerRatio != kMinusThreeDbPowerRatio;
-  std::optional<EdgeOfParts> cutoffOf;
-  if (otherLevel) {
-    cutoffOf = EdgeOfParts::Of(nominal, highPass, band->cutoffPowerRatio);
-    if (!cutoffOf) return NotComputable("the cutoff");
-  }
+  const EdgeOfParts cutoffOf =
+      otherLevel ? edgeOf->AtLevel(nominal, band->cutoffPowerRatio) : *edgeOf;
   int inSpec = 0;
   // The positions (-1 to 1 of each tolerance) of the lowest and the
   // highest trial: the worst case's search starts from them too.
@@ -430,9 +434,12 @@ std::variant<ToleranceSpread, AnalysisFault> CascadeSpreadOf(
     edge = *hertz;
     if (band) {
       const std::optional<double> cutoffHz =
-          otherLevel ? (*cutoffOf)(*transfer) : hertz;
-      if (!cutoffHz) return NotComputable("the cutoff");
-      if (std::abs(*cutoffHz / band->cutoffHz - 1) <= band->percent / 100) {
+          otherLevel ? cutoffOf(*transfer) : hertz;
+      // A board whose gain never reaches the level (an even-order
+      // Chebyshev's peaks all below the followers' unity) has no cutoff,
+      // and so none in the band.
+      if (cutoffHz &&
+          std::abs(*cutoffHz / band->cutoffHz - 1) <= band->percent / 100) {
         ++inSpec;
       }
     }

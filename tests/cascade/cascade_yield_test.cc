@@ -55,6 +55,32 @@ TEST(CascadeYieldTest, TightTolerancesMeetAWiderSpecInEveryFamily) {
   }
 }
 
+// With parts of 10 %, most boards of an even-order Chebyshev of 0.01 dB
+// ripple have their peaks below the followers' unity gain, so their gain
+// never crosses 0 dB again after DC: they have no cutoff and count as
+// outside even a band of +-99 %, which every board with one lies within.
+// Both kinds, even orders from 4 (a lone high-pass section's Q rests on its
+// 1 % resistors, its equal capacitors cancel); the spread is still made.
+TEST(CascadeYieldTest, BoardsWhoseGainNeverReachesTheLevelAreOutsideTheBand) {
+  for (CascadeCase filter : EveryCascade(kCutoffHz, {0.01})) {
+    if (filter.shape.family != FilterFamily::kChebyshev ||
+        filter.shape.order % 2 != 0 || filter.shape.order < 4) {
+      continue;
+    }
+    filter.design.resistorTolerancePercent = 1;
+    AnalysisSettings settings;
+    settings.spread.trials = 200;
+    settings.spread.capacitorTolerancePercent = 10;
+    settings.spread.yieldBand = YieldBand{99, 0};
+    auto result = AnalyseCascadeDesign(filter.design, settings);
+    ASSERT_TRUE(std::holds_alternative<CascadeAnalysis>(result))
+        << filter.name << ": " << std::get<AnalysisFault>(result).reason;
+    const SpreadYield& yield = *std::get<CascadeAnalysis>(result).spread->yield;
+    EXPECT_GT(yield.inSpec, 0) << filter.name;
+    EXPECT_LT(yield.inSpec, 200) << filter.name;
+  }
+}
+
 // The crossing searched for near a guess is the outermost one of the whole
 // search, for levels above and below -3 dB, on boards off their ideal
 // values (a Chebyshev's last ripple peak may fall below its level), from
