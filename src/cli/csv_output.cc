@@ -4,6 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <optional>
 
 #include "analysis/engineering_text.h"
@@ -29,11 +31,24 @@ constexpr std::array<std::string_view, 10> kBatchRequestColumns = {
     "resistor_range"};
 constexpr int kBatchResistorColumns = 3 * kMaxFilterOrder / 2;
 constexpr int kBatchCapacitorColumns = kMaxFilterOrder;
-constexpr std::array<std::string_view, 13> kBatchResultColumns = {
-    "f3db_hz",        "error_percent",   "spread_mean_hz",
-    "spread_p2_5_hz", "spread_p97_5_hz", "worst_low_hz",
-    "worst_high_hz",  "upper_f3db_hz",   "passband_decades",
-    "opamp",          "noise_volts_rms", "warning",
+constexpr std::array<std::string_view, 18> kBatchResultColumns = {
+    "f3db_hz",
+    "error_percent",
+    "spread_mean_hz",
+    "spread_p2_5_hz",
+    "spread_p97_5_hz",
+    "worst_low_hz",
+    "worst_high_hz",
+    "upper_f3db_hz",
+    "passband_decades",
+    "opamp",
+    "noise_volts_rms",
+    "chosen_cutoff_hz",
+    "cutoff_error_percent",
+    "step_overshoot_percent",
+    "step_settling_time_s",
+    "yield_share",
+    "warning",
     "error"};
 constexpr std::size_t kBatchColumnCount =
     kBatchRequestColumns.size() + kBatchResistorColumns +
@@ -82,20 +97,52 @@ std::string OptionalText(const std::optional<double>& value) {
 }
 
 // Of every part its name, ideal, chosen, unit, the value as sold, and the
-// fit with its windows.
-std::string PartLinesCsv(const std::vector<PartLine>& parts,
-                         const FitSettings& fit) {
-  std::string csv = CsvRecord({"name", "ideal", "chosen", "unit", "value",
-                               "fit", "cap_range", "resistor_range"});
+// fit with its windows; then, where `extraHeader` names more columns, the
+// part's own from `extraOf`.
+std::string PartLinesCsv(
+    const std::vector<PartLine>& parts, const FitSettings& fit,
+    const std::vector<std::string>& extraHeader = {},
+    const std::function<std::vector<std::string>(const PartLine&)>& extraOf =
+        nullptr) {
+  std::vector<std::string> header = {"name",      "ideal",         "chosen",
+                                     "unit",      "value",         "fit",
+                                     "cap_range", "resistor_range"};
+  header.insert(header.end(), extraHeader.begin(), extraHeader.end());
+  std::string csv = CsvRecord(header);
   const std::string fitWord(FitWord(fit.mode));
   const std::string capacitorRange = CapacitorRange(fit.windows);
   const std::string resistorRange = ResistorRange(fit.windows);
   for (const PartLine& part : parts) {
-    csv += CsvRecord({part.name, PartValueText(part.idealValue),
-                      PartValueText(part.chosenValue), std::string(part.unit),
-                      SoldText(part), fitWord, capacitorRange, resistorRange});
+    std::vector<std::string> fields = {part.name,
+                                       PartValueText(part.idealValue),
+                                       PartValueText(part.chosenValue),
+                                       std::string(part.unit),
+                                       SoldText(part),
+                                       fitWord,
+                                       capacitorRange,
+                                       resistorRange};
+    if (extraOf) {
+      const std::vector<std::string> extra = extraOf(part);
+      fields.insert(fields.end(), extra.begin(), extra.end());
+    }
+    csv += CsvRecord(fields);
   }
   return csv;
+}
+
+// The section each part of a cascade belongs to, by the part's name.
+std::map<std::string, std::size_t, std::less<>> SectionOfPart(
+    const CascadeParts& parts) {
+  std::map<std::string, std::size_t, std::less<>> sectionOf;
+  const std::vector<SectionPartNames> names = PartNames(parts);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    for (const std::string& name :
+         {names[i].resistors[0], names[i].resistors[1], names[i].feedback,
+          names[i].capacitors[0], names[i].capacitors[1]}) {
+      if (!name.empty()) sectionOf[name] = i;
+    }
+  }
+  return sectionOf;
 }
 
 // The responses at 50 frequencies a decade from 0.01 to 100 times the
@@ -159,8 +206,28 @@ std::string ResponseCsv(const DesignReport& report) {
 }
 
 std::string CascadePartsCsv(const CascadeReport& report) {
-  return PartLinesCsv(
-      CascadePartLines(report.fitted.ideal, report.fitted.chosen), report.fit);
+  const CascadeRequest& request = report.request;
+  const CascadeParts& chosen = report.fitted.chosen;
+  const auto sectionOf = SectionOfPart(chosen);
+  const auto extraOf = [&](const PartLine& part) {
+    const std::size_t i = sectionOf.at(part.name);
+    const SectionTarget& target = report.targets[i];
+    const SectionTarget made = SectionOf(chosen[i]);
+    return std::vector<std::string>{
+        std::string(FamilyName(request.shape.family)),
+        std::string(KindName(request.kind)),
+        OptionalText(request.shape.rippleDb),
+        std::to_string(i + 1),
+        std::string(SectionKindKey(chosen[i].kind)),
+        ShortestText(target.f0Hz),
+        OptionalText(target.q),
+        ShortestText(made.f0Hz),
+        OptionalText(made.q)};
+  };
+  return PartLinesCsv(CascadePartLines(report.fitted.ideal, chosen), report.fit,
+                      {"family", "kind", "ripple_db", "section", "section_kind",
+                       "target_f0_hz", "target_q", "chosen_f0_hz", "chosen_q"},
+                      extraOf);
 }
 
 std::string CascadeResponseCsv(const CascadeReport& report) {
@@ -242,16 +309,27 @@ void AddPartColumns(const std::vector<double>& values, int columns,
   }
 }
 
+// What the chosen parts do, for the results' columns.
+struct ChosenFigures {
+  double f3dbHz = 0;
+  double f3dbErrorPercent = 0;
+  // At the level that defines the family's cutoff.
+  double cutoffHz = 0;
+  double cutoffErrorPercent = 0;
+  std::optional<StepSummary> step;  // none for the classic circuits
+};
+
 // The results' columns: the chosen parts' -3 dB point, the spread, the
 // op-amp's limits, the part and its noise when the op-amp's report was
-// asked for; or, without an analysis, the reason in the last.
-std::string WithResults(std::vector<std::string> fields, double f3dbHz,
-                        double f3dbErrorPercent,
+// asked for, the cutoff at the family's level, the step and the yield; or,
+// without an analysis, the reason in the last.
+std::string WithResults(std::vector<std::string> fields,
+                        const ChosenFigures& chosen,
                         const std::optional<ToleranceSpread>& spread,
                         const OpAmpLimits& opAmp,
                         const std::optional<OpAmpReport>& report) {
-  fields.push_back(ShortestText(f3dbHz));
-  fields.push_back(ShortestText(f3dbErrorPercent));
+  fields.push_back(ShortestText(chosen.f3dbHz));
+  fields.push_back(ShortestText(chosen.f3dbErrorPercent));
   for (const double ToleranceSpread::*figure :
        {&ToleranceSpread::meanHz, &ToleranceSpread::p2_5Hz,
         &ToleranceSpread::p97_5Hz, &ToleranceSpread::worstLowHz,
@@ -262,6 +340,13 @@ std::string WithResults(std::vector<std::string> fields, double f3dbHz,
   fields.push_back(OptionalText(opAmp.passbandDecades));
   fields.push_back(report ? report->name : "");
   fields.push_back(report ? ShortestText(report->noise.totalVoltsRms) : "");
+  fields.push_back(ShortestText(chosen.cutoffHz));
+  fields.push_back(ShortestText(chosen.cutoffErrorPercent));
+  fields.push_back(chosen.step ? ShortestText(chosen.step->overshootPercent)
+                               : "");
+  fields.push_back(chosen.step ? ShortestText(chosen.step->settlingTimeS) : "");
+  fields.push_back(spread && spread->yield ? ShortestText(spread->yield->share)
+                                           : "");
   fields.push_back(opAmp.warning.value_or(""));
   fields.push_back("");
   return CsvRecord(fields);
@@ -297,8 +382,11 @@ std::string BatchCsvRecord(std::uint64_t lineNumber,
                              std::get<AnalysisFault>(report.analysis));
   }
   const DesignSummary& summary = analysis->summary;
-  return WithResults(std::move(fields), summary.chosen.f3dbHz,
-                     summary.chosen.f3dbErrorPercent, analysis->spread,
+  // The classic circuits' cutoff is their -3 dB point.
+  const ChosenFigures figures{
+      summary.chosen.f3dbHz, summary.chosen.f3dbErrorPercent,
+      summary.chosen.f3dbHz, summary.chosen.f3dbErrorPercent, std::nullopt};
+  return WithResults(std::move(fields), figures, analysis->spread,
                      summary.opAmp, report.opAmp);
 }
 
@@ -322,8 +410,11 @@ std::string BatchCsvRecord(std::uint64_t lineNumber,
     return WithAnalysisFault(std::move(fields),
                              std::get<AnalysisFault>(report.analysis));
   }
-  return WithResults(std::move(fields), analysis->chosen.f3dbHz,
-                     analysis->chosen.f3dbErrorPercent, analysis->spread,
+  const CascadeSummary& chosen = analysis->chosen;
+  const ChosenFigures figures{chosen.f3dbHz, chosen.f3dbErrorPercent,
+                              chosen.cutoffHz, chosen.cutoffErrorPercent,
+                              chosen.step};
+  return WithResults(std::move(fields), figures, analysis->spread,
                      analysis->opAmp, report.opAmp);
 }
 

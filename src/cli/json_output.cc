@@ -300,20 +300,6 @@ void WriteTarget(std::string_view key, const SectionTarget& target,
   json.End();
 }
 
-std::string_view SectionKindKey(SectionKind kind) {
-  switch (kind) {
-    case SectionKind::kFirstOrderHighPass:
-      return "first_order_highpass";
-    case SectionKind::kSallenKeyHighPass:
-      return "sallen_key_highpass";
-    case SectionKind::kFirstOrderLowPass:
-      return "first_order_lowpass";
-    case SectionKind::kSallenKeyLowPass:
-      break;
-  }
-  return "sallen_key_lowpass";
-}
-
 void WriteCascadeSections(const CascadeReport& report, JsonWriter& json) {
   const CascadeParts& chosen = report.fitted.chosen;
   const std::vector<SectionPartNames> names = PartNames(chosen);

@@ -17,6 +17,20 @@ bool IsResistor(const PartLine& part) { return part.unit == kOhms; }
 
 }  // namespace
 
+std::string_view SectionKindKey(SectionKind kind) {
+  switch (kind) {
+    case SectionKind::kFirstOrderHighPass:
+      return "first_order_highpass";
+    case SectionKind::kSallenKeyHighPass:
+      return "sallen_key_highpass";
+    case SectionKind::kFirstOrderLowPass:
+      return "first_order_lowpass";
+    case SectionKind::kSallenKeyLowPass:
+      break;
+  }
+  return "sallen_key_lowpass";
+}
+
 std::string ShownText(const PartLine& part) {
   // The panels show single-precision values.
   return Cp437ToUtf8(ValueRowText(ScaleForDisplay(

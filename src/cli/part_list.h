@@ -49,6 +49,10 @@ std::vector<PartLine> PartLines(const DesignReport& report);
 std::vector<PartLine> CascadePartLines(const CascadeParts& ideal,
                                        const CascadeParts& chosen);
 
+// A section's kind as the JSON and the CSV name it: "first_order_highpass",
+// "sallen_key_highpass", "first_order_lowpass", "sallen_key_lowpass".
+std::string_view SectionKindKey(SectionKind kind);
+
 // A text of code page 437, as the screens hold it, in UTF-8.
 std::string Cp437ToUtf8(std::string_view text);
 

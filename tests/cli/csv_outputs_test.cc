@@ -190,12 +190,12 @@ TEST_F(CsvOutputsTest, ABatchGivesOneRecordALineUnderItsHeader) {
   const Records records = ParseCsv(Stdout());
   ASSERT_EQ(records.size(), 4u);
   const std::vector<std::string>& header = records[0];
-  ASSERT_EQ(header.size(), 48u);
+  ASSERT_EQ(header.size(), 53u);
   EXPECT_EQ(header.front(), "line");
   EXPECT_EQ(header.back(), "error");
   std::map<std::string, std::size_t> column;
   for (std::size_t i = 0; i < header.size(); ++i) column[header[i]] = i;
-  for (const auto& record : records) EXPECT_EQ(record.size(), 48u);
+  for (const auto& record : records) EXPECT_EQ(record.size(), 53u);
 
   EXPECT_EQ(records[1][column["line"]], "2");
   EXPECT_EQ(records[2][column["line"]], "3");
@@ -220,7 +220,9 @@ TEST_F(CsvOutputsTest, ABatchGivesOneRecordALineUnderItsHeader) {
 }
 
 // A cascade's row: its shape, each part of the design's own parts list in
-// its column (the columns after the last part empty), the design's results.
+// its column (the columns after the last part empty), the design's results:
+// the -3 dB point, the spread, the cutoff at the family's level, the step
+// and the yield.
 TEST_F(CsvOutputsTest, ABatchRowOfACascadeHoldsItsShapeAndEveryPart) {
   const std::vector<std::pair<std::string, std::string>> kCascades = {
       {"10,1k,lowpass,chebyshev,0.5",
@@ -230,7 +232,7 @@ TEST_F(CsvOutputsTest, ABatchRowOfACascadeHoldsItsShapeAndEveryPart) {
   std::string input = "order,cutoff,kind,family,ripple\n";
   for (const auto& [line, design] : kCascades) input += line + "\n";
   WriteText(directory / "designs.csv", input);
-  ASSERT_EQ(Run("batch --format csv --trials 30 " +
+  ASSERT_EQ(Run("batch --format csv --trials 30 --spec 2 " +
                 (directory / "designs.csv").string()),
             0);
   const Records records = ParseCsv(Stdout());
@@ -242,7 +244,7 @@ TEST_F(CsvOutputsTest, ABatchRowOfACascadeHoldsItsShapeAndEveryPart) {
   for (std::size_t k = 0; k < kCascades.size(); ++k) {
     const std::vector<std::string>& row = records[k + 1];
     const std::string& design = kCascades[k].second;
-    const Json json = DesignJson("--trials 30 " + design);
+    const Json json = DesignJson("--trials 30 --spec 2 " + design);
     EXPECT_EQ(row[column["kind"]], json.at("kind")) << design;
     EXPECT_EQ(row[column["family"]], json.at("family")) << design;
     EXPECT_EQ(row[column["ripple_db"]],
@@ -265,6 +267,67 @@ TEST_F(CsvOutputsTest, ABatchRowOfACascadeHoldsItsShapeAndEveryPart) {
               json.at("response").at("chosen").at("f3db_hz"));
     EXPECT_EQ(CsvNumber(row[column["spread_mean_hz"]]),
               json.at("spread").at("f3db_hz").at("mean"));
+    const Json& chosenResponse = json.at("response").at("chosen");
+    EXPECT_EQ(CsvNumber(row[column.at("chosen_cutoff_hz")]),
+              chosenResponse.at("cutoff_hz"));
+    EXPECT_EQ(CsvNumber(row[column.at("cutoff_error_percent")]),
+              chosenResponse.at("cutoff_error_percent"));
+    EXPECT_EQ(CsvNumber(row[column.at("step_overshoot_percent")]),
+              chosenResponse.at("step").at("overshoot_percent"));
+    EXPECT_EQ(CsvNumber(row[column.at("step_settling_time_s")]),
+              chosenResponse.at("step").at("settling_time_s"));
+    EXPECT_EQ(CsvNumber(row[column.at("yield_share")]),
+              json.at("spread").at("yield").at("share"));
+  }
+}
+
+// A cascade's parts list says of each part its design's shape and its
+// section: the number, kind, target and chosen f0 and Q that the JSON's
+// sections give, whose parts lists name it.
+TEST_F(CsvOutputsTest, ACascadesPartsListNamesEachPartsSection) {
+  const std::string design =
+      "--order 5 --cutoff 3k --kind lowpass --family chebyshev --ripple 0.5 "
+      "--trials 0";
+  const Json json = DesignJson(design);
+  ASSERT_EQ(Run("design --format csv " + design), 0);
+  const Records records = ParseCsv(Stdout());
+  std::map<std::string, std::size_t> column;
+  for (std::size_t i = 0; i < records[0].size(); ++i) {
+    column[records[0][i]] = i;
+  }
+  std::map<std::string, std::size_t> sectionOf;
+  const Json& sections = json.at("sections");
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    for (const Json& name : sections[i].at("parts")) sectionOf[name] = i;
+  }
+  ASSERT_EQ(records.size(), sectionOf.size() + 1);
+  // A first-order section has no Q: an empty field, null in the JSON.
+  const auto expectQ = [](const std::string& field, const Json& target,
+                          const std::string& name) {
+    if (field.empty()) {
+      EXPECT_TRUE(target.at("q").is_null()) << name;
+    } else {
+      EXPECT_EQ(CsvNumber(field), target.at("q")) << name;
+    }
+  };
+  for (std::size_t k = 1; k < records.size(); ++k) {
+    const std::vector<std::string>& row = records[k];
+    const std::string& name = row[column.at("name")];
+    ASSERT_TRUE(sectionOf.contains(name)) << name;
+    const Json& section = sections[sectionOf[name]];
+    EXPECT_EQ(row[column.at("family")], "chebyshev") << name;
+    EXPECT_EQ(row[column.at("kind")], "lowpass") << name;
+    EXPECT_EQ(row[column.at("ripple_db")], "0.5") << name;
+    EXPECT_EQ(row[column.at("section")], std::to_string(sectionOf[name] + 1));
+    EXPECT_EQ(row[column.at("section_kind")], section.at("kind")) << name;
+    EXPECT_EQ(CsvNumber(row[column.at("target_f0_hz")]),
+              section.at("target").at("f0_hz"))
+        << name;
+    EXPECT_EQ(CsvNumber(row[column.at("chosen_f0_hz")]),
+              section.at("chosen").at("f0_hz"))
+        << name;
+    expectQ(row[column.at("target_q")], section.at("target"), name);
+    expectQ(row[column.at("chosen_q")], section.at("chosen"), name);
   }
 }
 
