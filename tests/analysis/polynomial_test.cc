@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "analysis/random.h"
+
 namespace kelvanor {
 namespace {
 
@@ -92,6 +94,42 @@ TEST(PolynomialTest, SmallestPositiveRootNearAGuess) {
     ASSERT_TRUE(found) << guess;
     EXPECT_NEAR(*found / 0.5, 1, 1e-12) << guess;
   }
+}
+
+// Random polynomials of degree 1 to 15 from real roots of either sign and
+// complex pairs up to 1e-4 of their size off the axis, scaled, each from a
+// guess near its largest positive root or anywhere: the near search never
+// finds another root than the whole search, and gives up only now and then.
+TEST(PolynomialTest, LargestRootNearAgreesWithTheWholeSearch) {
+  Xoshiro256StarStar random(3);
+  const auto unit = [&random] { return random.NextUnit(); };
+  int found = 0;
+  constexpr int kPolynomials = 20000;
+  for (int n = 0; n < kPolynomials; ++n) {
+    Polynomial p = MakePolynomial({std::exp(10 * (unit() - 0.5))});
+    const int degree = 1 + static_cast<int>(unit() * 15);
+    while (p.degree < degree) {
+      const double size = std::exp(6 * (unit() - 0.5));
+      if (unit() < 0.4 || p.degree + 2 > degree) {
+        p = p * MakePolynomial({unit() < 0.2 ? size : -size, 1});
+      } else {
+        const double re = unit() < 0.8 ? size : -size;
+        const double im = size * std::pow(10, -4 * unit());
+        p = p * MakePolynomial({re * re + im * im, -2 * re, 1});
+      }
+    }
+    std::array<double, Polynomial::kMaxDegree> roots{};
+    const int count = PositiveRealRoots(p, roots);
+    const double guess = count > 0 && unit() < 0.7
+                             ? roots[count - 1] * std::exp(unit() - 0.5)
+                             : std::exp(6 * (unit() - 0.5));
+    const std::optional<double> near = LargestRootNear(p, guess);
+    if (!near) continue;
+    ++found;
+    ASSERT_GT(count, 0) << n;
+    EXPECT_NEAR(*near / roots[count - 1], 1, 1e-6) << n;
+  }
+  EXPECT_GT(found, kPolynomials / 2);
 }
 
 TEST(PolynomialTest, ButterworthDenominatorHasMagnitudeOnePlusXCubed) {
