@@ -69,9 +69,10 @@ PassbandEdges EdgesAtPowerRatio(const TransferFunction& transfer,
 // root's conditioning: a few 1e-12 relative over tenth orders), searched
 // for from `nearHz`, a positive frequency near it such as the same edge of
 // a board's nominal parts. Where the guess is near (within a few tens of
-// percent), a tenth of the cost of the whole search or less; where it is
-// not, or roots there cannot be told apart, the whole search. Nothing where
-// EdgesAtPowerRatio has no such edge.
+// percent), a high order's search costs a fraction of the whole search's
+// (a low order's about the same); where it is not, or roots there cannot
+// be told apart, the whole search. Nothing where EdgesAtPowerRatio has no
+// such edge.
 std::optional<double> EdgeAtPowerRatioNear(const TransferFunction& transfer,
                                            double powerRatio, bool highPass,
                                            double nearHz);
