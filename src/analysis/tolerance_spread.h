@@ -116,7 +116,8 @@ struct ToleranceSpread {
 // again (the exponential by its own series, IEEE operations alone). Every
 // step is an IEEE operation or a square root, so the results are the same
 // to the bit on every machine. With `settings.yieldBand`, the yield: the trials
-// whose cutoff, at the band's level, lies within the band. A fault for
+// whose cutoff, at the band's level, lies within the band (a trial whose
+// gain never crosses that level has no cutoff, and is not). A fault for
 // tolerances outside [0, 100) %, trials outside 1 to kMaxSpreadTrials, a
 // band's power ratio that is not a positive finite number, or parts whose
 // response cannot be computed.
