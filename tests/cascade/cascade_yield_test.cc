@@ -22,6 +22,22 @@ using testing::EveryCascade;
 
 constexpr double kCutoffHz = 1000;
 
+constexpr int kTrials = 200;
+
+// The filter's analysis with a spread of its parts within the tolerances
+// and the yield in a band of +-`bandPercent` around its cutoff.
+std::variant<CascadeAnalysis, AnalysisFault> WithYield(CascadeCase filter,
+                                                       double resistorPercent,
+                                                       double capacitorPercent,
+                                                       double bandPercent) {
+  filter.design.resistorTolerancePercent = resistorPercent;
+  AnalysisSettings settings;
+  settings.spread.trials = kTrials;
+  settings.spread.capacitorTolerancePercent = capacitorPercent;
+  settings.spread.yieldBand = YieldBand{bandPercent, 0};
+  return AnalyseCascadeDesign(filter.design, settings);
+}
+
 bool DefinedAtMinusThreeDb(const FilterShape& shape) {
   return shape.family == FilterFamily::kButterworth ||
          shape.family == FilterFamily::kBessel;
@@ -32,17 +48,12 @@ bool DefinedAtMinusThreeDb(const FilterShape& shape) {
 // every board lands within 1 % of the cutoff, whatever the family.
 TEST(CascadeYieldTest, TightTolerancesMeetAWiderSpecInEveryFamily) {
   for (CascadeCase filter : EveryCascade(kCutoffHz, {0.1, 0.5, 2.0})) {
-    filter.design.resistorTolerancePercent = 0.01;
-    AnalysisSettings settings;
-    settings.spread.trials = 200;
-    settings.spread.capacitorTolerancePercent = 0.01;
-    settings.spread.yieldBand = YieldBand{1, 0};
-    auto result = AnalyseCascadeDesign(filter.design, settings);
+    const auto result = WithYield(filter, 0.01, 0.01, 1);
     ASSERT_TRUE(std::holds_alternative<CascadeAnalysis>(result))
         << filter.name << ": " << std::get<AnalysisFault>(result).reason;
     const CascadeAnalysis& analysis = std::get<CascadeAnalysis>(result);
     const SpreadYield& yield = *analysis.spread->yield;
-    EXPECT_EQ(yield.inSpec, 200) << filter.name;
+    EXPECT_EQ(yield.inSpec, kTrials) << filter.name;
     // The level named is the gain of the board at its cutoff.
     if (DefinedAtMinusThreeDb(filter.shape)) {
       EXPECT_FALSE(yield.levelDb) << filter.name;
@@ -67,17 +78,12 @@ TEST(CascadeYieldTest, BoardsWhoseGainNeverReachesTheLevelAreOutsideTheBand) {
         filter.shape.order % 2 != 0 || filter.shape.order < 4) {
       continue;
     }
-    filter.design.resistorTolerancePercent = 1;
-    AnalysisSettings settings;
-    settings.spread.trials = 200;
-    settings.spread.capacitorTolerancePercent = 10;
-    settings.spread.yieldBand = YieldBand{99, 0};
-    auto result = AnalyseCascadeDesign(filter.design, settings);
+    const auto result = WithYield(filter, 1, 10, 99);
     ASSERT_TRUE(std::holds_alternative<CascadeAnalysis>(result))
         << filter.name << ": " << std::get<AnalysisFault>(result).reason;
     const SpreadYield& yield = *std::get<CascadeAnalysis>(result).spread->yield;
     EXPECT_GT(yield.inSpec, 0) << filter.name;
-    EXPECT_LT(yield.inSpec, 200) << filter.name;
+    EXPECT_LT(yield.inSpec, kTrials) << filter.name;
   }
 }
 
