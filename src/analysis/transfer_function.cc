@@ -185,22 +185,26 @@ Polynomial LevelPolynomial(const WholeFraction& whole, double powerRatio) {
   return p;
 }
 
-}  // namespace
-
-PassbandEdges EdgesAtPowerRatio(const TransferFunction& transfer,
-                                double powerRatio) {
-  const Polynomial p = LevelPolynomial(Whole(transfer), powerRatio);
+// The edges of the level polynomial `p` over every decade, in hertz.
+PassbandEdges EdgesOfLevel(const Polynomial& p, double hertzPerUnit) {
   PassbandEdges edges;
   if (p.degree == 0) return edges;
   std::array<double, Polynomial::kMaxDegree> roots{};
   const int count = PositiveRealRoots(p, roots);
   if (count == 0) return edges;
-  const double hertzPerUnit = transfer.referenceRadPerS / kTwoPi;
   if (p[0] > 0) edges.lowerHz = std::sqrt(roots[0]) * hertzPerUnit;
   if (p[p.degree] > 0) {
     edges.upperHz = std::sqrt(roots[count - 1]) * hertzPerUnit;
   }
   return edges;
+}
+
+}  // namespace
+
+PassbandEdges EdgesAtPowerRatio(const TransferFunction& transfer,
+                                double powerRatio) {
+  return EdgesOfLevel(LevelPolynomial(Whole(transfer), powerRatio),
+                      transfer.referenceRadPerS / kTwoPi);
 }
 
 std::optional<double> EdgeAtPowerRatioNear(const TransferFunction& transfer,
@@ -216,7 +220,7 @@ std::optional<double> EdgeAtPowerRatioNear(const TransferFunction& transfer,
       highPass ? SmallestPositiveRootNear(p, near * near)
                : LargestRootNear(p, near * near);
   if (root) return std::sqrt(*root) * hertzPerUnit;
-  const PassbandEdges edges = EdgesAtPowerRatio(transfer, powerRatio);
+  const PassbandEdges edges = EdgesOfLevel(p, hertzPerUnit);
   return highPass ? edges.lowerHz : edges.upperHz;
 }
 

@@ -333,15 +333,13 @@ std::variant<std::string, AnalysisFault> CascadeSpiceNetlist(
   }
   // As in SpiceNetlist, an edge the analysis does not find in the circuit
   // (an op-amp too slow for the filter leaves no passband) is not measured.
-  const TransferFunction& transfer =
-      std::get<CircuitResponse>(simulated).Transfer();
-  const auto edgeAt = [&](double powerRatio) {
-    const PassbandEdges edges = EdgesAtPowerRatio(transfer, powerRatio);
+  const CircuitResponse& circuit = std::get<CircuitResponse>(simulated);
+  const auto edgeOf = [highPass](const PassbandEdges& edges) {
     return highPass ? edges.lowerHz : edges.upperHz;
   };
   const std::string crossing = highPass ? "rise=1" : "fall=last";
   std::vector<LevelCrossing> levels;
-  if (edgeAt(kMinusThreeDbPowerRatio)) {
+  if (edgeOf(circuit.Edges())) {
     levels.push_back(MinusThreeDb("f3db", crossing));
     if (request.opAmp && highPass) {
       levels.push_back(MinusThreeDb("upper_f3db", "fall=last"));
@@ -352,7 +350,7 @@ std::variant<std::string, AnalysisFault> CascadeSpiceNetlist(
   // A cutoff defined at its own level is measured there too.
   if (ratio != kMinusThreeDbPowerRatio) {
     const double decibels = 0.0 - 10 * std::log10(ratio);
-    if (edgeAt(ratio)) {
+    if (edgeOf(EdgesAtPowerRatio(circuit.Transfer(), ratio))) {
       levels.push_back({"cutoff", crossing, SpiceNumber(decibels, 9),
                         SpiceNumber(1 / std::sqrt(ratio), 9)});
     } else {
