@@ -134,10 +134,11 @@ step() {
 }
 
 report() {
-  local cpu memory tests csv=$root/root/kelvanor/parts.csv
+  local cpu memory tests took csv=$root/root/kelvanor/parts.csv
   cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n1)
   memory=$(awk '/^MemTotal:/ {printf "%.0f", $2 / 1048576}' /proc/meminfo)
   tests=$(grep -E '^[0-9]+% tests passed' "$log" | tail -n1 || true)
+  took=$(sed -En 's/^Total Test time \(real\) = *//p' "$log" | tail -n1)
   echo "## Fresh Debian 12 check"
   echo
   echo "- Commit: $(git -C "$repo" log -1 --format='%h (%cd, %s)' --date=short "$commit")"
@@ -154,7 +155,7 @@ report() {
   [[ -z $version ]] || echo "- \`--version\` printed: $version"
   [[ ! -f $csv ]] ||
     echo "- parts.csv: $(wc -l <"$csv") lines, the first: \`$(head -n1 "$csv")\`"
-  [[ -z $tests ]] || echo "- ctest: $tests"
+  [[ -z $tests ]] || echo "- ctest: $tests, in $took"
   if grep -q '^The following tests FAILED:' "$log"; then
     echo "- Failed: $(sed -n '/^The following tests FAILED:/,$p' "$log" |
       sed -En 's/^[[:space:]]+[0-9]+ - ([^ ]+).*/\1/p' | paste -sd, -)"
