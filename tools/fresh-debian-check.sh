@@ -130,7 +130,7 @@ step() {
   wait "$step_pid" || status="failed ($?)"
   step_pid=
   rows+=("| $label | $(($(date +%s) - started)) s | $status | $(megabytes "$root") MiB | $(load_average) |")
-  [[ $status == ok ]]
+  [[ $status == ok ]] || { tail -n 20 "$log" >&2; return 1; }
 }
 
 report() {
@@ -145,7 +145,7 @@ report() {
   echo "- Date: $(date -u '+%Y-%m-%d %H:%M UTC')"
   echo "- Machine: $cpu, $(nproc) cores, $memory GiB, Linux $(uname -r);" \
     "load average at the start $load_at_start"
-  echo "- Root: debootstrap --variant=minbase $suite from the host's apt mirror;" \
+  echo "- Root: debootstrap --variant=minbase $suite from ${MIRROR:+MIRROR, not }the host's apt mirror;" \
     "commands in a chroot as root, no LANG, JOBS=${JOBS:-unset}"
   echo
   echo "| Step | Wall time | Status | Root's disk after | Load average after |"
@@ -156,6 +156,9 @@ report() {
   [[ ! -f $csv ]] ||
     echo "- parts.csv: $(wc -l <"$csv") lines, the first: \`$(head -n1 "$csv")\`"
   [[ -z $tests ]] || echo "- ctest: $tests, in $took"
+  [[ ! -d $root/root/kelvanor/build ]] ||
+    echo "- Of the root's disk: the clone with its build tree $(megabytes "$root/root/kelvanor") MiB," \
+      "the packages apt downloaded $(megabytes "$root/var/cache/apt/archives") MiB"
   if grep -q '^The following tests FAILED:' "$log"; then
     echo "- Failed: $(sed -n '/^The following tests FAILED:/,$p' "$log" |
       sed -En 's/^[[:space:]]+[0-9]+ - ([^ ]+).*/\1/p' | paste -sd, -)"
