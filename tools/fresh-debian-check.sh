@@ -3,7 +3,8 @@
 # minbase bookworm root with debootstrap, clones the repository at COMMIT
 # (HEAD of this tree by default) into it, and runs there, in a chroot as root
 # with no LANG, what the README gives:
-#   bash scripts/run.sh --version   (the program it starts ends at once)
+#   bash scripts/run.sh --version   (the first; --version ends the program
+#                                    that would otherwise wait for keys)
 #   bash scripts/run.sh design --order 1 --cutoff 4.7k --tolerance 5 --format csv > parts.csv
 #   bash scripts/test.sh
 # It prints a Markdown report of each step's wall time and status, the root's
