@@ -241,6 +241,23 @@ int CheckWritableDescriptor(int descriptor) {
   return (flags & O_ACCMODE) == O_RDONLY ? EBADF : 0;
 }
 
+// The file that an output to `path` ends in, in one spelling: its links
+// followed as Stage follows them (a dangling one to the file it names),
+// then the rest made canonical.
+std::optional<fs::path> FileReachedBy(const fs::path& path) {
+  const auto resolved = Resolve(path);
+  const auto* where = std::get_if<ResolvedPath>(&resolved);
+  if (!where) return std::nullopt;
+  // Made absolute first: a relative name none of whose parts exists yet
+  // would stay as it was written.
+  std::error_code error;
+  const fs::path absolute = fs::absolute(where->target, error);
+  if (error) return std::nullopt;
+  fs::path canonical = fs::weakly_canonical(absolute, error);
+  if (error) return std::nullopt;
+  return canonical;
+}
+
 bool NameOneFile(const fs::path& a, const fs::path& b) {
   if (a.lexically_normal() == b.lexically_normal()) return true;
   // Two descriptors may lead to one terminal or pipe and still be two
@@ -248,11 +265,9 @@ bool NameOneFile(const fs::path& a, const fs::path& b) {
   const auto descriptorA = DescriptorReachedBy(a);
   const auto descriptorB = DescriptorReachedBy(b);
   if (descriptorA || descriptorB) return descriptorA == descriptorB;
-  std::error_code error;
-  const fs::path canonicalA = fs::weakly_canonical(a, error);
-  if (error) return false;
-  const fs::path canonicalB = fs::weakly_canonical(b, error);
-  return !error && canonicalA == canonicalB;
+  const auto fileA = FileReachedBy(a);
+  const auto fileB = FileReachedBy(b);
+  return fileA && fileB && *fileA == *fileB;
 }
 
 }  // namespace
