@@ -285,6 +285,15 @@ fi
 
 # --- key scripts ----------------------------------------------------------
 
+# A transcript to the name of standard output keeps the log it appends to.
+printf '\n4\n' >quit.keys
+echo "old line" >log.txt
+"$kelvanor" --keys quit.keys --transcript /dev/stdout >>log.txt
+expect_status "--transcript /dev/stdout >>log.txt" 0 $?
+expect_text "the log's first line (--transcript)" "old line" "$(head -1 log.txt)"
+expect_text "the transcript's entries in the log" 3 \
+  "$(grep -c '^=== screen ' log.txt)"
+
 # SIGTERM while a key script that is a FIFO waits for its writer, and while
 # it is read: 143, not the read's "Interrupted system call".
 mkfifo keys.fifo
