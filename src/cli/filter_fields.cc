@@ -1,13 +1,11 @@
 #include "cli/filter_fields.h"
 
+#include <string>
+
+#include "design/filter_design.h"
 #include "notation/engineering_number.h"
 
 namespace kelvanor {
-namespace {
-
-constexpr double kHighestCascadeCutoffHz = 36e6;
-
-}  // namespace
 
 std::variant<int, FieldFault> ReadCascadeOrder(std::string_view text) {
   const auto count = ReadCount(text, kMaxFilterOrder);
@@ -23,8 +21,9 @@ std::variant<int, FieldFault> ReadCascadeOrder(std::string_view text) {
 std::variant<double, FieldFault> ReadCascadeCutoffHz(std::string_view text) {
   auto hertz = ReadPositiveHz(text);
   if (const auto* value = std::get_if<double>(&hertz);
-      value != nullptr && *value > kHighestCascadeCutoffHz) {
-    return FieldFault{"is above 36 MHz", "give a cutoff up to 36meg"};
+      value != nullptr && *value > kHighestCutoffHz) {
+    return FieldFault{std::string("is above ") + kHighestCutoffText,
+                      "give a cutoff up to 36meg"};
   }
   return hertz;
 }
