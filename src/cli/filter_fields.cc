@@ -29,13 +29,14 @@ std::variant<double, FieldFault> ReadCascadeCutoffHz(std::string_view text) {
 }
 
 std::variant<double, FieldFault> ReadRippleDb(std::string_view text) {
-  const FieldFault refused{"is not a ripple from 0.01 to 3 dB",
-                           "give decibels, for example 0.5"};
   const auto decibels = ParseEngineeringNumber(text, "dB");
-  if (!std::holds_alternative<double>(decibels)) return refused;
-  const double value = std::get<double>(decibels);
-  if (!(value >= kMinRippleDb && value <= kMaxRippleDb)) return refused;
-  return value;
+  const double* value = std::get_if<double>(&decibels);
+  if (value == nullptr || !(*value >= kMinRippleDb && *value <= kMaxRippleDb)) {
+    // Made only when refused: a batch reads a ripple a line.
+    return FieldFault{"is not a ripple from " + RippleRangeText(),
+                      "give decibels, for example 0.5"};
+  }
+  return *value;
 }
 
 std::variant<FilterKind, FieldFault> ReadKind(std::string_view text) {
