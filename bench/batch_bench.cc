@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <streambuf>
 #include <string>
@@ -12,6 +14,7 @@
 #include "cli/batch_command.h"
 #include "cli/batch_request.h"
 #include "notation/batch_line.h"
+#include "quiet_process.h"
 #include "values/value_files.h"
 
 namespace kelvanor::bench {
@@ -122,6 +125,26 @@ void RunWholeBatch(benchmark::State& state,
 // The default: the best fit's parts.
 void BM_BatchJsonLines(benchmark::State& state) { RunWholeBatch(state, {}); }
 BENCHMARK(BM_BatchJsonLines)->Unit(benchmark::kMillisecond);
+
+// The same batch as a script runs it: the whole process of the program built
+// in the same run, `kelvanor batch --trials 0 FILE` on the 100,000 lines in a
+// file, its JSON lines to /dev/null; real time.
+void BM_BatchProcess(benchmark::State& state) {
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      ("kelvanor-batch-bench-" + std::to_string(getpid()) + ".csv");
+  std::ofstream(path, std::ios::binary) << BatchText();
+  for (auto _ : state) {
+    if (!RunQuietly({KELVANOR_PROGRAM, "batch", "--trials", "0", path})) {
+      state.SkipWithError("kelvanor batch did not run");
+      break;
+    }
+  }
+  std::filesystem::remove(path);
+  state.SetItemsProcessed(state.iterations() * kBatchLines);
+  state.SetLabel(std::to_string(kBatchLines) + " designs from a file");
+}
+BENCHMARK(BM_BatchProcess)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The screens' parts; a line whose parts miss the cutoff by more than the
 // tolerance still runs the best fit, for its warning.

@@ -8,9 +8,13 @@ extern char** environ;
 
 namespace kelvanor::bench {
 
-bool RunQuietly(const std::vector<std::string>& arguments) {
+bool RunQuietly(const std::vector<std::string>& arguments,
+                const char* inputPath) {
   posix_spawn_file_actions_t quiet;
   posix_spawn_file_actions_init(&quiet);
+  if (inputPath != nullptr) {
+    posix_spawn_file_actions_addopen(&quiet, 0, inputPath, O_RDONLY, 0);
+  }
   posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
   std::vector<char*> argv;

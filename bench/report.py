@@ -57,6 +57,8 @@ ABSOLUTE_LIMITS_SECONDS = {
     # a second without it.
     "BM_BatchJsonLines": 2.0,
     "BM_BatchDesignsAlone": 0.2,
+    # The same 100,000 designs as a whole process reading them from a file.
+    "BM_BatchProcess/real_time": 5.0,
 }
 
 

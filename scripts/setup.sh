@@ -21,7 +21,7 @@ test_packages=(
   clang-format
   tmux xterm xvfb xdotool x11-apps x11-utils openbox imagemagick
   valgrind clang libclang-rt-14-dev
-  dpkg-dev desktop-file-utils man-db lintian ngspice git libxml2-utils
+  dpkg-dev desktop-file-utils man-db lintian ngspice git jq libxml2-utils
 )
 
 case $purpose in

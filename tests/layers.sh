@@ -2,7 +2,7 @@
 # Fails when a file of a library includes a header of a library above it or
 # beside it: the layers of docs/architecture.md, as the build links them.
 # A layer is a folder of src/ (the front ends are one folder each) or, where
-# a folder builds a pure library beside another, that library's file. Every
+# a folder builds a pure library beside another, that library's files. Every
 # folder that builds a target has a layer.
 set -euo pipefail
 src=$1
@@ -27,7 +27,10 @@ declare -A allowed=(
   [frontends/headless]="charset graphics console platform frontends/headless"
   [frontends/terminal]="charset graphics console platform frontends/terminal"
   [frontends/terminal/terminal_input.cc]="charset console frontends/terminal"
+  [frontends/terminal/terminal_input.h]="charset console frontends/terminal"
   [frontends/window]="charset graphics console platform frontends/window"
+  [frontends/window/display_named.cc]="frontends/window"
+  [frontends/window/display_named.h]="frontends/window"
   [app]="charset graphics analysis console design values schematic results plot response export notation cli shell platform frontends/headless frontends/terminal frontends/window app"
 )
 status=0
@@ -41,11 +44,13 @@ while IFS= read -r list; do
   fi
 done < <(find "$src" -mindepth 2 -name CMakeLists.txt)
 for layer in "${!allowed[@]}"; do
+  where=$layer
+  [[ -d $src/$layer ]] && where+=/
   while IFS= read -r line; do
     file=${line%%:*}
     header=$(sed -E 's/.*#include "((frontends\/)?[^/"]+)\/.*/\1/' <<<"$line")
     if [[ " ${allowed[$layer]} " != *" $header "* ]]; then
-      echo "layers: ${file#"$src"/} includes $header/, above or beside $layer/"
+      echo "layers: ${file#"$src"/} includes $header/, above or beside $where"
       status=1
     fi
   done < <(grep -rHE '^#include "[a-z_]+/' "$src/$layer" || true)

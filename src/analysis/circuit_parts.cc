@@ -40,14 +40,6 @@ double PartValue(const CircuitParts& parts, int index) {
              : parts.capacitorsFarads[index - kFirstCapacitorIndex];
 }
 
-void SetPartValue(CircuitParts& parts, int index, double value) {
-  if (index < kFirstCapacitorIndex) {
-    parts.resistorsOhms[index] = value;
-  } else {
-    parts.capacitorsFarads[index - kFirstCapacitorIndex] = value;
-  }
-}
-
 std::string PartName(int index) {
   return index < kFirstCapacitorIndex
              ? "R" + std::to_string(index + 1)

@@ -51,7 +51,6 @@ inline constexpr int kFirstCapacitorIndex = 5;
 
 // A part by index as above: its value, and its name ("R1" to "C3").
 double PartValue(const CircuitParts& parts, int index);
-void SetPartValue(CircuitParts& parts, int index, double value);
 std::string PartName(int index);
 
 // A fault when `parts` has an order other than 1, 2 or 3, or a part of its

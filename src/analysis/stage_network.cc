@@ -131,11 +131,4 @@ StageTransfer StageTransferOf(const StageNetwork& network,
   return {series * network.FromInput(), series};
 }
 
-std::complex<double> StageGain(const SectionParts& parts,
-                               const StageOpAmp& opAmp, double frequencyHz) {
-  const StageNetwork network(parts, InputCapacitanceFarads(opAmp.gain),
-                             frequencyHz);
-  return StageTransferOf(network, FollowerGain(opAmp.gain, frequencyHz)).stage;
-}
-
 }  // namespace kelvanor

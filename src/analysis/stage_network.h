@@ -70,7 +70,5 @@ struct StageTransfer {
 };
 StageTransfer StageTransferOf(const StageNetwork& network,
                               std::complex<double> followerGain);
-std::complex<double> StageGain(const SectionParts& parts,
-                               const StageOpAmp& opAmp, double frequencyHz);
 
 }  // namespace kelvanor

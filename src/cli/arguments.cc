@@ -11,6 +11,7 @@
 #include "graphics/picture.h"
 #include "notation/engineering_number.h"
 #include "notation/request_fields.h"
+#include "synthesis/filter_synthesis.h"
 
 namespace kelvanor {
 namespace {
@@ -407,8 +408,9 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
       "Design one active op-amp filter, high-pass or low-pass, and print "
       "its parts and response.",
       DesignFooter());
-  const OptionSlot& order = command.Add(
-      "--order", "N", "2", "the filter's order: 1 to 10 (required)");
+  const OptionSlot& order =
+      command.Add("--order", "N", "2",
+                  "the filter's order: " + OrderRangeText() + " (required)");
   const OptionSlot& cutoff = command.Add("--cutoff", "FREQ", "4.7k",
                                          "the cutoff frequency (required)");
   const OptionSlot& kind = command.Add(
@@ -417,9 +419,9 @@ std::variant<DesignArguments, HelpRequested, UsageFault> ParseDesignArguments(
       command.Add("--family", "FAMILY", "bessel",
                   "butterworth, bessel, chebyshev or linkwitz-riley (default "
                   "butterworth)");
-  const OptionSlot& ripple =
-      command.Add("--ripple", "DB", "0.5",
-                  "Chebyshev's passband ripple, 0.01 to 3 dB (default 1)");
+  const OptionSlot& ripple = command.Add(
+      "--ripple", "DB", "0.5",
+      "Chebyshev's passband ripple, " + RippleRangeText() + " (default 1)");
   const OptionSlot& tolerance =
       command.Add("--tolerance", "PCT", "5",
                   "the resistor tolerance: 1, 5 or 10 (default 1)");
@@ -598,8 +600,8 @@ std::variant<BatchArguments, HelpRequested, UsageFault> ParseBatchArguments(
       "without a family (default butterworth)");
   const OptionSlot& ripple =
       command.Add("--ripple", "DB", "0.5",
-                  "the ripple of the Chebyshev lines without a ripple, 0.01 "
-                  "to 3 dB (default 1)");
+                  "the ripple of the Chebyshev lines without a ripple, " +
+                      RippleRangeText() + " (default 1)");
   const FitSlots fit = AddFitOptions(command);
   const AnalysisSlots analysis = AddAnalysisOptions(command);
   const OpAmpSlots opAmp = AddOpAmpOptions(command);

@@ -1,13 +1,11 @@
 #include "cli/filter_fields.h"
 
+#include <string>
+
+#include "design/filter_design.h"
 #include "notation/engineering_number.h"
 
 namespace kelvanor {
-namespace {
-
-constexpr double kHighestCascadeCutoffHz = 36e6;
-
-}  // namespace
 
 std::variant<int, FieldFault> ReadCascadeOrder(std::string_view text) {
   const auto count = ReadCount(text, kMaxFilterOrder);
@@ -23,20 +21,22 @@ std::variant<int, FieldFault> ReadCascadeOrder(std::string_view text) {
 std::variant<double, FieldFault> ReadCascadeCutoffHz(std::string_view text) {
   auto hertz = ReadPositiveHz(text);
   if (const auto* value = std::get_if<double>(&hertz);
-      value != nullptr && *value > kHighestCascadeCutoffHz) {
-    return FieldFault{"is above 36 MHz", "give a cutoff up to 36meg"};
+      value != nullptr && *value > kHighestCutoffHz) {
+    return FieldFault{std::string("is above ") + kHighestCutoffText,
+                      "give a cutoff up to 36meg"};
   }
   return hertz;
 }
 
 std::variant<double, FieldFault> ReadRippleDb(std::string_view text) {
-  const FieldFault refused{"is not a ripple from 0.01 to 3 dB",
-                           "give decibels, for example 0.5"};
   const auto decibels = ParseEngineeringNumber(text, "dB");
-  if (!std::holds_alternative<double>(decibels)) return refused;
-  const double value = std::get<double>(decibels);
-  if (!(value >= kMinRippleDb && value <= kMaxRippleDb)) return refused;
-  return value;
+  const double* value = std::get_if<double>(&decibels);
+  if (value == nullptr || !(*value >= kMinRippleDb && *value <= kMaxRippleDb)) {
+    // Made only when refused: a batch reads a ripple a line.
+    return FieldFault{"is not a ripple from " + RippleRangeText(),
+                      "give decibels, for example 0.5"};
+  }
+  return *value;
 }
 
 std::variant<FilterKind, FieldFault> ReadKind(std::string_view text) {

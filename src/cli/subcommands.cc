@@ -55,7 +55,7 @@ int RunSubcommand(const std::vector<std::string>& arguments,
                                        : OrderlyEnd::kAfterTheWorkInHand);
   const std::vector<std::string> options(arguments.begin() + 1,
                                          arguments.end());
-  int status = 0;
+  int status = kExitSuccess;
   try {
     const ValueFiles files = ValueFiles::Load(dataDirectory);
     const LoadedOpAmpTable opAmps =

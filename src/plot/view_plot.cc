@@ -280,13 +280,6 @@ void AddFigureAtCutoff(ResponsePlot& plot, std::string label,
 
 }  // namespace
 
-std::string_view PlotViewWord(PlotView view) {
-  for (const auto& [word, named] : kViewWords) {
-    if (named == view) return word;
-  }
-  return {};
-}
-
 std::optional<PlotView> PlotViewNamed(std::string_view word) {
   for (const auto& [text, view] : kViewWords) {
     if (text == word) return view;

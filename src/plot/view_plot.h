@@ -17,9 +17,8 @@ namespace kelvanor {
 // on the response screen's frame, plot area and panel (see ResponsePlot).
 enum class PlotView { kMagnitude, kPhase, kDelay, kStep, kNoise };
 
-// "magnitude", "phase", "delay", "step", "noise": the word of --view.
-std::string_view PlotViewWord(PlotView view);
-// The view of a word of PlotViewWord; nothing for any other text.
+// The view that the word of --view names ("magnitude", "phase", "delay",
+// "step", "noise", in lower case); nothing for any other text.
 std::optional<PlotView> PlotViewNamed(std::string_view word);
 
 // What every view's title names: the design, its words in capitals and its

@@ -161,17 +161,29 @@ constexpr std::array<NamedKind, 2> kKindNames = {{
 
 }  // namespace
 
+std::string OrderRangeText() {
+  return std::to_string(kMinFilterOrder) + " to " +
+         std::to_string(kMaxFilterOrder);
+}
+
+std::string RippleRangeText() {
+  return ShortestText(kMinRippleDb) + " to " + ShortestText(kMaxRippleDb) +
+         " dB";
+}
+
 std::optional<SynthesisFault> CheckShape(const FilterShape& shape) {
   const bool linkwitzRiley = shape.family == FilterFamily::kLinkwitzRiley;
   if (linkwitzRiley && (shape.order < 2 || shape.order > kMaxFilterOrder ||
                         shape.order % 2 != 0)) {
     return SynthesisFault{"the order " + std::to_string(shape.order) +
-                          " is not an even order from 2 to 10, as a "
+                          " is not an even order from 2 to " +
+                          std::to_string(kMaxFilterOrder) +
+                          ", as a "
                           "Linkwitz-Riley filter needs"};
   }
   if (shape.order < kMinFilterOrder || shape.order > kMaxFilterOrder) {
     return SynthesisFault{"the order " + std::to_string(shape.order) +
-                          " is not 1 to 10"};
+                          " is not " + OrderRangeText()};
   }
   const bool chebyshev = shape.family == FilterFamily::kChebyshev;
   if (chebyshev && !shape.rippleDb) {
@@ -183,7 +195,7 @@ std::optional<SynthesisFault> CheckShape(const FilterShape& shape) {
   if (chebyshev &&
       !(*shape.rippleDb >= kMinRippleDb && *shape.rippleDb <= kMaxRippleDb)) {
     return SynthesisFault{"the ripple " + ShortestText(*shape.rippleDb) +
-                          " dB is not from 0.01 to 3 dB"};
+                          " dB is not from " + RippleRangeText()};
   }
   return std::nullopt;
 }

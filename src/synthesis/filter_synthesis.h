@@ -27,6 +27,11 @@ inline constexpr int kMaxFilterOrder = 10;
 inline constexpr double kMinRippleDb = 0.01;
 inline constexpr double kMaxRippleDb = 3;
 
+// Those ranges as the program's texts name them: "1 to 10" and
+// "0.01 to 3 dB".
+std::string OrderRangeText();
+std::string RippleRangeText();
+
 // The shape of a response, without its frequency: its family, its order and,
 // for the Chebyshev family only, the passband ripple in dB.
 struct FilterShape {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <numbers>
 
+#include "analysis/op_amp_model.h"
+#include "analysis/stage_network.h"
 #include "cascade_fixtures.h"
 
 namespace kelvanor {
@@ -18,6 +21,15 @@ constexpr double kKt = kBoltzmannJoulesPerKelvin * kNoiseTemperatureKelvin;
 
 CascadeNoise NoiseOf(const CascadeParts& cascade, const StageOpAmp& opAmp) {
   return std::get<CascadeNoise>(CascadeNoise::Of(cascade, opAmp));
+}
+
+// What a stage passes from its input to its output, put together as the
+// noise puts each stage together.
+std::complex<double> StageGain(const SectionParts& parts,
+                               const StageOpAmp& opAmp, double frequencyHz) {
+  const StageNetwork network(parts, InputCapacitanceFarads(opAmp.gain),
+                             frequencyHz);
+  return StageTransferOf(network, FollowerGain(opAmp.gain, frequencyHz)).stage;
 }
 
 // The textbook result: an RC low-pass's resistor gives kT / C over all

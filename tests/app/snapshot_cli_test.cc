@@ -66,6 +66,11 @@ TEST_F(SnapshotCliTest, APictureThatCannotBeWrittenEndsTheRunWithStatus1) {
   std::ofstream(plainFile) << "";
   const fs::path blocked = directory / "blocked";
   fs::create_directories(blocked / "001-text.png");
+  // A picture left read-only is refused, also for root, and kept.
+  const fs::path kept = directory / "kept";
+  fs::create_directories(kept);
+  std::ofstream(kept / "001-text.png") << "old";
+  fs::permissions(kept / "001-text.png", fs::perms::owner_read);
   const struct {
     fs::path pictures;
     std::string message;
@@ -75,6 +80,8 @@ TEST_F(SnapshotCliTest, APictureThatCannotBeWrittenEndsTheRunWithStatus1) {
                                    ": Not a directory"},
       {blocked, "kelvanor: cannot write " +
                     (blocked / "001-text.png").string() + ": Is a directory"},
+      {kept, "kelvanor: cannot write " + (kept / "001-text.png").string() +
+                 ": Permission denied"},
   };
   for (const auto& fault : cases) {
     EXPECT_EQ(Run("--keys " + keys.string() + " --snapshots " +
@@ -85,6 +92,10 @@ TEST_F(SnapshotCliTest, APictureThatCannotBeWrittenEndsTheRunWithStatus1) {
     std::getline(stderrFile, message);
     EXPECT_EQ(message, fault.message);
   }
+  std::ifstream keptFile(kept / "001-text.png");
+  std::string keptText;
+  std::getline(keptFile, keptText);
+  EXPECT_EQ(keptText, "old");
   // --help says so: --snapshots among the causes of status 1.
   ASSERT_EQ(Run("--help"), 0);
   const std::string help = Stdout();

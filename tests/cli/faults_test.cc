@@ -170,6 +170,38 @@ TEST_F(SubcommandFaultTest, AnExportThatCannotBeWrittenStopsEveryFile) {
   }
 }
 
+// Each export, of the classic circuits and of a cascade, names itself and
+// the reason, and the BOM beside it is not written either.
+TEST_F(SubcommandFaultTest, EveryExportNamesItselfWhenItCannotBeWritten) {
+  const fs::path missing = directory / "no-such-directory";
+  const struct {
+    std::string design;
+    std::string option;
+    std::string name;
+  } kCases[] = {
+      {"--order 2", "--plot", "r.png"},
+      {"--order 2", "--plot", "r.svg"},
+      {"--order 2", "--schematic", "s.png"},
+      {"--order 2", "--response", "r.csv"},
+      {"--order 2", "--noise", "n.csv"},
+      {"--order 6 --kind lowpass", "--schematic", "s.svg"},
+      {"--order 6 --kind lowpass", "--plot", "r.png"},
+      {"--order 6 --kind lowpass", "--response", "r.csv"},
+  };
+  const fs::path bom = directory / "bom.csv";
+  for (const auto& c : kCases) {
+    const fs::path output = missing / c.name;
+    EXPECT_EQ(Run("design " + c.design + " --cutoff 1k --trials 0 --bom " +
+                  bom.string() + " " + c.option + " " + output.string()),
+              1)
+        << c.option;
+    EXPECT_EQ(Stderr(), "kelvanor design: cannot write " + output.string() +
+                            ": No such file or directory\n")
+        << c.option;
+    EXPECT_FALSE(fs::exists(bom)) << c.option;
+  }
+}
+
 TEST_F(SubcommandFaultTest, OutputThatCannotBeWrittenIsAFailure) {
   for (const std::string subcommand :
        {"design --order 1 --cutoff 1k", "batch --format csv </dev/null"}) {

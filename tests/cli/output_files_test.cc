@@ -293,12 +293,21 @@ TEST(OutputFilesTest, TwoOutputsOfOneFileAreFound) {
   const fs::path a = scratch.path() / "a.csv";
   WriteText(a, "");
   fs::create_symlink(a, scratch.path() / "link.csv");
+  // A link to a file not made yet: both outputs would end in that file.
+  fs::create_symlink("made.csv", scratch.path() / "dangling.csv");
   const RepeatCase kCases[] = {
       {{"a.csv", "b.csv", "c.csv"}, std::nullopt},
       {{"a.csv", "b.csv", "./a.csv"}, std::pair{0u, 2u}},
       {{"x/../b.csv", "a.csv", "b.csv"}, std::pair{0u, 2u}},
       {{"out//a.csv", "out/a.csv"}, std::pair{0u, 1u}},
       {{a, scratch.path() / "link.csv"}, std::pair{0u, 1u}},
+      {{scratch.path() / "made.csv", scratch.path() / "dangling.csv"},
+       std::pair{0u, 1u}},
+      {{scratch.path() / "dangling.csv", scratch.path() / "other.csv"},
+       std::nullopt},
+      // A file not made yet, named relative and absolute.
+      {{"never-made.csv", fs::current_path() / "never-made.csv"},
+       std::pair{0u, 1u}},
       {{"/dev/stdout", "/dev/stderr"}, std::nullopt},
       {{"/dev/stdout", "/proc/self/fd/1"}, std::pair{0u, 1u}},
       {{}, std::nullopt},

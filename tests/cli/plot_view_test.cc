@@ -47,6 +47,17 @@ int YellowInTheArea(const PngFile& picture) {
   return count;
 }
 
+// The lit pixels of the screen's last text row, where the response screen
+// writes its prompt and an exported picture writes nothing.
+int LitInThePromptRow(const PngFile& picture) {
+  constexpr int kPromptRowTop = 29 * 16;
+  int count = 0;
+  for (int y = kPromptRowTop; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) count += picture.At(x, y) != 0;
+  }
+  return count;
+}
+
 // The texts of an SVG that touch or share a cell, by their x, y and
 // textLength.
 int TouchingTexts(const std::string& svg) {
@@ -109,10 +120,12 @@ TEST_F(PlotViewTest, EveryViewOfEveryKindOfDesign) {
                                   : title + " - " + what),
                 std::string::npos);
       EXPECT_EQ(TouchingTexts(text), 0);
+      EXPECT_EQ(text.find("Press any key"), std::string::npos);
       const PngFile picture = ReadPng(png);
       ASSERT_EQ(picture.width, 640);
       ASSERT_EQ(picture.height, 480);
       EXPECT_GT(YellowInTheArea(picture), 100);
+      EXPECT_EQ(LitInThePromptRow(picture), 0);
     }
   }
 }

@@ -64,6 +64,13 @@ for name in /dev/stdout /proc/self/fd/1 /dev/fd/1; do
   expect_text "the log's first line ($name)" "old line" "$(head -1 log.txt)"
   grep -q '^\.subckt OPAMP ' log.txt || fail "--spice $name: no netlist in the log"
 done
+# A picture's name must say its type: a link of that name to the descriptor.
+echo "old line" >log.txt
+ln -s /dev/stdout picture-out.svg
+"$kelvanor" "${design[@]}" --plot picture-out.svg --format csv >>log.txt
+expect_status "--plot picture-out.svg (to /dev/stdout) >>log.txt" 0 $?
+expect_text "the log's first line (--plot)" "old line" "$(head -1 log.txt)"
+grep -q '^<svg ' log.txt || fail "--plot to /dev/stdout: no picture in the log"
 echo "old line" >err.txt
 "$kelvanor" "${design[@]}" --bom /dev/stderr >/dev/null 2>>err.txt
 expect_status "--bom /dev/stderr 2>>err.txt" 0 $?
@@ -107,6 +114,13 @@ expect_text "the refusal of one file twice" "kelvanor design: --response names\
  the same file as --bom, ./twice.csv; give each output a file of its own" \
   "$(cat err.txt)"
 expect_text "the file named twice" "old" "$(cat twice.csv)"
+# Also when one of the names is a link to a file not made yet.
+ln -s fresh.csv to-fresh.csv
+"$kelvanor" "${design[@]}" --bom fresh.csv --plot p.svg \
+  --response to-fresh.csv >/dev/null 2>err.txt
+expect_status "two outputs of one file through a dangling link" 2 $?
+[ ! -e fresh.csv ] && [ ! -e p.svg ] ||
+  fail "two outputs of one file through a dangling link: a file was made"
 expect_no_leftovers "modes and names"
 
 # SIGTERM while the outputs wait for their commit: the netlist is staged,
@@ -124,20 +138,20 @@ expect_status "SIGTERM while staged" 143 $?
 expect_text "good.cir after SIGTERM" "good" "$(cat good.cir)"
 expect_no_leftovers "SIGTERM while staged"
 
-# SIGTERM at any moment of a run of three outputs: all three new, or all
-# three old, and nothing left behind.
+# SIGTERM at any moment of a run of four outputs, a picture among them:
+# all four new, or all four old, and nothing left behind.
 for run in $(seq 40); do
-  for file in a.cir b.csv c.csv; do echo old >"$file"; done
+  for file in a.cir b.csv c.csv d.svg; do echo old >"$file"; done
   "$kelvanor" "${design[@]}" --spice a.cir --bom b.csv --response c.csv \
-    >/dev/null 2>&1 &
+    --plot d.svg >/dev/null 2>&1 &
   pid=$!
   sleep "$(printf "0.%03d" $((run * 37 % 45)))"
   kill -TERM "$pid" 2>/dev/null
   wait "$pid"
   status=$?
-  olds=$(grep -lx old a.cir b.csv c.csv | wc -l)
-  [ "$olds" = 0 ] || [ "$olds" = 3 ] ||
-    fail "run $run (status $status): $olds of 3 files old"
+  olds=$(grep -lx old a.cir b.csv c.csv d.svg | wc -l)
+  [ "$olds" = 0 ] || [ "$olds" = 4 ] ||
+    fail "run $run (status $status): $olds of 4 files old"
   [ "$status" = 0 ] || [ "$status" = 143 ] || fail "run $run: status $status"
 done
 expect_no_leftovers "SIGTERM at any moment"
@@ -270,6 +284,15 @@ write standard output: No space left on device" "$(cat err.txt)"
 fi
 
 # --- key scripts ----------------------------------------------------------
+
+# A transcript to the name of standard output keeps the log it appends to.
+printf '\n4\n' >quit.keys
+echo "old line" >log.txt
+"$kelvanor" --keys quit.keys --transcript /dev/stdout >>log.txt
+expect_status "--transcript /dev/stdout >>log.txt" 0 $?
+expect_text "the log's first line (--transcript)" "old line" "$(head -1 log.txt)"
+expect_text "the transcript's entries in the log" 3 \
+  "$(grep -c '^=== screen ' log.txt)"
 
 # SIGTERM while a key script that is a FIFO waits for its writer, and while
 # it is read: 143, not the read's "Interrupted system call".

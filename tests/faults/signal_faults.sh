@@ -33,6 +33,8 @@ to_fatal_report() {
   to_tolerance && step "*:Hit any key to return to system" 5 Enter
 }
 to_size_notice() { step "*:kelvanor needs a terminal of at least 80 x 25"; }
+to_response() { to_results && step "*:HIGH-PASS FILTER RESPONSE" F2; }
+to_best_fit() { to_results && step "*:BEST-FIT PARTS - F3: CLASSIC" F3; }
 
 readonly fatal_report="kelvanor: Path not found in module KELVANOR at address 5RESARY.DAT"
 
@@ -48,6 +50,8 @@ readonly screens=(
   "schematic and results|80 30|$shipped|to_results|"
   "fatal report wait|80 30|$no_data|to_fatal_report|$fatal_report"
   "size notice|60 20|$shipped|to_size_notice|"
+  "response (F2)|80 30|$shipped|to_response|"
+  "best-fit parts (F3)|80 30|$shipped|to_best_fit|"
 )
 readonly signals=(TERM:143 HUP:129 INT:130 QUIT:131)
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 #include <numbers>
+#include <optional>
 
 namespace kelvanor::testing {
 namespace {
@@ -135,6 +136,53 @@ std::vector<SectionParts> AllCandidates(const SectionTarget& target,
     }
   }
   return all;
+}
+
+double NaturalFrequencyHz(const SectionParts& parts) {
+  const auto& r = parts.resistorsOhms;
+  const auto& c = parts.capacitorsFarads;
+  const double rc = IsSecondOrder(parts.kind)
+                        ? std::sqrt(r[0] * r[1] * c[0] * c[1])
+                        : r[0] * c[0];
+  return 1 / (2 * std::numbers::pi * rc);
+}
+
+std::optional<SectionParts> BestCandidate(const SectionTarget& target,
+                                          const std::vector<double>& resistors,
+                                          const std::vector<double>& capacitors,
+                                          const PartWindows& windows) {
+  std::optional<SectionParts> best;
+  double bestDb = 0, bestError = 0;
+  for (const SectionParts& candidate :
+       AllCandidates(target, resistors, capacitors, windows)) {
+    const double db = WorstDeviationDb(target, candidate);
+    const double error =
+        std::fabs(NaturalFrequencyHz(candidate) / target.f0Hz - 1);
+    const bool tie = std::fabs(db - bestDb) <= 1e-12;
+    if (!best || (!tie && db < bestDb) || (tie && error < bestError)) {
+      best = candidate;
+      bestDb = db;
+      bestError = error;
+    }
+  }
+  return best;
+}
+
+std::optional<double> HighPassMinusThreeDbHz(
+    const std::vector<SectionParts>& sections, double lowHz, double highHz) {
+  const auto belowHalfPower = [&](double frequencyHz) {
+    Complex gain = 1;
+    for (const SectionParts& section : sections) {
+      gain *= NodalGain(section, frequencyHz);
+    }
+    return std::norm(gain) < 0.5;
+  };
+  if (!belowHalfPower(lowHz) || belowHalfPower(highHz)) return std::nullopt;
+  while (highHz / lowHz > 1 + 1e-13) {
+    const double middleHz = std::sqrt(lowHz * highHz);
+    (belowHalfPower(middleHz) ? lowHz : highHz) = middleHz;
+  }
+  return std::sqrt(lowHz * highHz);
 }
 
 }  // namespace kelvanor::testing

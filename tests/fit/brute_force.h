@@ -1,5 +1,6 @@
 #pragma once
 
+#include <complex>
 #include <optional>
 #include <vector>
 
@@ -22,5 +23,24 @@ std::vector<SectionParts> AllCandidates(const SectionTarget& target,
                                         const std::vector<double>& resistors,
                                         const std::vector<double>& capacitors,
                                         const PartWindows& windows);
+
+// The natural frequency of the parts from their own formula: 1 / (2 pi R C)
+// for a first-order section, 1 / (2 pi sqrt(R1 R2 C1 C2)) for a pair.
+double NaturalFrequencyHz(const SectionParts& parts);
+
+// The best of AllCandidates by the chooser's objective, scored here: the
+// smallest WorstDeviationDb, ties (within 1e-12 dB) to the smaller
+// |NaturalFrequencyHz / f0 - 1|. Nothing when there is no candidate.
+std::optional<SectionParts> BestCandidate(const SectionTarget& target,
+                                          const std::vector<double>& resistors,
+                                          const std::vector<double>& capacitors,
+                                          const PartWindows& windows);
+
+// Where the gain of the high-pass sections in cascade (each behind its
+// follower, so their gains multiply) crosses 1 / sqrt(2), by bisection on a
+// log scale between `lowHz` and `highHz`. Nothing when the gain does not
+// cross there from below.
+std::optional<double> HighPassMinusThreeDbHz(
+    const std::vector<SectionParts>& sections, double lowHz, double highHz);
 
 }  // namespace kelvanor::testing

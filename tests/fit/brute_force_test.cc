@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "analysis/circuit_response.h"
+#include "fit/classic_fit.h"
 #include "fit/section_choice.h"
 #include "values/value_file_fixture.h"
 
@@ -16,6 +21,9 @@ namespace kelvanor {
 namespace {
 
 using testing::AllCandidates;
+using testing::BestCandidate;
+using testing::HighPassMinusThreeDbHz;
+using testing::NaturalFrequencyHz;
 using testing::WorstDeviationDb;
 
 constexpr double kDbSlack = 1e-9;
@@ -132,6 +140,83 @@ TEST(BruteForce, NoBetterPartsForLowPassSections) {
                                   resistors, capacitors, windows.windows);
         }
       }
+    }
+  }
+}
+
+// The documented sweep (scripts/fit-sweep.py): for each order and tolerance
+// 1,000 cutoffs spread evenly on a log scale from 10 Hz to 100 kHz.
+constexpr int kSweepCutoffs = 1000;
+double SweepCutoffHz(int k) {
+  return 10.0 * std::pow(1e4, static_cast<double>(k) / (kSweepCutoffs - 1));
+}
+
+// Median, 90th percentile (as the sweep takes it) and largest of |errors|.
+std::array<double, 3> Figures(std::vector<double> errors) {
+  for (double& error : errors) error = std::fabs(error);
+  std::sort(errors.begin(), errors.end());
+  const size_t n = errors.size();
+  const double median =
+      n % 2 ? errors[n / 2] : (errors[n / 2 - 1] + errors[n / 2]) / 2;
+  return {median, errors[std::min(n - 1, n * 9 / 10)], errors.back()};
+}
+
+// The -3 dB error of the chooser's parts as the program reports it, from the
+// analysis of the circuit.
+double ChosenErrorPercent(const FittedCircuit& fitted, double cutoffHz) {
+  auto response = AnalyseCircuit(fitted.chosen, std::nullopt, "chosen");
+  const auto& edges = std::get<CircuitResponse>(response).Edges();
+  return 100 * (edges.lowerHz.value() / cutoffHz - 1);
+}
+
+// Over the sweep the documents give, the chooser's figures are those of the
+// brute force's best parts, whose -3 dB error comes from its own nodal
+// equations: the best the search space allows.
+TEST(BruteForce, SweepFiguresAreTheBestTheSpaceAllows) {
+  const ValueFiles& files = testing::ShippedValueFiles();
+  const auto& capacitors = std::get<StandardValueFile>(files.Capacitors());
+  for (float tolerance : kTolerances) {
+    const auto& resistors =
+        std::get<StandardValueFile>(files.Resistors(tolerance));
+    for (int order = 1; order <= 3; ++order) {
+      SCOPED_TRACE(std::to_string(order) + " order, " + resistors.name());
+      std::vector<double> chosenErrors, bruteErrors;
+      for (int k = 0; k < kSweepCutoffs; ++k) {
+        const double cutoffHz = SweepCutoffHz(k);
+        auto fitted = FitClassicCircuit(order, cutoffHz, resistors, capacitors,
+                                        PartWindows{});
+        ASSERT_TRUE(std::holds_alternative<FittedCircuit>(fitted));
+        const FittedCircuit& circuit = std::get<FittedCircuit>(fitted);
+        std::vector<SectionParts> best;
+        for (const SectionTarget& target : CircuitSections(order, cutoffHz)) {
+          best.push_back(BestCandidate(target, resistors.values(),
+                                       capacitors.values(), PartWindows{})
+                             .value());
+        }
+        // A decade of resistance traded for one of capacitance is an exact
+        // tie, which either may break its own way: the parts may differ,
+        // their scores may not.
+        const auto targets = CircuitSections(order, cutoffHz);
+        ASSERT_EQ(circuit.sections.size(), best.size());
+        for (size_t i = 0; i < best.size(); ++i) {
+          SCOPED_TRACE(std::to_string(cutoffHz) + " Hz, section " +
+                       std::to_string(i + 1));
+          const SectionParts& chosen = circuit.sections[i].parts;
+          EXPECT_NEAR(WorstDeviationDb(targets[i], chosen),
+                      WorstDeviationDb(targets[i], best[i]), kDbSlack);
+          EXPECT_NEAR(NaturalFrequencyHz(chosen) / targets[i].f0Hz,
+                      NaturalFrequencyHz(best[i]) / targets[i].f0Hz,
+                      kPercentSlack / 100);
+        }
+        chosenErrors.push_back(ChosenErrorPercent(circuit, cutoffHz));
+        const auto edgeHz =
+            HighPassMinusThreeDbHz(best, cutoffHz / 8, cutoffHz * 8);
+        ASSERT_TRUE(edgeHz.has_value()) << cutoffHz << " Hz";
+        bruteErrors.push_back(100 * (*edgeHz / cutoffHz - 1));
+      }
+      const auto chosen = Figures(chosenErrors);
+      const auto brute = Figures(bruteErrors);
+      for (int i = 0; i < 3; ++i) EXPECT_NEAR(chosen[i], brute[i], 1e-6);
     }
   }
 }

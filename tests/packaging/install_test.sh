@@ -105,6 +105,14 @@ if command -v man >/dev/null; then
     $(grep -oE '\{[A-Za-z0-9]+\}' "$work/help"); do
     grep -qF -- "$option" "$work/man-flat.txt" || fail "man page lacks $option"
   done
+  # And every option of the subcommands' help.
+  for command in design batch; do
+    for option in $("$prefix/bin/kelvanor" "$command" --help |
+      grep -oE '^  (-h, )?--[a-z-]+' | grep -oE -- '--[a-z-]+'); do
+      grep -qF -- "$option" "$work/man-flat.txt" ||
+        fail "man page lacks $command $option"
+    done
+  done
   for text in "Alt+Enter" "80 x 30 while a schematic is shown" "131 for SIGQUIT" \
     "a console font that cannot be read" "Try 'kelvanor --help' for more information." \
     "title screen" "main menu" "selection error" "cutoff frequency" \

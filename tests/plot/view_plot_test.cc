@@ -9,6 +9,8 @@
 #include <charconv>
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "analysis/cascade_analysis.h"
@@ -406,12 +408,18 @@ TEST(ViewPlotTest, NoiseIsLogLogWithTheTotalAndTheDominantSource) {
   }
 }
 
-TEST(ViewPlotTest, ViewWordsReadBack) {
-  for (PlotView view : {PlotView::kMagnitude, PlotView::kPhase,
-                        PlotView::kDelay, PlotView::kStep, PlotView::kNoise}) {
-    EXPECT_EQ(PlotViewNamed(PlotViewWord(view)), view);
+TEST(ViewPlotTest, ViewWordsNameTheirViews) {
+  const std::vector<std::pair<std::string_view, PlotView>> words = {
+      {"magnitude", PlotView::kMagnitude},
+      {"phase", PlotView::kPhase},
+      {"delay", PlotView::kDelay},
+      {"step", PlotView::kStep},
+      {"noise", PlotView::kNoise}};
+  for (const auto& [word, view] : words) {
+    EXPECT_EQ(PlotViewNamed(word), view) << word;
   }
   EXPECT_EQ(PlotViewNamed("Phase"), std::nullopt);
+  EXPECT_EQ(PlotViewNamed("magnitudes"), std::nullopt);
   EXPECT_EQ(PlotViewNamed(""), std::nullopt);
 }
 

@@ -1,10 +1,12 @@
 #include "frontends/headless/png_snapshot.h"
 
 #include <system_error>
+#include <variant>
 
 #include "console/program_end.h"
 #include "console/text_render.h"
 #include "graphics/png_encoding.h"
+#include "platform/output_target.h"
 
 namespace kelvanor {
 namespace {
@@ -42,6 +44,13 @@ void SnapshotRecorder::Record(const ScreenModel& screen) {
   }
   const std::filesystem::path path =
       directory_ / PictureName(picturesWritten_ + 1, screen.mode());
+  // A picture left read-only is refused, as every output is, also for root.
+  const auto kind = OutputKindOf(path);
+  if (const int* error = std::get_if<int>(&kind)) {
+    EndProgram(kExitFatalError, "kelvanor: cannot write " + path.string() +
+                                    ": " +
+                                    std::generic_category().message(*error));
+  }
   if (auto error = WritePng(path, picture)) {
     EndProgram(kExitFatalError,
                "kelvanor: cannot write " + path.string() + ": " + *error);

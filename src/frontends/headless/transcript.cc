@@ -1,20 +1,16 @@
 #include "frontends/headless/transcript.h"
 
-#include <cerrno>
+#include <unistd.h>
+
 #include <system_error>
 
 #include "console/program_end.h"
 #include "frontends/headless/key_script.h"
 #include "frontends/headless/screen_dump.h"
+#include "platform/output_target.h"
 
 namespace kelvanor {
 namespace {
-
-// Created or emptied; errno tells why when it cannot be.
-std::ofstream OpenEmpty(const std::filesystem::path& path) {
-  errno = 0;
-  return std::ofstream(path, std::ios::binary | std::ios::trunc);
-}
 
 std::string TwoDigits(int number) {
   return (number < 10 ? "0" : "") + std::to_string(number);
@@ -31,12 +27,17 @@ std::string RowRecord(const ScreenModel& screen, int row) {
   return TwoDigits(row) + "|" + text + "|" + colours + "\n";
 }
 
-void EndWhenUnwritable(const std::ofstream& file,
-                       const std::filesystem::path& path) {
-  if (file) return;
-  EndProgram(kExitFatalError,
-             "kelvanor: cannot write " + path.string() + ": " +
-                 std::generic_category().message(errno != 0 ? errno : EIO));
+void EndWhenUnwritable(int error, const std::filesystem::path& path) {
+  if (error == 0) return;
+  EndProgram(kExitFatalError, "kelvanor: cannot write " + path.string() + ": " +
+                                  std::generic_category().message(error));
+}
+
+// The open descriptor, or the end of the program with the reason.
+int OpenTranscript(const std::filesystem::path& path) {
+  const int descriptor = OpenStreamedOutput(path);
+  EndWhenUnwritable(descriptor < 0 ? -descriptor : 0, path);
+  return descriptor;
 }
 
 }  // namespace
@@ -56,9 +57,9 @@ std::string ScreenRecord(const ScreenModel& screen) {
 
 TranscriptRecorder::TranscriptRecorder(const std::filesystem::path& path,
                                        std::size_t capBytes)
-    : path_(path), capBytes_(capBytes), file_(OpenEmpty(path)) {
-  EndWhenUnwritable(file_, path_);
-}
+    : path_(path), capBytes_(capBytes), descriptor_(OpenTranscript(path)) {}
+
+TranscriptRecorder::~TranscriptRecorder() { ::close(descriptor_); }
 
 void TranscriptRecorder::Record(const ScreenModel& screen,
                                 std::span<const Key> keysSinceLastWait,
@@ -79,12 +80,9 @@ void TranscriptRecorder::Record(const ScreenModel& screen,
   }
   ++entriesWritten_;
   bytesWritten_ += entry.size();
-  // Flushed entry by entry, so a session that ends abruptly still shows
+  // Written entry by entry, so a session that ends abruptly still shows
   // every screen up to the end.
-  errno = 0;
-  file_.write(entry.data(), static_cast<std::streamsize>(entry.size()));
-  file_.flush();
-  EndWhenUnwritable(file_, path_);
+  EndWhenUnwritable(WriteAll(descriptor_, entry), path_);
   lastEntryBody_ = std::move(body);
   keysSinceLastEntry_.clear();
 }

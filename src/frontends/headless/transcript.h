@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,10 +34,15 @@ inline constexpr std::size_t kTranscriptCapBytes = 64 * 1024 * 1024;
 
 class TranscriptRecorder {
  public:
-  // Creates or empties the file; ends the program with kExitFatalError and
-  // the reason when it cannot.
+  // Creates or empties the file; a name of one of the program's descriptors
+  // (/dev/stdout), a device or a FIFO is written as it is, never truncated.
+  // Ends the program with kExitFatalError and the reason when it cannot be
+  // opened, also for a read-only file.
   explicit TranscriptRecorder(const std::filesystem::path& path,
                               std::size_t capBytes = kTranscriptCapBytes);
+  ~TranscriptRecorder();
+  TranscriptRecorder(const TranscriptRecorder&) = delete;
+  TranscriptRecorder& operator=(const TranscriptRecorder&) = delete;
 
   // `keysSinceLastWait`: the keys typed since the screen was last shown to
   // the recorder; `bellsSoFar`: the bells rung since the session began. Ends
@@ -50,7 +54,7 @@ class TranscriptRecorder {
  private:
   std::filesystem::path path_;
   std::size_t capBytes_;
-  std::ofstream file_;
+  int descriptor_;
   std::size_t bytesWritten_ = 0;
   int entriesWritten_ = 0;
   std::string lastEntryBody_;

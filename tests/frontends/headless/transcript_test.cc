@@ -1,6 +1,8 @@
 #include "frontends/headless/transcript.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -127,6 +129,36 @@ TEST_F(TranscriptTest, EndsTheProgramWhenTheFileCannotBeWritten) {
     EXPECT_EQ(end.message, "kelvanor: cannot write " + missing.string() +
                                ": No such file or directory");
   }
+}
+
+// A log the caller opened, named by its descriptor, keeps what it held and
+// gets the entries after it; a read-only file is refused (also for root)
+// and left as it was.
+TEST_F(TranscriptTest, WritesADescriptorAsItIsAndRefusesAReadOnlyFile) {
+  std::ofstream(path) << "old line\n";
+  const int log = ::open(path.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(log, 0);
+  for (const char* directory : {"/proc/self/fd/", "/dev/fd/"}) {
+    TranscriptRecorder transcript(directory + std::to_string(log));
+    transcript.Record(ScreenModel(), {}, 0);
+  }
+  ::close(log);
+  const auto headings = Headings();
+  ASSERT_EQ(headings.size(), 9u) << "the old line and two entries";
+  EXPECT_EQ(headings[0], "old line");
+  EXPECT_EQ(headings[1], "=== screen 1");
+  EXPECT_EQ(headings[5], "=== screen 1");
+
+  fs::permissions(path, fs::perms::owner_read);
+  try {
+    TranscriptRecorder transcript(path);
+    ADD_FAILURE() << "a read-only transcript was opened";
+  } catch (const ProgramEnd& end) {
+    EXPECT_EQ(end.exitStatus, kExitFatalError);
+    EXPECT_EQ(end.message, "kelvanor: cannot write " + path.string() +
+                               ": Permission denied");
+  }
+  EXPECT_EQ(Headings().size(), 9u) << "the read-only file as it was";
 }
 
 // An entry that would take the file past its bound ends the run; the
