@@ -293,6 +293,12 @@ expect_status "--transcript /dev/stdout >>log.txt" 0 $?
 expect_text "the log's first line (--transcript)" "old line" "$(head -1 log.txt)"
 expect_text "the transcript's entries in the log" 3 \
   "$(grep -c '^=== screen ' log.txt)"
+# A transcript over its own key script (here through a link) would empty it.
+ln -s quit.keys keys-link
+"$kelvanor" --keys keys-link --transcript quit.keys 2>err.txt
+expect_status "--transcript over --keys" 2 $?
+expect_text "the key script under the transcript's name" "4" \
+  "$(tail -1 quit.keys)"
 
 # SIGTERM while a key script that is a FIFO waits for its writer, and while
 # it is read: 143, not the read's "Interrupted system call".
