@@ -354,6 +354,15 @@ kill -TERM "$pid"
 wait "$pid"
 expect_status "SIGTERM while the key script is read" 143 $?
 exec {keys}>&-
+# The same while a transcript that is a FIFO waits for its reader.
+mkfifo transcript.fifo
+"$kelvanor" --keys quit.keys --transcript transcript.fifo 2>err.txt &
+pid=$!
+wait_until "the transcript's open" sleeping_in "$pid" 'wait_for_partner|fifo_open'
+kill -TERM "$pid"
+wait "$pid"
+expect_status "SIGTERM while the transcript is opened" 143 $?
+expect_text "SIGTERM while the transcript is opened" "" "$(cat err.txt)"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"
