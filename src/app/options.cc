@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "cli/option_parser.h"
+#include "cli/output_files.h"
 #include "graphics/picture.h"
 #include "notation/request_fields.h"
 
@@ -23,6 +24,24 @@ struct ValueOptions {
   std::string snapshots;
   std::string transcript;
 };
+
+// The transcript is emptied before the key script and the font are read,
+// so one of them under its name would be lost.
+std::optional<OptionFault> TranscriptOverAnInput(const ValueOptions& values) {
+  if (values.transcript.empty()) return std::nullopt;
+  const std::pair<const char*, const std::string*> kInputs[] = {
+      {"--keys", &values.keys}, {"--font", &values.font}};
+  for (const auto& [option, path] : kInputs) {
+    if (path->empty()) continue;
+    if (RepeatedOutputFile({*path, values.transcript})) {
+      return OptionFault{"--transcript names the same file as " +
+                         std::string(option) + ", " +
+                         EchoedText(values.transcript) +
+                         "; give the transcript a file of its own"};
+    }
+  }
+  return std::nullopt;
+}
 
 bool ParseTerminalGraphics(std::string_view text, TerminalGraphics& graphics) {
   constexpr std::pair<std::string_view, TerminalGraphics> kNames[] = {
@@ -102,7 +121,7 @@ std::optional<OptionFault> ReadValues(const ValueOptions& values,
   if (!values.transcript.empty() && !headless) {
     return OptionFault{"--transcript needs --keys"};
   }
-  return std::nullopt;
+  return TranscriptOverAnInput(values);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/stop_signal.h"
+
 namespace kelvanor {
 namespace {
 
@@ -144,13 +146,17 @@ int OpenStreamedOutput(const fs::path& path) {
   }
   const auto kind = OutputKindOf(target.file);
   if (const int* error = std::get_if<int>(&kind)) return -*error;
-  const int descriptor =
-      std::holds_alternative<DirectOutput>(kind)
-          ? OpenDirectOutput(target.file)
-          : ::open(target.file.c_str(),
-                   O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY,
-                   std::get<RegularOutput>(kind).mode);
-  return descriptor >= 0 ? descriptor : -errno;
+  // Opening a FIFO waits for its reader; only a stop signal ends the wait.
+  for (;;) {
+    const int descriptor =
+        std::holds_alternative<DirectOutput>(kind)
+            ? OpenDirectOutput(target.file)
+            : ::open(target.file.c_str(),
+                     O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY,
+                     std::get<RegularOutput>(kind).mode);
+    if (descriptor >= 0) return descriptor;
+    if (errno != EINTR || PendingStopSignal() != 0) return -errno;
+  }
 }
 
 int WriteAll(int descriptor, std::string_view contents) {

@@ -59,7 +59,8 @@ int CheckWritableDescriptor(int descriptor);
 // Opens an output written as it goes, such as a log: the descriptor the
 // name stands for (duplicated), a direct output as it is, a regular file
 // created or emptied (its mode kept). Returns the descriptor, which the
-// caller closes, or minus the errno (as OutputKindOf refuses).
+// caller closes, or minus the errno (as OutputKindOf refuses); -EINTR when
+// a stop signal ended the wait for a FIFO's reader.
 int OpenStreamedOutput(const std::filesystem::path& path);
 
 // Writes all of `contents`, again after an interruption. Returns 0 or the

@@ -81,6 +81,15 @@ TEST(OptionsTest, RefusesUnknownOptionsAndBadValues) {
       {{"--keys", "k", "--transcript"},
        "option '--transcript' requires an argument"},
       {{"--terminal", "--transcript", "t"}, "--transcript needs --keys"},
+      {{"--keys", "k.keys", "--transcript", "./k.keys"},
+       "--transcript names the same file as --keys, ./k.keys; give the "
+       "transcript a file of its own"},
+      {{"--keys", "k", "--font", "f.psf", "--transcript", "x/../f.psf"},
+       "--transcript names the same file as --font, x/../f.psf; give the "
+       "transcript a file of its own"},
+      {{"--keys", "a\nb", "--transcript", "a\nb"},
+       "--transcript names the same file as --keys, a\\nb; give the "
+       "transcript a file of its own"},
       {{"--keys"}, "option '--keys' requires an argument"},
       {{"--font"}, "option '--font' requires an argument"},
       {{"--keys", "k", "--snapshots"},

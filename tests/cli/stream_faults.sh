@@ -171,6 +171,19 @@ excerpt="'$(printf 'x%.0s' $(seq 37))...'"
 expect_text "the overlong line's record" "{\"line\":1,\"error\":\"the line is \
 longer than 65536 bytes: $excerpt\"}" "$(head -1 out.jsonl)"
 grep -q '^{"line":2,"order":1' out.jsonl || fail "no design after the long line"
+# The same in a CSV batch under a header of a cascade's columns.
+{
+  echo "order,cutoff,kind,family"
+  printf '6,1k,lowpass,'
+  head -c 70000 /dev/zero | tr '\0' x
+  printf '\n6,1k,lowpass,bessel\n'
+} >long-columns.csv
+"$kelvanor" batch --format csv --trials 0 long-columns.csv >out.csv
+expect_status "an overlong line under a header" 1 $?
+row=$(sed -n 2p out.csv)
+[[ $row == 2,*,"\"the line is longer than 65536 bytes: '6,1k,lowpass,$(
+  printf 'x%.0s' $(seq 24))...'\"" ]] || fail "the overlong line's row: '$row'"
+grep -q '^3,6,lowpass,bessel,' out.csv || fail "no design after the long line (CSV)"
 # A sanitizer build reserves terabytes of address space for its shadow
 # memory and cannot start under a limit: it runs without one.
 limit_address_space() { # KILOBYTES
@@ -212,26 +225,32 @@ expect_text "batch <&-'s error" \
   "$(cat err.txt)"
 
 # Output that fails or whose reader has gone: the batch stops at once on
-# endless input (timeout ends it otherwise, and the check fails).
-timeout 60 "$kelvanor" batch --trials 0 < <(yes 1,1k 2>/dev/null) >/dev/full 2>err.txt
-expect_status "batch >/dev/full" 1 $?
-expect_text "batch >/dev/full's error" \
-  "kelvanor batch: cannot write standard output: No space left on device" \
-  "$(cat err.txt)"
-(
-  trap '' PIPE
-  timeout 60 "$kelvanor" batch --trials 0 < <(yes 1,1k 2>/dev/null) 2>err.txt | head -1 \
-    >/dev/null
-  exit "${PIPESTATUS[0]}"
-)
-expect_status "a reader gone, SIGPIPE ignored" 1 $?
-expect_text "the gone reader's error" \
-  "kelvanor batch: cannot write standard output: Broken pipe" "$(cat err.txt)"
-(
-  timeout 60 "$kelvanor" batch --trials 0 < <(yes 1,1k 2>/dev/null) | head -1 >/dev/null
-  exit "${PIPESTATUS[0]}"
-)
-expect_status "a reader gone" 141 $?
+# endless input (timeout ends it otherwise, and the check fails), in either
+# format, a cascade's columns and the yield among them.
+for format in jsonl csv; do
+  batch=(batch --format "$format" --trials 20 --spec 5)
+  timeout 60 "$kelvanor" "${batch[@]}" < <(yes 4,1k 2>/dev/null) >/dev/full \
+    2>err.txt
+  expect_status "batch --format $format >/dev/full" 1 $?
+  expect_text "batch --format $format >/dev/full's error" \
+    "kelvanor batch: cannot write standard output: No space left on device" \
+    "$(cat err.txt)"
+  (
+    trap '' PIPE
+    timeout 60 "$kelvanor" "${batch[@]}" < <(yes 4,1k 2>/dev/null) \
+      2>err.txt | head -1 >/dev/null
+    exit "${PIPESTATUS[0]}"
+  )
+  expect_status "a reader gone, SIGPIPE ignored ($format)" 1 $?
+  expect_text "the gone reader's error ($format)" \
+    "kelvanor batch: cannot write standard output: Broken pipe" "$(cat err.txt)"
+  (
+    timeout 60 "$kelvanor" "${batch[@]}" < <(yes 4,1k 2>/dev/null) |
+      head -1 >/dev/null
+    exit "${PIPESTATUS[0]}"
+  )
+  expect_status "a reader gone ($format)" 141 $?
+done
 
 # A co-process sends one line and waits for its answer.
 coproc BATCH { "$kelvanor" batch --trials 0; }
@@ -247,6 +266,23 @@ done
 exec {batch_input}>&-
 wait "$batch_pid"
 expect_status "the co-process's batch" 0 $?
+# The same as CSV under a header of the new columns: the header row comes
+# with the first answer.
+coproc BATCH { "$kelvanor" batch --format csv --trials 20 --spec 5; }
+batch_pid=$BATCH_PID
+batch_input=${BATCH[1]}
+echo "order,cutoff,kind,family,ripple" >&"${BATCH[1]}"
+for cutoff in 1k 2k; do
+  echo "4,$cutoff,lowpass,chebyshev,0.5" >&"${BATCH[1]}"
+  [ "$cutoff" = 1k ] && read -r -t 20 answer <&"${BATCH[0]}"
+  answer=
+  read -r -t 20 answer <&"${BATCH[0]}"
+  [[ $answer == [0-9],4,lowpass,chebyshev,0.5,$((${cutoff%k} * 1000)),* ]] ||
+    fail "the CSV co-process's answer for $cutoff: '$answer'"
+done
+exec {batch_input}>&-
+wait "$batch_pid"
+expect_status "the CSV co-process's batch" 0 $?
 
 # SIGTERM while the batch waits for its next line: the records designed
 # so far are all in the file (which is written a buffer at a time).
@@ -293,6 +329,12 @@ expect_status "--transcript /dev/stdout >>log.txt" 0 $?
 expect_text "the log's first line (--transcript)" "old line" "$(head -1 log.txt)"
 expect_text "the transcript's entries in the log" 3 \
   "$(grep -c '^=== screen ' log.txt)"
+# A transcript over its own key script (here through a link) would empty it.
+ln -s quit.keys keys-link
+"$kelvanor" --keys keys-link --transcript quit.keys 2>err.txt
+expect_status "--transcript over --keys" 2 $?
+expect_text "the key script under the transcript's name" "4" \
+  "$(tail -1 quit.keys)"
 
 # SIGTERM while a key script that is a FIFO waits for its writer, and while
 # it is read: 143, not the read's "Interrupted system call".
@@ -312,6 +354,15 @@ kill -TERM "$pid"
 wait "$pid"
 expect_status "SIGTERM while the key script is read" 143 $?
 exec {keys}>&-
+# The same while a transcript that is a FIFO waits for its reader.
+mkfifo transcript.fifo
+"$kelvanor" --keys quit.keys --transcript transcript.fifo 2>err.txt &
+pid=$!
+wait_until "the transcript's open" sleeping_in "$pid" 'wait_for_partner|fifo_open'
+kill -TERM "$pid"
+wait "$pid"
+expect_status "SIGTERM while the transcript is opened" 143 $?
+expect_text "SIGTERM while the transcript is opened" "" "$(cat err.txt)"
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures check(s) failed"

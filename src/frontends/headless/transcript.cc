@@ -2,12 +2,14 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <system_error>
 
 #include "console/program_end.h"
 #include "frontends/headless/key_script.h"
 #include "frontends/headless/screen_dump.h"
 #include "platform/output_target.h"
+#include "platform/stop_signal.h"
 
 namespace kelvanor {
 namespace {
@@ -33,9 +35,15 @@ void EndWhenUnwritable(int error, const std::filesystem::path& path) {
                                   std::generic_category().message(error));
 }
 
-// The open descriptor, or the end of the program with the reason.
+// The open descriptor, or the end of the program with the reason (quietly
+// for a stop signal that came while a FIFO waited for its reader).
 int OpenTranscript(const std::filesystem::path& path) {
   const int descriptor = OpenStreamedOutput(path);
+  if (descriptor == -EINTR) {
+    if (const int signal = PendingStopSignal()) {
+      EndProgram(kExitSignalBase + signal);
+    }
+  }
   EndWhenUnwritable(descriptor < 0 ? -descriptor : 0, path);
   return descriptor;
 }
