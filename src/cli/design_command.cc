@@ -40,10 +40,25 @@ std::optional<std::string> SameFileTwice(const DesignExports& exports) {
          "; give each output a file of its own";
 }
 
-// Writes every export whole, or none; returns the exit status. A fault in
+// The design's text on `out`, flushed; its error, or nothing.
+std::optional<std::string> WriteText(const std::string& text,
+                                     std::ostream& out) {
+  errno = 0;
+  if ((out << text).flush()) return std::nullopt;
+  return "cannot write standard output: " +
+         std::generic_category().message(errno != 0 ? errno : EIO);
+}
+
+// Writes every export and the design's text, the files put in place only
+// once the text is written whole, so that a failed write leaves every old
+// file as it was; then fails for a design whose response cannot be
+// computed (parts from a damaged file). Returns the exit status. A fault in
 // making the exports is reported and writes nothing.
-int WriteExports(const std::variant<std::vector<ExportFile>, ExportFault>& made,
-                 std::ostream& err) {
+template <typename Analysis>
+int WriteDesign(const std::variant<std::vector<ExportFile>, ExportFault>& made,
+                const std::string& text,
+                const std::variant<Analysis, AnalysisFault>& analysis,
+                std::ostream& out, std::ostream& err) {
   if (const auto* fault = std::get_if<ExportFault>(&made)) {
     err << fault->message << '\n';
     return kExitFatalError;
@@ -57,23 +72,8 @@ int WriteExports(const std::variant<std::vector<ExportFile>, ExportFault>& made,
   }
   // A stop signal before the commit leaves every old file as it was.
   if (const int signal = PendingStopSignal()) return kExitSignalBase + signal;
-  if (auto error = outputs.Commit()) {
+  if (auto error = outputs.Commit([&] { return WriteText(text, out); })) {
     err << kPrefix << *error << '\n';
-    return kExitFatalError;
-  }
-  return kExitSuccess;
-}
-
-// Prints the design, then fails for one whose response cannot be computed
-// (parts from a damaged file); returns the exit status.
-template <typename Analysis>
-int PrintDesign(const std::string& text,
-                const std::variant<Analysis, AnalysisFault>& analysis,
-                std::ostream& out, std::ostream& err) {
-  errno = 0;
-  if (!(out << text).flush()) {
-    err << kPrefix << "cannot write standard output: "
-        << std::generic_category().message(errno != 0 ? errno : EIO) << '\n';
     return kExitFatalError;
   }
   if (const auto* fault = std::get_if<AnalysisFault>(&analysis)) {
@@ -101,11 +101,8 @@ int RunCascadeDesign(const DesignArguments& design, const ValueFiles& files,
     return kExitFatalError;
   }
   const CascadeReport& report = std::get<CascadeReport>(reported);
-  if (const int status =
-          WriteExports(CascadeExportFiles(report, design.exports), err)) {
-    return status;
-  }
-  return PrintDesign(CascadeOutput(report, design.format), report.analysis, out,
+  return WriteDesign(CascadeExportFiles(report, design.exports),
+                     CascadeOutput(report, design.format), report.analysis, out,
                      err);
 }
 
@@ -143,11 +140,8 @@ int RunDesignCommand(const std::vector<std::string>& arguments,
     return kExitFatalError;
   }
   const DesignReport& report = std::get<DesignReport>(reported);
-  if (const int status =
-          WriteExports(ExportFiles(report, design.exports), err)) {
-    return status;
-  }
-  return PrintDesign(DesignOutput(report, design.format), report.analysis, out,
+  return WriteDesign(ExportFiles(report, design.exports),
+                     DesignOutput(report, design.format), report.analysis, out,
                      err);
 }
 

@@ -181,8 +181,10 @@ std::optional<std::string> OutputFiles::Stage(const fs::path& path,
   return std::nullopt;
 }
 
-std::optional<std::string> OutputFiles::Commit() {
+std::optional<std::string> OutputFiles::Commit(
+    const std::function<std::optional<std::string>()>& writeLast) {
   auto error = WriteDirectOutputs();
+  if (!error && writeLast) error = writeLast();
   if (!error) error = RenameAll();
   for (StagedFile& file : staged_) Discard(file);
   staged_.clear();

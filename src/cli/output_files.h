@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,11 +44,15 @@ class OutputFiles {
   std::optional<std::string> Stage(const std::filesystem::path& path,
                                    std::string_view contents);
 
-  // Writes the direct outputs, then renames every temporary file into
-  // place. Returns an error that names the first file that failed: when a
-  // direct write failed, no file has been replaced. Either way, no
+  // Writes the direct outputs, then calls `writeLast` when one is given
+  // (the run's other output, such as its text on standard output, which
+  // must be written whole before any file is replaced; it returns its
+  // error), then renames every temporary file into place. Returns the
+  // error of the first write that failed, naming its file: when a direct
+  // write or `writeLast` failed, no file has been replaced. Either way, no
   // temporary file is left.
-  std::optional<std::string> Commit();
+  std::optional<std::string> Commit(
+      const std::function<std::optional<std::string>()>& writeLast = {});
 
  private:
   struct StagedFile {

@@ -87,6 +87,15 @@ expect_text "the /dev/full error" \
   "kelvanor design: cannot write /dev/full: No space left on device" \
   "$(cat err.txt)"
 expect_no_leftovers "/dev/full"
+# Standard output is one of the run's outputs: when it takes nothing, no
+# file is replaced either.
+"$kelvanor" "${design[@]}" --spice good.cir >/dev/full 2>err.txt
+expect_status "--spice good.cir >/dev/full" 1 $?
+expect_text "good.cir after a full standard output" "good" "$(cat good.cir)"
+expect_text "the standard output's error" \
+  "kelvanor design: cannot write standard output: No space left on device" \
+  "$(cat err.txt)"
+expect_no_leftovers "a full standard output"
 
 # Mode, read-only files, links that dangle, long names, one file twice.
 echo "old" >private.cir && chmod 600 private.cir
