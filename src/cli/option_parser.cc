@@ -59,6 +59,32 @@ std::vector<std::string> ForCli11(const std::vector<std::string>& arguments,
   return {joined.rbegin(), joined.rend()};
 }
 
+bool OptionParser::ReadPlainOptions(const std::vector<std::string>& joined) {
+  std::vector<std::pair<OptionSlot*, std::string_view>> read;
+  for (const std::string& argument : joined) {
+    const std::size_t equals = argument.find('=');
+    if (!argument.starts_with("--") || equals == std::string::npos ||
+        equals + 1 == argument.size()) {
+      return false;
+    }
+    const std::string_view name(argument.data(), equals);
+    const auto slot =
+        std::find_if(slots_.begin(), slots_.end(),
+                     [&](const auto& s) { return s.name == name; });
+    if (slot == slots_.end() ||
+        std::any_of(read.begin(), read.end(),
+                    [&](const auto& r) { return r.first == &*slot; })) {
+      return false;
+    }
+    read.emplace_back(&*slot, std::string_view(argument).substr(equals + 1));
+  }
+  for (const auto& [slot, text] : read) {
+    slot->text = text;
+    slot->given = true;
+  }
+  return true;
+}
+
 std::optional<std::variant<HelpRequested, UsageFault>>
 OptionParser::ParseWithCli11(std::vector<std::string> reversed) {
   CLI::App app(description_, title_);
@@ -111,7 +137,9 @@ std::optional<std::variant<HelpRequested, UsageFault>> OptionParser::Parse(
       arguments.end());
   std::vector<std::string> reversed =
       ForCli11({arguments.begin(), separator}, valued);
-  if (auto end = ParseWithCli11(std::move(reversed))) return end;
+  if (!ReadPlainOptions(reversed)) {
+    if (auto end = ParseWithCli11(std::move(reversed))) return end;
+  }
   for (const OptionSlot& slot : slots_) {
     if (slot.Given() && slot.text.empty()) {
       return Fault(slot.name + " needs a value; " + Form(slot));

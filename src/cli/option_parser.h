@@ -26,7 +26,9 @@ struct OptionSlot {
 
 // The options of one subcommand, parsed by CLI11 with messages of our own:
 // one line that names the problem and the accepted form, after
-// "kelvanor NAME: ".
+// "kelvanor NAME: ". A command line of nothing but distinct options, each
+// given as --name=value or --name value, is read without CLI11: its
+// options cost a process that designs one filter more than the design.
 class OptionParser {
  public:
   OptionParser(const std::string& name, std::string description,
@@ -52,6 +54,10 @@ class OptionParser {
   UsageFault Refused(const OptionSlot& slot, const FieldFault& fault) const;
 
  private:
+  // Each option's text from arguments as ForCli11 gives them, when every
+  // one is "--name=value" of a different option with a value; false, and
+  // nothing read, otherwise.
+  bool ReadPlainOptions(const std::vector<std::string>& joined);
   // CLI11's parse: the help, a fault, or nothing when it has read them.
   std::optional<std::variant<HelpRequested, UsageFault>> ParseWithCli11(
       std::vector<std::string> reversed);

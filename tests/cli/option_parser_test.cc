@@ -34,10 +34,10 @@ Read ParseWith(const std::vector<std::string>& arguments) {
   return read;
 }
 
-// A command line of distinct options with values means the same in every
-// other shape it may take: an option given twice (the last counting), a
-// value after a space or an equals sign, an operand beside them.
-TEST(OptionParser, EveryShapeOfOneCommandLineReadsTheSame) {
+// Command lines of distinct options with values are read without CLI11;
+// the same meaning in a shape only CLI11 reads (an option given twice, the
+// last counting; an operand) must come out the same.
+TEST(OptionParser, PlainOptionsReadAsCli11ReadsThem) {
   const std::vector<
       std::pair<std::vector<std::string>, std::vector<std::string>>>
       same = {
@@ -63,8 +63,7 @@ TEST(OptionParser, EveryShapeOfOneCommandLineReadsTheSame) {
   EXPECT_FALSE(plain.orderGiven);
 }
 
-// The help, and the faults of a command line of the wrong shape in the
-// parser's own words.
+// What is not plain still meets CLI11 and the parser's own words.
 TEST(OptionParser, OtherShapesGiveTheHelpOrTheirFault) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"--order=3", "--help"}, "Try the options."},
