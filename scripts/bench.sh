@@ -20,7 +20,11 @@ cmake --build "$build_dir" -j "${JOBS:-$(nproc)}" --target kelvanor_benchmarks \
 
 results=$build_dir/benchmarks.json
 log=$build_dir/benchmarks.txt
+# The repetitions of every benchmark run interleaved in random order, so that
+# a drift of the machine's speed during the run falls on a benchmark and on
+# the baseline it is held against alike.
 if ! "$build_dir"/bench/kelvanor_benchmarks --benchmark_repetitions=5 \
+  --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true \
   --benchmark_out="$results" --benchmark_out_format=json "$@" >"$log" 2>&1; then
   tail -20 "$log" >&2
