@@ -178,8 +178,7 @@ std::optional<SynthesisFault> CheckShape(const FilterShape& shape) {
     return SynthesisFault{"the order " + std::to_string(shape.order) +
                           " is not an even order from 2 to " +
                           std::to_string(kMaxFilterOrder) +
-                          ", as a "
-                          "Linkwitz-Riley filter needs"};
+                          ", as a Linkwitz-Riley filter needs"};
   }
   if (shape.order < kMinFilterOrder || shape.order > kMaxFilterOrder) {
     return SynthesisFault{"the order " + std::to_string(shape.order) +
